@@ -1,0 +1,114 @@
+#pragma once
+// The composition root of a running game: the runtime, every service and
+// system, and the main loop (headless or windowed).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <iosfwd>
+#include <string>
+
+#include "platform/AppServices.hpp"
+
+namespace sc {
+
+class Runtime;
+class Driver;
+class SqliteStore;
+class FileLog;
+class JsonAnalytics;
+class DesktopApp;
+class ManualClock;
+class SeededRandom;
+class JsonConfig;
+class HeadlessAudio;
+class HeadlessScreen;
+class TouchAxes;
+class PhysicsWorld;
+class DrivingInput;
+class LocalAds;
+class DesktopAndroid;
+
+struct HostOptions {
+  bool headless = true;
+  int fps = 60;                      // headless: fixed frame time 1/fps
+  uint64_t seed = 1;                 // random numbers
+  std::string dataDir;               // empty: the XDG data folder
+  PlatformKind platform = PlatformKind::Android;
+  std::string scene;                 // first scene; empty: the start-up scene; "none": nothing
+  std::string script;                // driver script; "-" = standard input; empty: none
+  std::string assetsDir;             // scenes/ and data/ live here; empty: found from the binary
+  std::string executable;            // argv[0], to find the assets
+  double runSeconds = 0;             // headless without a script: seconds to run (0: until quit)
+  int width = 1280, height = 720;
+  bool sizeChosen = false, fullscreen = false;
+  bool vsync = true;
+  bool autoplay = false;
+  bool echoLog = false;              // copy log lines to standard error
+};
+
+/// The first scene of the app.
+inline constexpr const char* kStartupScene = "Start";
+
+class Host {
+ public:
+  explicit Host(HostOptions options);
+  ~Host();
+
+  /// Runs the game to its end; returns the process exit status.
+  int run();
+
+  Runtime& runtime();
+  const HostOptions& options() const { return options_; }
+  /// Folder holding scenes/ and data/.
+  const std::string& assetsDir() const { return assetsDir_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+  /// Every key of the game's store, for the driver's dump.
+  std::map<std::string, int32_t> storeSnapshot() const;
+  /// Commits the store's pending writes now.
+  void commitStore();
+  /// Local clock control (the driver's `clock`).
+  ManualClock& clock();
+  /// Network reachability override (the driver's `network on|off`).
+  void setNetwork(std::optional<bool> reachable);
+  bool networkReachable() const;
+  /// The app's quit request, if any.
+  bool quitRequested() const;
+  int quitCode() const;
+  /// One frame of `dt` seconds, with the clock advanced alongside.
+  void frame(float dt);
+
+  HeadlessAudio& audio();
+  HeadlessScreen& screen();
+  TouchAxes& touch();
+  PhysicsWorld& physics();
+  DrivingInput& input();
+  LocalAds& ads();
+  Driver* driver() { return driver_.get(); }
+  /// Makes the driver (printing to `out`) with every engine part's commands.
+  Driver& makeDriver(std::ostream& out);
+  /// Loads the first scene of the options; false (reported on `err`) when it fails.
+  bool loadFirstScene(std::ostream& err);
+  /// Adds commands of other engine parts to a new driver.
+  void setDriverExtension(std::function<void(Driver&)> f) { driverExtension_ = std::move(f); }
+
+ private:
+  int runHeadless();
+  int runWindowed();
+  void installServices();
+
+  HostOptions options_;
+  std::string assetsDir_, dataDir_;
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<Driver> driver_;
+  std::function<void(Driver&)> driverExtension_;
+};
+
+/// Finds the folder holding scenes/ near the executable or in the installed data folder.
+std::string findAssetsDir(const std::string& executable);
+
+}  // namespace sc

@@ -1,0 +1,183 @@
+#pragma once
+// The engine's frame loop: the current scene, component lifecycle, the
+// scheduler and the clock. One Runtime exists per process.
+//
+// One frame (Runtime::frame), in this order:
+//   1. scene swap: a finished background load replaces the scene
+//   2. first runs: pending first runs, in activation order (repeated until none)
+//   3. physics steps: while the accumulated game time holds a 0.02 s step:
+//      components' physicsStep (scene order), then the physics world step,
+//      which delivers trigger entries
+//   4. first runs again (objects shown by physics code)
+//   5. every frame: everyFrame of each live component, scene order
+//   6. the scheduler's flush point: due scheduled calls and timed routines
+//      (by due time, then by the order they were scheduled), then routines
+//      waiting one frame, then routines waiting on a condition
+//   7. after every frame: afterFrame of each live component, scene order
+//   8. frame-end systems (drawing), then routines waiting for the end of
+//      the frame (screen captures)
+//   9. frame-end listeners (the store commits the frame's writes)
+//  10. a synchronous load requested during the frame replaces the scene
+
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.hpp"
+#include "platform/Routine.hpp"
+#include "platform/SceneLoader.hpp"
+#include "platform/Time.hpp"
+
+namespace sc {
+
+class SceneFileLoader;
+
+/// Engine parts that follow the scene (physics, renderer, audio).
+class System {
+ public:
+  virtual ~System() = default;
+  /// A scene was built and its active objects activated.
+  virtual void sceneLoaded(Scene&) {}
+  /// The scene is about to be destroyed.
+  virtual void sceneUnloading(Scene&) {}
+  /// One physics step of `dt` game seconds, after the components' physicsStep.
+  virtual void physicsStep(float) {}
+  /// After the afterFrame pass: draw, play audio.
+  virtual void frameEnd() {}
+};
+
+/// A failure that names the file, the place and the fault.
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Runtime final : public SceneLoader, public Time {
+ public:
+  /// `sceneDir` holds the scene files ("<name>.json").
+  explicit Runtime(std::string sceneDir);
+  ~Runtime() override;
+
+  /// The process's runtime (the one constructed last).
+  static Runtime& get();
+
+  // ---- scenes -----------------------------------------------------------
+  void load(std::string_view name) override;
+  std::shared_ptr<SceneLoadOp> loadAsync(std::string_view name) override;
+  std::string current() const override;
+  SceneObject* findByTag(std::string_view tag) const override;
+  std::vector<SceneObject*> findAllByTag(std::string_view tag) const override;
+  SceneObject* findPath(std::string_view path) const override;
+  /// Replaces the current scene at once (between frames). Throws SceneError.
+  void loadNow(std::string_view name);
+  /// Replaces the current scene with one built from JSON text (tests).
+  void loadFromText(std::string_view name, std::string_view json);
+  /// Destroys the current scene, leaving none.
+  void unload();
+  Scene* scene() const { return scene_.get(); }
+  const std::string& sceneDir() const { return sceneDir_; }
+
+  // ---- frames -------------------------------------------------------------
+  /// Runs one frame of `dt` real seconds.
+  void frame(float dt);
+
+  // ---- Time ----------------------------------------------------------------
+  float frameTime() const override { return frameTime_; }
+  float unscaledFrameTime() const override { return unscaledFrameTime_; }
+  double gameTime() const override { return gameTime_; }
+  float timeScale() const override { return timeScale_; }
+  void setTimeScale(float s) override { timeScale_ = s < 0 ? 0 : s; }
+  uint64_t frameCount() const override { return frameCount_; }
+  float physicsStep() const override { return kPhysicsStep; }
+  static constexpr float kPhysicsStep = 0.02f;
+
+  // ---- lifecycle (used by SceneObject and Component) ------------------------
+  void setShown(SceneObject* o, bool on);
+  void setEnabled(Component* c, bool on);
+  void destroyComponent(Component* c);
+  /// Delivers a trigger entry to the components of `target`'s object; false
+  /// when its trigger volume is disabled or the object hidden.
+  bool deliverTrigger(SceneObject* target, const Contact& contact);
+
+  // ---- scheduler --------------------------------------------------------------
+  void schedule(Component* c, std::string_view method, float delay, float interval);
+  void cancel(Component* c, std::string_view method);
+  void cancelAll(Component* c);
+  bool isScheduled(const Component* c, std::string_view method) const;
+  void startRoutine(Component* c, Routine r);
+  void stopRoutines(Component* c);
+  /// Pending scheduled calls (not routines).
+  size_t pendingCalls() const;
+
+  // ---- systems and listeners ------------------------------------------------
+  void addSystem(System* s) { systems_.push_back(s); }
+  void removeSystem(System* s);
+  /// Runs after every frame (the store's commit point).
+  void addFrameEndListener(std::function<void()> f) { frameEndListeners_.push_back(std::move(f)); }
+  /// Runs before every scene replacement and unload.
+  void addBeforeSceneChangeListener(std::function<void()> f) { beforeSceneChange_.push_back(std::move(f)); }
+  /// Reports errors that must not stop the frame (a routine that threw, an unknown scheduled name).
+  void reportError(const std::string& text);
+
+ private:
+  struct Pending;
+  struct RoutineSlot {
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    bool alive = true;
+  };
+  struct TimedEntry {
+    double due;
+    uint64_t seq;
+    uint64_t id;  // call or routine slot id
+    bool routine;
+    bool operator>(const TimedEntry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+  struct Call {
+    Component* owner;
+    const MethodInfo* method;
+    float interval;  // < 0: once
+    bool cancelled = false;
+  };
+  class AsyncOp;
+
+  void replaceScene(std::unique_ptr<Scene> next);
+  void activateTree(SceneObject* o);
+  void refreshHierarchy(SceneObject* o);
+  void activateComponent(Component* c);
+  void deactivateComponent(Component* c);
+  void flushFirstRuns();
+  void flushScheduler();
+  void resumeRoutine(uint64_t id);
+  void parkRoutine(uint64_t id);
+  void destroyScene();
+  void sweepDestroyed();
+
+  std::string sceneDir_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<SceneFileLoader> loader_;
+  std::string pendingLoad_;
+  bool hasPendingLoad_ = false;
+  std::shared_ptr<AsyncOp> asyncLoad_;
+
+  float frameTime_ = 0, unscaledFrameTime_ = 0, timeScale_ = 1;
+  double gameTime_ = 0, physicsAccumulator_ = 0;
+  uint64_t frameCount_ = 0;
+
+  std::vector<Component*> pendingFirstRun_;
+  std::vector<Component*> everyFrame_, afterFrame_, physics_;
+  bool needsSweep_ = false;
+
+  std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;
+  std::unordered_map<uint64_t, Call> calls_;
+  std::unordered_map<uint64_t, RoutineSlot> routines_;
+  std::vector<uint64_t> nextFrameRoutines_, untilRoutines_, endOfFrameRoutines_;
+  uint64_t nextSeq_ = 1, nextId_ = 1;
+
+  std::vector<System*> systems_;
+  std::vector<std::function<void()>> frameEndListeners_, beforeSceneChange_;
+};
+
+}  // namespace sc

@@ -1,0 +1,45 @@
+#include "engine/core/Scene.hpp"
+
+namespace sc {
+
+Scene::~Scene() {
+  // Components go before objects so their destructors still see the hierarchy.
+  for (auto* o : order_) o->componentsRaw().clear();
+  owned_objects_.clear();
+}
+
+SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
+  auto o = std::make_unique<SceneObject>(this, std::move(name));
+  SceneObject* raw = o.get();
+  owned_objects_.push_back(std::move(o));
+  order_.push_back(raw);
+  if (parent) {
+    raw->setParentRaw(parent);
+    parent->addChildRaw(raw);
+  } else {
+    roots_.push_back(raw);
+  }
+  return raw;
+}
+
+Component* Scene::addComponent(SceneObject* o, std::unique_ptr<Component> c) {
+  Component* raw = o->addComponentRaw(std::move(c));
+  raw->state().order = static_cast<uint32_t>(components_.size());
+  components_.push_back(raw);
+  return raw;
+}
+
+SceneObject* Scene::findPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  if (path.empty()) return nullptr;
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (auto* r : roots_) {
+    if (r->name() != head) continue;
+    if (slash == std::string_view::npos) return r;
+    if (SceneObject* found = r->findChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace sc

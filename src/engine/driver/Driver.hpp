@@ -1,0 +1,67 @@
+#pragma once
+// The headless driver: runs a script of commands against the engine, one
+// command a line, and prints one JSON object a line (docs/DRIVER.md).
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/EventSink.hpp"
+
+namespace sc {
+
+class Runtime;
+class Host;
+
+/// A bad command line; printed as {"error": TEXT, "line": N}.
+struct DriverError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class Driver : public EventSink {
+ public:
+  /// A command handler: the words after the command name; returns the JSON to
+  /// print, or null to print nothing. Throws DriverError for bad input.
+  using Command = std::function<nlohmann::json(const std::vector<std::string>& args)>;
+
+  Driver(Host& host, std::ostream& out);
+  ~Driver() override;
+
+  /// Adds (or replaces) command `name`; `usage` is shown in errors.
+  void addCommand(const std::string& name, const std::string& usage, Command fn);
+  /// Runs one script line (number `lineNo`, from 1); false when it failed.
+  bool runLine(const std::string& line, int lineNo);
+  /// Runs a whole script; returns the exit status (0, 1 when a line failed,
+  /// or the quit code).
+  int runScript(std::istream& in);
+  /// Advances `n` frames at the fixed frame time; stops early on quit.
+  void frames(long n);
+  /// Whether the game asked to quit, and with which code.
+  bool quitRequested() const;
+  int quitCode() const;
+
+  void emit(const nlohmann::json& event) override;
+  /// Prints one JSON line.
+  void print(const nlohmann::json& j);
+
+  /// Splits a command line into words; "quoted text" and (paths with spaces) stay whole.
+  static std::vector<std::string> split(const std::string& line);
+
+ private:
+  void addBuiltins();
+  struct Entry {
+    std::string usage;
+    Command fn;
+  };
+  Host& host_;
+  std::ostream& out_;
+  std::map<std::string, Entry> commands_;
+  EventSink* previousSink_ = nullptr;
+};
+
+}  // namespace sc

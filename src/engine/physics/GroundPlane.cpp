@@ -1,0 +1,7 @@
+#include "engine/physics/GroundPlane.hpp"
+
+namespace sc {
+
+SC_REGISTER(GroundPlane) {}
+
+}  // namespace sc

@@ -1,0 +1,609 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "engine/physics/BulletConvert.hpp"
+#include "engine/physics/GroundPlane.hpp"
+#include "engine/physics/PhysicsWorldImpl.hpp"
+#include "engine/physics/VehicleTuning.hpp"
+
+namespace sc {
+
+namespace {
+
+constexpr int kPlaneUser = -1;  // Bullet user index of ground planes: never a trigger candidate
+int bodyUser(int body) { return -(body + 2); }
+
+// Margin inside a box so that thin boxes keep their full size.
+void fitMargin(btBoxShape& s, Vec3 half) {
+  float m = std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z}));
+  s.setMargin(std::max(m, 0.001f));
+}
+
+std::unique_ptr<btBoxShape> boxShape(Vec3 half) {
+  half = glm::max(half, Vec3(0.005f));
+  auto s = std::make_unique<btBoxShape>(toBt(half));
+  fitMargin(*s, half);
+  return s;
+}
+
+}  // namespace
+
+// ---- the body backend ----------------------------------------------------------
+
+Vec3 PhysicsWorld::Impl::BodyRec::velocity() const {
+  return rb ? fromBt(rb->getLinearVelocity()) : storedVelocity;
+}
+
+void PhysicsWorld::Impl::BodyRec::setVelocity(Vec3 v) {
+  storedVelocity = v;
+  if (rb && !kinematic) {
+    rb->setLinearVelocity(toBt(v));
+    rb->activate(true);
+  }
+}
+
+void PhysicsWorld::Impl::BodyRec::setAngularVelocity(Vec3 w) {
+  if (rb && !kinematic) {
+    rb->setAngularVelocity(toBt(w));
+    rb->activate(true);
+  }
+}
+
+void PhysicsWorld::Impl::BodyRec::setDrag(float) {
+  // The drag is read from Body::linearDrag at every step.
+  if (rb) rb->activate(true);
+}
+
+// ---- building -------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl(Runtime& r) : runtime(r) {}
+
+PhysicsWorld::Impl::~Impl() { clear(); }
+
+void PhysicsWorld::Impl::makeWorld() {
+  // A fresh Bullet world per scene: nothing of an earlier scene can shape this one's results.
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Boxes landing on a ground plane get all their corner contacts at once.
+  config->setPlaneConvexMultipointIterations(3, 3);
+  dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world->setGravity(btVector3(0, -kGravity, 0));
+  world->setForceUpdateAllAabbs(false);  // static colliders are updated when they move
+  btContactSolverInfo& info = world->getSolverInfo();
+  info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  info.m_numIterations = 10;
+}
+
+void PhysicsWorld::Impl::clear() {
+  for (auto& b : bodies) {
+    dropBody(*b);
+    if (b->body && b->body->backend == b.get()) b->body->backend = nullptr;
+  }
+  bodies.clear();
+  for (auto& c : colliders)
+    if (c.solidInWorld) world->removeRigidBody(c.rb.get());
+  colliders.clear();
+  for (auto& p : planes)
+    if (p.inWorld) world->removeRigidBody(p.rb.get());
+  planes.clear();
+  nodes.clear();
+  nodeOf.clear();
+  nodeObjects.clear();
+  world.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  config.reset();
+  scene = nullptr;
+  steps = 0;
+}
+
+void PhysicsWorld::Impl::build(Scene& s) {
+  clear();
+  makeWorld();
+  scene = &s;
+  reportedMass = false;
+  std::unordered_map<const Body*, int> bodyIndex;
+  for (Component* c : s.components()) {
+    auto* b = dynamic_cast<Body*>(c);
+    if (!b || b->state().destroyed || b->object()->find<Body>() != b) continue;
+    auto rec = std::make_unique<BodyRec>();
+    rec->impl = this;
+    rec->index = static_cast<int>(bodies.size());
+    rec->body = b;
+    rec->obj = b->object();
+    rec->storedVelocity = b->velocity();
+    bodyIndex[b] = rec->index;
+    nodeObjects.push_back(rec->obj);
+    bodies.push_back(std::move(rec));
+  }
+  for (Component* c : s.components()) {
+    if (c->state().destroyed) continue;
+    if (auto* box = dynamic_cast<BoxVolume*>(c)) {
+      Collider col;
+      col.box = box;
+      col.obj = box->object();
+      for (SceneObject* o = col.obj; o; o = o->parent()) {
+        if (Body* b = o->find<Body>()) {
+          col.body = bodyIndex.at(b);
+          break;
+        }
+      }
+      if (col.body >= 0) bodies[col.body]->boxes.push_back(static_cast<int>(colliders.size()));
+      nodeObjects.push_back(col.obj);
+      colliders.push_back(std::move(col));
+    } else if (auto* v = dynamic_cast<Vehicle*>(c)) {
+      Body* b = v->body();
+      if (!b) {
+        runtime.reportError("Vehicle on '" + v->object()->path() + "' has no Body on its object: the cart cannot move");
+        continue;
+      }
+      BodyRec& rec = *bodies[bodyIndex.at(b)];
+      if (!rec.vehicle) rec.vehicle = v;
+    } else if (auto* g = dynamic_cast<GroundPlane*>(c)) {
+      Plane p;
+      p.plane = g;
+      nodeObjects.push_back(g->object());
+      planes.push_back(std::move(p));
+    }
+  }
+  for (auto& b : bodies) {
+    b->body->backend = b.get();
+    if (b->vehicle && b->vehicle->cartIndex >= 0 && b->vehicle->cartIndex < kCartCount) {
+      applyTuning(tuningForCart(b->vehicle->cartIndex), *b->vehicle);
+      b->tuned = true;
+    }
+  }
+  buildNodes();
+  updateNodes(false);
+  syncStatics();
+  syncPlanes();
+  syncBodies();
+  // What overlaps at load counts as entering at the first step.
+}
+
+int PhysicsWorld::Impl::needNode(SceneObject* o) {
+  auto it = nodeOf.find(o);
+  return it == nodeOf.end() ? -1 : it->second;
+}
+
+void PhysicsWorld::Impl::buildNodes() {
+  // Every needed object and its ancestors, parents before children.
+  std::unordered_set<const SceneObject*> want;
+  for (SceneObject* o : nodeObjects)
+    for (SceneObject* a = o; a && want.insert(a).second; a = a->parent()) {
+    }
+  std::vector<std::pair<int, SceneObject*>> ordered;  // (depth, object), scene order within a depth
+  for (SceneObject* o : scene->objects()) {
+    if (!want.count(o)) continue;
+    int depth = 0;
+    for (SceneObject* a = o->parent(); a; a = a->parent()) ++depth;
+    ordered.emplace_back(depth, o);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  nodes.clear();
+  nodeOf.clear();
+  std::unordered_set<const SceneObject*> bodyObjects;
+  for (auto& b : bodies) bodyObjects.insert(b->obj);
+  for (auto& [depth, o] : ordered) {
+    Node n;
+    n.obj = o;
+    n.parentObj = o->parent();
+    n.parent = n.parentObj ? needNode(n.parentObj) : -1;
+    n.underBody = bodyObjects.count(o) || (n.parent >= 0 && nodes[n.parent].underBody);
+    nodeOf[o] = static_cast<int>(nodes.size());
+    nodes.push_back(n);
+  }
+  for (auto& c : colliders) {
+    c.node = needNode(c.obj);
+    c.obbStamp = 0;
+  }
+  for (auto& b : bodies) b->node = needNode(b->obj);
+  for (auto& p : planes) p.node = needNode(p.plane->object());
+}
+
+void PhysicsWorld::Impl::updateNodes(bool bodiesOnly) {
+  for (Node& n : nodes) {
+    if (bodiesOnly && !n.underBody) continue;
+    if (n.obj->parent() != n.parentObj) {
+      // Moved to another parent: rebuild the order once, then recompute all.
+      buildNodes();
+      updateNodes(false);
+      return;
+    }
+    const Transform& t = n.obj->transform();
+    uint64_t parentStamp = n.parent >= 0 ? nodes[n.parent].stamp : 0;
+    Vec3 lp = t.localPosition(), ls = t.localScale();
+    Quat lr = t.localRotation();
+    // Most of a town stands still: skip what did not change.
+    if (n.stamp != 0 && parentStamp == n.parentStamp && lp == n.localPos && lr == n.localRot && ls == n.localScale)
+      continue;
+    Affine base = n.parent >= 0 ? nodes[n.parent].world : Affine{};
+    Affine world = base.then(lp, lr, ls);
+    n.parentStamp = parentStamp;
+    n.localPos = lp;
+    n.localRot = lr;
+    n.localScale = ls;
+    if (n.stamp != 0 && world == n.world) continue;
+    n.world = world;
+    n.stamp = nextStamp++;
+  }
+}
+
+Affine PhysicsWorld::Impl::parentWorld(int node) const {
+  int p = nodes[node].parent;
+  return p >= 0 ? nodes[p].world : Affine{};
+}
+
+const OrientedBox& PhysicsWorld::Impl::worldBox(int i) {
+  Collider& c = colliders[i];
+  const Node& n = nodes[c.node];
+  if (c.obbStamp != n.stamp || c.obbCenter != c.box->center || c.obbSize != c.box->size) {
+    c.obb = orientedBox(n.world, c.box->center, c.box->size);
+    c.obbStamp = n.stamp;
+    c.obbCenter = c.box->center;
+    c.obbSize = c.box->size;
+  }
+  return c.obb;
+}
+
+bool PhysicsWorld::Impl::colliderLive(int i) const {
+  const Collider& c = colliders[i];
+  return c.box->isLive() && (c.body < 0 || bodies[c.body]->live);
+}
+
+void PhysicsWorld::Impl::buildBody(BodyRec& b) {
+  const Vec3 pos = b.obj->transform().position();
+  const Quat rot = b.obj->transform().rotation();
+  const Quat inv = glm::conjugate(rot);
+  const glm::mat3 invM = glm::mat3_cast(inv);
+  b.kinematic = b.body->kinematic;
+  b.mass = b.body->mass;
+  if (!b.kinematic && !(b.mass > 0)) {
+    if (!reportedMass)
+      runtime.reportError("Body on '" + b.obj->path() + "' has mass " + std::to_string(b.mass) + ": simulated with 1");
+    reportedMass = true;
+    b.mass = 1;
+  }
+
+  // The solid boxes in the body object's frame.
+  struct Local {
+    Vec3 center;
+    glm::mat3 axes;
+    Vec3 half;
+  };
+  std::vector<Local> local;
+  b.solids.clear();
+  for (size_t k = 0; k < b.boxes.size(); ++k) {
+    if (!b.built[k]) continue;
+    int j = b.boxes[k];
+    const OrientedBox& w = worldBox(j);
+    local.push_back({invM * (w.center - pos), invM * w.axes, w.half});
+    b.solids.push_back(j);
+  }
+  if (b.vehicle) {
+    Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+    if (local.empty()) local.push_back({{0, 0.75f, 0}, glm::mat3(1.0f), {0.9f, 0.75f, 1.8f}});  // a cart-sized default
+    for (const Local& l : local) {
+      Vec3 ext = glm::abs(l.axes[0]) * l.half.x + glm::abs(l.axes[1]) * l.half.y + glm::abs(l.axes[2]) * l.half.z;
+      lo = glm::min(lo, l.center - ext);
+      hi = glm::max(hi, l.center + ext);
+    }
+    b.com = CartModel::centreOfMass(lo, hi);
+    // The wheels need the space below the chassis: upright boxes are cut off there.
+    float bottom = CartModel::chassisBottom(lo, hi);
+    for (Local& l : local) {
+      if (std::fabs(l.axes[1].y) < 0.999f) continue;
+      float top = l.center.y + l.half.y, low = l.center.y - l.half.y;
+      if (low >= bottom) continue;
+      low = std::min(bottom, top - 0.05f);
+      l.center.y = (top + low) * 0.5f;
+      l.half.y = (top - low) * 0.5f;
+    }
+    b.cartLo = lo;
+    b.cartHi = hi;
+  } else {
+    Vec3 sum{0, 0, 0};
+    float vol = 0;
+    for (const Local& l : local) {
+      float v = std::max(1e-6f, l.half.x * l.half.y * l.half.z);
+      sum += l.center * v;
+      vol += v;
+    }
+    b.com = vol > 0 ? sum / vol : Vec3(0, 0, 0);
+  }
+
+  b.shapes.clear();
+  btCollisionShape* shape = nullptr;
+  float minHalf = std::numeric_limits<float>::max();
+  const bool single = !b.vehicle && local.size() == 1 && glm::all(glm::lessThan(glm::abs(glm::vec3(
+                          local[0].axes[0].x - 1, local[0].axes[1].y - 1, local[0].axes[2].z - 1)), Vec3(1e-6f)));
+  if (single) {
+    // One box around the centre of mass: a plain box, which also gets Bullet's continuous collision.
+    b.shapes.push_back(boxShape(local[0].half));
+    shape = b.shapes.back().get();
+    minHalf = std::min({local[0].half.x, local[0].half.y, local[0].half.z});
+  } else if (!local.empty()) {
+    b.compound = std::make_unique<btCompoundShape>();
+    for (const Local& l : local) {
+      auto s = boxShape(l.half);
+      b.compound->addChildShape(btTransform(toBt(l.axes), toBt(l.center - b.com)), s.get());
+      b.shapes.push_back(std::move(s));
+      minHalf = std::min({minHalf, l.half.x, l.half.y, l.half.z});
+    }
+    shape = b.compound.get();
+  } else {
+    // Without solid boxes the body is a point that touches nothing.
+    b.shapes.push_back(std::make_unique<btSphereShape>(0.05f));
+    shape = b.shapes.back().get();
+  }
+  float mass = b.kinematic ? 0 : b.mass;
+  btVector3 inertia(0, 0, 0);
+  if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform = btTransform(toBt(rot), toBt(pos + rot * b.com));
+  info.m_friction = b.vehicle ? 0.2f : 0.5f;  // carts slide along walls rather than catch on them
+  info.m_restitution = 0;
+  info.m_linearDamping = 0;  // drag is applied from Body::linearDrag
+  info.m_angularDamping = b.vehicle ? 0.3f : 0.05f;
+  b.rb = std::make_unique<btRigidBody>(info);
+  b.rb->setUserIndex(bodyUser(b.index));
+  if (local.empty()) b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (b.kinematic) b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  b.rb->setActivationState(DISABLE_DEACTIVATION);
+  if (!b.kinematic && !local.empty()) {
+    // Continuous collision (Bullet applies it to plain boxes) so that small
+    // fast bodies do not pass through thin walls. Carts are compounds and
+    // rely on their size: a cart would need to cover its own length plus the
+    // wall's in one step.
+    b.rb->setCcdMotionThreshold(0.5f * minHalf);
+    b.rb->setCcdSweptSphereRadius(0.8f * minHalf);
+  }
+  world->addRigidBody(b.rb.get());
+  if (!b.kinematic) b.rb->setLinearVelocity(toBt(b.storedVelocity));
+  if (b.vehicle) {
+    b.cart = std::make_unique<CartModel>(*world, *b.rb, b.cartLo, b.cartHi, b.com);
+    b.cart->attach();
+  }
+  b.written = false;
+}
+
+void PhysicsWorld::Impl::dropBody(BodyRec& b) {
+  if (b.cart) {
+    b.cart->detach();
+    b.cart.reset();
+  }
+  if (b.rb) {
+    if (world) world->removeRigidBody(b.rb.get());
+    b.rb.reset();
+  }
+  b.compound.reset();
+  b.shapes.clear();
+  b.solids.clear();
+}
+
+// ---- each step ------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::syncStatics() {
+  float floor = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider& c = colliders[i];
+    if (c.body >= 0) continue;
+    bool solid = !c.box->trigger && colliderLive(static_cast<int>(i));
+    if (!solid) {
+      if (c.solidInWorld) {
+        world->removeRigidBody(c.rb.get());
+        c.solidInWorld = false;
+      }
+      continue;
+    }
+    const OrientedBox& box = worldBox(static_cast<int>(i));
+    bool place = false;
+    if (!c.rb || box.half != c.shapeHalf) {
+      if (c.solidInWorld) {
+        world->removeRigidBody(c.rb.get());
+        c.solidInWorld = false;
+      }
+      c.shape = boxShape(box.half);
+      c.shapeHalf = box.half;
+      if (!c.rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+        info.m_friction = 0.8f;
+        info.m_restitution = 0;
+        c.rb = std::make_unique<btRigidBody>(info);
+        c.rb->setUserIndex(static_cast<int>(i));
+      } else {
+        c.rb->setCollisionShape(c.shape.get());
+      }
+      place = true;
+    }
+    if (place || !(box == c.placed)) {
+      btTransform xf(toBt(box.axes), toBt(box.center));
+      c.rb->setWorldTransform(xf);
+      c.rb->setInterpolationWorldTransform(xf);
+      c.placed = box;
+      Vec3 lo, hi;
+      box.bounds(lo, hi);
+      c.lowY = lo.y;
+      if (c.solidInWorld) world->updateSingleAabb(c.rb.get());
+    }
+    if (!c.solidInWorld) {
+      world->addRigidBody(c.rb.get());
+      // Static colliders sleep: Bullet skips them when refreshing bounds each step.
+      c.rb->setActivationState(ISLAND_SLEEPING);
+      c.solidInWorld = true;
+    }
+    floor = std::min(floor, c.lowY);
+  }
+  floorY = floor;
+}
+
+void PhysicsWorld::Impl::syncPlanes() {
+  for (Plane& p : planes) {
+    bool live = p.plane->isLive() && !p.plane->state().destroyed;
+    const Affine& at = nodes[p.node].world;
+    if (!live || (p.rb && !(at == p.at))) {
+      if (p.inWorld) world->removeRigidBody(p.rb.get());
+      p.inWorld = false;
+      p.rb.reset();
+      p.shape.reset();
+    }
+    if (!live) continue;
+    Vec3 normal = glm::length(at.linear[1]) > 1e-9f ? glm::normalize(at.linear[1]) : Vec3(0, 1, 0);
+    if (!p.rb) {
+      p.shape = std::make_unique<btStaticPlaneShape>(toBt(normal), glm::dot(normal, at.translation));
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, p.shape.get());
+      info.m_friction = 0.8f;
+      p.rb = std::make_unique<btRigidBody>(info);
+      p.rb->setUserIndex(kPlaneUser);
+      world->addRigidBody(p.rb.get());
+      p.rb->setActivationState(ISLAND_SLEEPING);
+      p.inWorld = true;
+      p.at = at;
+    }
+    if (normal.y > 0.5f) floorY = std::min(floorY, at.translation.y);
+  }
+  if (!std::isfinite(floorY)) floorY = -std::numeric_limits<float>::max();  // nothing to fall onto
+}
+
+void PhysicsWorld::Impl::syncBodies() {
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    bool live = b.obj->shown() && !b.body->state().destroyed;
+    if (!live) {
+      if (b.live) {
+        dropBody(b);
+        b.live = false;
+        b.storedVelocity = Vec3(0, 0, 0);  // shown again, it starts at rest
+        if (b.vehicle) b.vehicle->setMeasuredSpeed(0);
+      }
+      continue;
+    }
+    std::vector<char> flags(b.boxes.size());
+    for (size_t k = 0; k < b.boxes.size(); ++k) {
+      const BoxVolume* box = colliders[b.boxes[k]].box;
+      flags[k] = box->isLive() && !box->trigger;
+    }
+    bool rebuild = !b.live || b.kinematic != b.body->kinematic || flags != b.built ||
+                   (!b.kinematic && b.body->mass > 0 && b.body->mass != b.mass);
+    if (rebuild) {
+      if (b.live) {
+        b.storedVelocity = b.velocity();
+        dropBody(b);
+      }
+      b.built = std::move(flags);
+      b.live = true;
+      buildBody(b);
+      continue;
+    }
+    const Vec3 pos = b.obj->transform().position();
+    const Quat rot = b.obj->transform().rotation();
+    const btTransform target(toBt(rot), toBt(pos + rot * b.com));
+    if (b.kinematic) {
+      // Bullet takes the kinematic velocity from the move; a jump is a teleport.
+      if ((target.getOrigin() - b.rb->getWorldTransform().getOrigin()).length2() > 4)
+        b.rb->setInterpolationWorldTransform(target);
+      b.rb->setWorldTransform(target);
+      continue;
+    }
+    const Transform& t = b.obj->transform();
+    bool moved = !b.written || t.localPosition() != b.writtenPos || t.localRotation() != b.writtenRot ||
+                 !(parentWorld(b.node) == b.writtenParent);
+    if (moved) {
+      b.rb->setWorldTransform(target);
+      b.rb->setInterpolationWorldTransform(target);
+      if (b.cart) b.cart->teleported();
+    }
+  }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    if (!b.live || b.kinematic) continue;
+    const btTransform& xf = b.rb->getWorldTransform();
+    Quat rot = fromBt(xf.getRotation());
+    Vec3 pos = fromBt(xf.getOrigin()) - rot * b.com;
+    Transform& t = b.obj->transform();
+    t.setRotation(rot);
+    t.setPosition(pos);
+    b.written = true;
+    b.writtenPos = t.localPosition();
+    b.writtenRot = t.localRotation();
+    b.writtenParent = parentWorld(b.node);
+  }
+}
+
+// ---- the system -----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Leave the runtime's list if it still runs (it may have ended first).
+  try {
+    Runtime& r = Runtime::get();
+    if (&r == &impl_->runtime) r.removeSystem(this);
+  } catch (const std::exception&) {
+  }
+}
+
+void PhysicsWorld::sceneLoaded(Scene& scene) { impl_->build(scene); }
+
+void PhysicsWorld::sceneUnloading(Scene&) { impl_->clear(); }
+
+void PhysicsWorld::physicsStep(float dt) {
+  Impl& w = *impl_;
+  if (!w.scene || !w.world) return;
+  ++w.steps;
+  w.updateNodes(false);
+  w.syncStatics();
+  w.syncPlanes();
+  w.syncBodies();
+  for (auto& b : w.bodies) {
+    if (!b->live || !b->cart || b->vehicle->state().destroyed) continue;
+    if (b->vehicle->enabled()) b->cart->beforeStep(*b->vehicle, dt);
+    else b->cart->coast();
+  }
+  for (auto& b : w.bodies) {
+    float drag = b->body->linearDrag;
+    if (b->live && !b->kinematic && drag > 0) b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
+  }
+  w.world->stepSimulation(dt, 0);
+  for (auto& b : w.bodies)
+    if (b->live && b->cart && !b->vehicle->state().destroyed) b->cart->afterStep(*b->vehicle, dt, w.floorY);
+  w.writeBack();
+  w.updateNodes(true);
+  for (auto& b : w.bodies)
+    if (b->live) w.world->updateSingleAabb(b->rb.get());
+  w.deliverTriggers();
+}
+
+uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+  Counts n;
+  for (size_t i = 0; i < impl_->colliders.size(); ++i) {
+    const auto& c = impl_->colliders[i];
+    if (c.solidInWorld) ++n.staticColliders;
+    if (c.box->trigger && impl_->colliderLive(static_cast<int>(i))) ++n.triggers;
+  }
+  for (const auto& b : impl_->bodies) {
+    if (b->live) ++n.bodies;
+    if (b->live && b->cart) ++n.carts;
+  }
+  return n;
+}
+
+bool PhysicsWorld::drives(const Vehicle* v) const {
+  for (const auto& b : impl_->bodies)
+    if (b->vehicle == v && b->live && b->cart) return true;
+  return false;
+}
+
+}  // namespace sc

@@ -1,0 +1,139 @@
+#pragma once
+// Inside of the physics world, shared by PhysicsWorld.cpp (bodies, colliders,
+// stepping) and PhysicsTriggers.cpp (trigger entries).
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/CartModel.hpp"
+#include "engine/physics/OrientedBox.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "platform/Body.hpp"
+#include "platform/BoxVolume.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Vehicle.hpp"
+
+namespace sc {
+
+class GroundPlane;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Runtime& r);
+  ~Impl();
+
+  // ---- records -------------------------------------------------------------
+  /// A scene object whose world transform the world needs each step.
+  struct Node {
+    SceneObject* obj = nullptr;
+    SceneObject* parentObj = nullptr;
+    int parent = -1;
+    bool underBody = false;  // a body's object or below one: moves when bodies move
+    Affine world;
+    uint64_t stamp = 0;      // changes whenever `world` changes
+    // What `world` was made from.
+    Vec3 localPos{0, 0, 0}, localScale{1, 1, 1};
+    Quat localRot{1, 0, 0, 0};
+    uint64_t parentStamp = ~0ull;
+  };
+  /// One BoxVolume.
+  struct Collider {
+    BoxVolume* box = nullptr;
+    SceneObject* obj = nullptr;
+    int node = -1;
+    int body = -1;           // owning body, or -1: static
+    bool solidInWorld = false;
+    OrientedBox obb;         // world box, as of node stamp `obbStamp` and the box's own fields below
+    uint64_t obbStamp = 0;
+    Vec3 obbCenter{0, 0, 0}, obbSize{0, 0, 0};
+    OrientedBox placed;      // static solids: where the Bullet object stands
+    float lowY = 0;          // static solids: bottom of their bounds
+    std::unique_ptr<btBoxShape> shape;
+    Vec3 shapeHalf{-1, -1, -1};
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<int> inside;  // triggers: colliders overlapping at the last step, ascending
+  };
+  /// One Body, and the Bullet body made for it.
+  struct BodyRec final : BodyBackend {
+    Impl* impl = nullptr;
+    int index = 0;
+    Body* body = nullptr;
+    SceneObject* obj = nullptr;
+    Vehicle* vehicle = nullptr;
+    int node = -1;
+    std::vector<int> boxes;   // colliders on it, solid and trigger
+    std::vector<int> solids;  // colliders in the current shape
+    std::vector<char> built;  // per entry of `boxes`: solid and live at the last build
+    bool live = false, kinematic = false, tuned = false;
+    float mass = 1;
+    Vec3 com{0, 0, 0};        // centre of mass in the object's frame
+    Vec3 cartLo{0, 0, 0}, cartHi{0, 0, 0};  // carts: bounds of the solid boxes, object frame
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<CartModel> cart;
+    Vec3 storedVelocity{0, 0, 0};
+    // What the world wrote into the object, to notice code moving it.
+    bool written = false;
+    Vec3 writtenPos{0, 0, 0};
+    Quat writtenRot{1, 0, 0, 0};
+    Affine writtenParent;
+
+    Vec3 velocity() const override;
+    void setVelocity(Vec3 v) override;
+    void setAngularVelocity(Vec3 w) override;
+    void setDrag(float linearDrag) override;
+  };
+  struct Plane {
+    GroundPlane* plane = nullptr;
+    int node = -1;
+    bool inWorld = false;
+    Affine at;
+    std::unique_ptr<btStaticPlaneShape> shape;
+    std::unique_ptr<btRigidBody> rb;
+  };
+
+  // ---- building ---------------------------------------------------------------
+  void makeWorld();
+  void build(Scene& scene);
+  void clear();
+  void buildNodes();
+  int needNode(SceneObject* o);
+  void updateNodes(bool bodiesOnly);
+  void buildBody(BodyRec& b);
+  void dropBody(BodyRec& b);
+
+  // ---- each step ----------------------------------------------------------------
+  void syncStatics();
+  void syncPlanes();
+  void syncBodies();
+  void writeBack();
+  const OrientedBox& worldBox(int collider);
+  Affine parentWorld(int node) const;
+  bool colliderLive(int collider) const;
+  void deliverTriggers();  // PhysicsTriggers.cpp
+
+  Runtime& runtime;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  Scene* scene = nullptr;
+  uint64_t steps = 0;
+  float floorY = 0;
+  std::vector<Node> nodes;
+  std::unordered_map<const SceneObject*, int> nodeOf;
+  std::vector<SceneObject*> nodeObjects;  // objects that need a node, before ancestors are added
+  std::vector<Collider> colliders;
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<Plane> planes;
+  std::vector<int> candidates, now;  // scratch for trigger queries
+  uint64_t nextStamp = 1;
+  bool reportedMass = false;
+};
+
+}  // namespace sc

@@ -1,0 +1,177 @@
+#include "engine/services/DesktopApp.hpp"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/EventSink.hpp"
+
+extern char** environ;
+
+namespace sc {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The address as it may appear in one log line: bytes outside printable
+// ASCII are shown as \xNN so a hostile address cannot forge log lines.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f && u != '\\') {
+      out += c;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+std::string normalFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(folder.empty() ? "." : folder, ec);
+  if (ec) p = folder;
+  std::string out = p.lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+// Loopback and link-local addresses do not reach beyond this machine's link.
+bool routable(const sockaddr* addr) {
+  if (!addr) return false;
+  if (addr->sa_family == AF_INET) {
+    const uint32_t a = ntohl(reinterpret_cast<const sockaddr_in*>(addr)->sin_addr.s_addr);
+    return (a >> 24) != 127 && (a >> 16) != 0xa9fe && a != 0;
+  }
+  if (addr->sa_family == AF_INET6) {
+    const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr;
+    return !IN6_IS_ADDR_LOOPBACK(&a) && !IN6_IS_ADDR_LINKLOCAL(&a) && !IN6_IS_ADDR_UNSPECIFIED(&a);
+  }
+  return false;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(Log& log, const std::string& dataFolder, bool spawnOpener, std::string packageId,
+                       PlatformKind platform)
+    : log_(log),
+      dataFolder_(normalFolder(dataFolder)),
+      spawnOpener_(spawnOpener),
+      packageId_(std::move(packageId)),
+      platform_(platform) {}
+
+DesktopApp::~DesktopApp() { reapFinished(); }
+
+bool DesktopApp::acceptable(std::string_view address) {
+  std::string_view rest;
+  for (std::string_view scheme : {"http://", "https://", "market://"}) {
+    if (startsWithNoCase(address, scheme)) {
+      rest = address.substr(scheme.size());
+      break;
+    }
+  }
+  if (rest.empty()) return false;
+  for (char c : address) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7f) return false;  // controls, space, DEL, anything not ASCII
+  }
+  return true;
+}
+
+void DesktopApp::openAddress(std::string_view address) {
+  reapFinished();
+  if (!acceptable(address)) {
+    log_.warning("refused to open address: " + printable(address));
+    return;
+  }
+  std::string accepted(address);
+  opened_.push_back(accepted);
+  emitEvent(nlohmann::json::object({{"url", accepted}}));
+  if (spawnOpener_) spawn(accepted);
+}
+
+void DesktopApp::spawn(const std::string& address) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The opener's chatter goes to stderr so that stdout stays ours.
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  std::string program = opener_;
+  std::string argument = address;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    log_.warning("could not start " + program + " for " + address + ": " + std::strerror(rc));
+    return;
+  }
+  children_.push_back(pid);
+}
+
+void DesktopApp::reapFinished() {
+  std::erase_if(children_, [this](pid_t pid) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++reapedOk_;
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
+}
+
+int DesktopApp::waitForOpeners() {
+  // Openers that already ended were reaped on the way; they count too.
+  int succeeded = reapedOk_;
+  reapedOk_ = 0;
+  for (pid_t pid : children_) {
+    int status = 0;
+    pid_t r;
+    do {
+      r = waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++succeeded;
+  }
+  children_.clear();
+  return succeeded;
+}
+
+void DesktopApp::quit(int code) {
+  if (!quitRequested_) {
+    quitRequested_ = true;
+    quitCode_ = code;
+  }
+  emitEvent(nlohmann::json::object({{"quit", code}}));
+}
+
+bool DesktopApp::networkReachable() const {
+  if (networkOverride_) return *networkOverride_;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (const ifaddrs* it = list; it && !found; it = it->ifa_next) {
+    const unsigned flags = it->ifa_flags;
+    found = (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && routable(it->ifa_addr);
+  }
+  freeifaddrs(list);
+  return found;
+}
+
+}  // namespace sc

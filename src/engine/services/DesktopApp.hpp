@@ -1,0 +1,76 @@
+#pragma once
+// Application control on a desktop: opens web and store addresses with the
+// system's opener, records quit requests for the main loop, and answers the
+// device questions (platform, data folder, package id, network).
+
+#include <sys/types.h>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AppServices.hpp"
+
+namespace sc {
+
+class DesktopApp : public AppControl {
+ public:
+  static constexpr const char* kDefaultPackageId = "com.santacart.game";
+
+  /// `dataFolder` is made absolute without a trailing slash. With `spawnOpener`
+  /// false accepted addresses are only reported, never handed to a program.
+  DesktopApp(Log& log, const std::string& dataFolder, bool spawnOpener,
+             std::string packageId = kDefaultPackageId, PlatformKind platform = PlatformKind::Android);
+  ~DesktopApp() override;
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  /// Accepts only http, https and market addresses; see acceptable().
+  void openAddress(std::string_view address) override;
+  /// Records the request; the first code given is kept.
+  void quit(int code = 0) override;
+  PlatformKind platform() const override { return platform_; }
+  std::string dataFolder() const override { return dataFolder_; }
+  std::string packageId() const override { return packageId_; }
+  /// The override when set, otherwise whether a non-loopback interface is up with a routable address.
+  bool networkReachable() const override;
+
+  /// Whether quit() was called.
+  bool quitRequested() const { return quitRequested_; }
+  /// The code of the first quit() call (0 before any).
+  int quitCode() const { return quitCode_; }
+  /// Forces networkReachable() to `reachable`; nullopt asks the system again.
+  void setNetworkOverride(std::optional<bool> reachable) { networkOverride_ = reachable; }
+  /// Changes the platform the game believes it runs on.
+  void setPlatform(PlatformKind platform) { platform_ = platform; }
+  /// Program started with the address as its only argument (found on PATH).
+  void setOpenerProgram(std::string program) { opener_ = std::move(program); }
+  /// Every accepted address, in order.
+  const std::vector<std::string>& openedAddresses() const { return opened_; }
+  /// Blocks until every started opener has ended; returns how many ended with
+  /// status 0 since the last call.
+  int waitForOpeners();
+
+  /// Whether `address` is an http://, https:// or market:// address (scheme in
+  /// any case) with something after "//" and only printable ASCII, no spaces.
+  static bool acceptable(std::string_view address);
+
+ private:
+  void spawn(const std::string& address);
+  void reapFinished();
+
+  Log& log_;
+  std::string dataFolder_;
+  bool spawnOpener_;
+  std::string packageId_;
+  PlatformKind platform_;
+  std::string opener_ = "xdg-open";
+  std::optional<bool> networkOverride_;
+  bool quitRequested_ = false;
+  int quitCode_ = 0;
+  std::vector<std::string> opened_;
+  std::vector<pid_t> children_;
+  int reapedOk_ = 0;  // openers reaped early that ended with status 0
+};
+
+}  // namespace sc

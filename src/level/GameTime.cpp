@@ -1,0 +1,47 @@
+#include "level/GameTime.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "level/LevelManager.hpp"
+#include "platform/Services.hpp"
+#include "platform/TextLabel.hpp"
+
+namespace {
+
+// At least two digits; a negative number keeps its sign in front of them.
+std::string twoDigits(int32_t n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%s%02d", n < 0 ? "-" : "", std::abs(n));
+  return buf;
+}
+
+}  // namespace
+
+void GameTime::onActivate() {
+  TimeR->text.clear();
+  sc::time().setTimeScale(1);
+}
+
+void GameTime::everyFrame() {
+  at += sc::time().frameTime();
+  if (at >= 1.0f && LevelManager::Instance->OnlyOnce) {
+    TimeR->text = formateTime();
+    --Seconds;
+    at = 0;  // time beyond the full second is dropped
+  }
+  if (Seconds < -1) LevelManager::Instance->ShowLevelFailed();
+}
+
+std::string GameTime::formateTime() {
+  int32_t minutes = Seconds / 60;
+  int32_t rest = Seconds - 60 * minutes;
+  return twoDigits(minutes) + ":" + twoDigits(rest);
+}
+
+SC_REGISTER(GameTime) {
+  SC_FIELD(TimeR);
+  SC_FIELD(Seconds);
+  SC_FIELD(at);
+  SC_QUERY(formateTime);
+}

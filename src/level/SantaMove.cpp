@@ -1,0 +1,47 @@
+#include "level/SantaMove.hpp"
+
+#include "level/LevelManager.hpp"
+#include "platform/AnimationController.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Services.hpp"
+#include "platform/SkinnedFigure.hpp"
+
+namespace {
+constexpr float kWalkStep = 0.02f;  // s between steps
+constexpr float kBoarding = 2.0f;   // scene units from the cart that count as arrived
+}  // namespace
+
+void SantaMove::onFirstRun() { scheduleRepeating("SantaWalk", kWalkStep, kWalkStep); }
+
+void SantaMove::SantaWalk() {
+  sc::SceneObject* cart = Carts[static_cast<size_t>(sc::store().readInt("CartNo"))];
+  sc::Transform& santa = Santa->object()->transform();
+  sc::Vec3 target = cart->transform().position();
+  // One second of frame time is one scene unit of walk.
+  santa.setPosition(sc::moveTowards(santa.position(), target, sc::time().frameTime()));
+  if (glm::length(santa.position() - target) < kBoarding) {
+    EffectPanel->show();
+    cancelScheduled("SantaWalk");
+    schedule("PanelOff1", 1.0f);
+    schedule("PanelOff", 2.0f);
+  }
+}
+
+void SantaMove::PanelOff1() { Deja->find<sc::SkinnedFigure>()->setEnabled(false); }
+
+void SantaMove::PanelOff() {
+  GamePlayPanel->show();
+  LevelManager::Instance->RecieveCall2();
+  object()->hide();
+}
+
+SC_REGISTER(SantaMove) {
+  SC_FIELD(Santa);
+  SC_FIELD(Deja);
+  SC_FIELD(GamePlayPanel);
+  SC_FIELD(EffectPanel);
+  SC_FIELD(Carts);
+  SC_METHOD(SantaWalk);
+  SC_METHOD(PanelOff1);
+  SC_METHOD(PanelOff);
+}

@@ -1,0 +1,53 @@
+#include "level/TriggerPathComplete.hpp"
+
+#include "level/LevelManager.hpp"
+#include "platform/AnimationController.hpp"
+#include "platform/Body.hpp"
+#include "platform/BoxVolume.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Services.hpp"
+#include "platform/Vehicle.hpp"
+
+namespace {
+constexpr float kWalkStep = 0.02f;      // s between the child's steps
+constexpr float kArrival = 3.0f;        // scene units from the cart that count as arrived
+constexpr float kStopDrag = 10.0f;      // 1/s: the cart slows to a stop
+constexpr float kPanelDelay = 2.0f;     // s from the delivery to the completion
+}  // namespace
+
+sc::SceneObject* TriggerPathComplete::selectedCart() const {
+  return Carts[static_cast<size_t>(sc::store().readInt("CartNo"))];
+}
+
+void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
+  if (!contact.object || contact.object->tag() != "Player") return;
+  Boy->setFlag("Idle", true);
+  // Switching the volume off makes the delivery fire once.
+  object()->find<sc::BoxVolume>()->setEnabled(false);
+  scheduleRepeating("walkboy", kWalkStep, kWalkStep);
+  selectedCart()->find<sc::Vehicle>()->body()->setLinearDrag(kStopDrag);
+  LevelManager::Instance->jingel();
+  schedule("Activate_Panel", kPanelDelay);
+}
+
+void TriggerPathComplete::walkboy() {
+  sc::Transform& child = Boy->object()->transform();
+  sc::Vec3 cart = selectedCart()->transform().position();
+  child.setPosition(sc::moveTowards(child.position(), cart, sc::time().frameTime()));
+  if (glm::length(child.position() - cart) < kArrival) {
+    cancelScheduled("walkboy");
+    Boy->setFlag("Idle", false);
+    schedule("Activate_Panel", 0.01f);
+    LevelManager::Instance->Sound();
+  }
+}
+
+// Runs twice per delivery; the controller's own guard makes the first one count.
+void TriggerPathComplete::Activate_Panel() { LevelManager::Instance->ShowLevelCompleted(); }
+
+SC_REGISTER(TriggerPathComplete) {
+  SC_FIELD(Boy);
+  SC_FIELD(Carts);
+  SC_METHOD(walkboy);
+  SC_METHOD(Activate_Panel);
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sc {
+
+/// A captured picture: 24-bit RGB, rows top to bottom.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // width * height * 3 bytes
+};
+
+struct ResolutionRequest {
+  int width = 0, height = 0;
+  bool fullscreen = false;
+};
+
+/// The screen: size, resolution requests and capture.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  /// Current size in pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  /// Asks for a window size (or full screen) with the display's refresh rate.
+  virtual void requestResolution(int width, int height, bool fullscreen) = 0;
+  /// The last request, if any.
+  virtual std::optional<ResolutionRequest> lastRequest() const = 0;
+  /// The last drawn frame (headless: an empty frame of the window's size).
+  virtual RgbImage capture() = 0;
+  /// PNG bytes of `image`.
+  virtual std::vector<uint8_t> encodePng(const RgbImage& image) = 0;
+};
+
+}  // namespace sc

@@ -1,0 +1,61 @@
+#include "services/AndroidShare.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/Services.hpp"
+
+namespace share {
+
+namespace {
+constexpr const char* kIntent = "android.content.Intent";
+}
+
+sc::JavaValue intentField(std::string_view name) { return sc::android().getStatic(kIntent, name); }
+
+sc::JavaRef newIntent() { return sc::android().create(kIntent); }
+
+void call(const sc::JavaRef& target, std::string_view method, const std::vector<sc::JavaValue>& args) {
+  if (target) target->call(method, args);
+}
+
+void startActivity(const sc::JavaValue& intent) {
+  sc::JavaValue activity = sc::android().getStatic(sc::kHostActivityClass, "currentActivity");
+  if (auto* a = std::get_if<sc::JavaRef>(&activity)) call(*a, "startActivity", {intent});
+}
+
+std::string screenshotFileName(const sc::LocalTime& t) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d%02d%02d.png", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return buf;
+}
+
+std::string saveScreenshot() {
+  sc::RgbImage image = sc::screen().capture();
+  std::vector<uint8_t> png = sc::screen().encodePng(image);
+  std::string path = sc::app().dataFolder() + "/" + screenshotFileName(sc::localClock().now());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    sc::log().warning("screenshot not shared: cannot write " + path);
+    return {};
+  }
+  return path;
+}
+
+void sendPicture(const std::string& path, const std::string& message) {
+  sc::JavaRef intent = newIntent();
+  call(intent, "setAction", {intentField("ACTION_SEND")});
+  sc::JavaValue uri = sc::android().callStatic("android.net.Uri", "parse", {std::string("file://") + path});
+  call(intent, "putExtra", {intentField("EXTRA_STREAM"), uri});
+  call(intent, "setType", {std::string("text/plain")});
+  call(intent, "putExtra", {intentField("EXTRA_TEXT"), message});
+  call(intent, "putExtra", {intentField("EXTRA_SUBJECT"), std::string("SUBJECT")});
+  // Replaces the type set above: the intent goes out as "image/jpeg".
+  call(intent, "setType", {std::string("image/jpeg")});
+  if (intent) startActivity(intent);
+}
+
+}  // namespace share

@@ -1,0 +1,197 @@
+// The headless driver, through the real binary: commands, paths, errors and
+// exit codes, on a small scene of built-in components.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/DriverRun.hpp"
+#include "support/TempDir.hpp"
+
+namespace sc::test {
+namespace {
+
+using nlohmann::json;
+
+const char* kScene = R"({
+  "assets": {"textures": {"sign": {}}, "materials": {"Sign": {"texture": "sign"}}},
+  "objects": [
+    {"name": "Cart", "tag": "Player", "position": [1, -0.273, 2], "rotation": [0, 90, 0],
+     "components": [{"type": "BoxVolume"}, {"type": "Body"}, {"type": "Vehicle", "topSpeed": 15}]},
+    {"name": "Gate", "components": [{"type": "BoxVolume", "trigger": true}]},
+    {"name": "Canvas", "children": [
+      {"name": "Label", "components": [{"type": "TextLabel", "text": "HELLO"}]},
+      {"name": "Stop", "components": [{"type": "PushButton",
+        "onClick": [{"target": "/Cart", "call": "killEngine"}]}]},
+      {"name": "Locked", "components": [{"type": "PushButton", "interactable": false,
+        "onClick": [{"target": "/Cart", "call": "killEngine"}]}]},
+      {"name": "Bar", "components": [{"type": "Slider", "value": 3.5}]},
+      {"name": "Hidden", "active": false, "children": [{"name": "Inner"}]}]},
+    {"name": "Board", "components": [{"type": "MeshView", "material": "Sign"}]}
+  ]})";
+
+class DriverTest : public ::testing::Test {
+ protected:
+  DriverTest() {
+    std::filesystem::create_directories(assets.path() + "/scenes");
+    std::filesystem::create_directories(assets.path() + "/data");
+    std::ofstream(assets / "scenes/Test.json") << kScene;
+    std::ofstream(assets / "data/config.json") << "{}";
+  }
+  DriverResult run(const std::string& script, std::vector<std::string> extra = {}) {
+    DriverOptions o;
+    o.dataDir = data.path();
+    o.args = {"--assets", assets.path(), "--scene", "Test"};
+    o.args.insert(o.args.end(), extra.begin(), extra.end());
+    return runDriver(script, o);
+  }
+  TempDir assets, data;
+};
+
+TEST_F(DriverTest, GetWalksFieldsObjectsAndProperties) {
+  auto r = run(R"(get Vehicle.topSpeed
+get Vehicle.position
+get (/Cart).rotation
+get Vehicle.tag
+get /Canvas/Label.text
+get (/Canvas).children.count
+get (/Canvas).children[0].name
+get (/Canvas/Hidden/Inner).active
+get (/Canvas/Hidden/Inner).shown
+get TextLabel@(/Canvas).text
+get /Canvas/Bar.value
+get (/Board).material.texture
+get (/Board).material.offset
+get Vehicle
+get (/Cart).parent
+get time.scale
+get screen.requested)");
+  ASSERT_TRUE(r.errors().empty()) << r.errors()[0].dump();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.get("Vehicle.topSpeed"), 15);
+  EXPECT_EQ(r.get("Vehicle.position"), json::parse("[1, -0.273, 2]"));
+  EXPECT_EQ(r.get("(/Cart).rotation"), json::parse("[0, 90, 0]"));
+  EXPECT_EQ(r.get("Vehicle.tag"), "Player");
+  EXPECT_EQ(r.get("/Canvas/Label.text"), "HELLO");
+  EXPECT_EQ(r.get("(/Canvas).children.count"), 5);
+  EXPECT_EQ(r.get("(/Canvas).children[0].name"), "Label");
+  EXPECT_EQ(r.get("(/Canvas/Hidden/Inner).active"), true);
+  EXPECT_EQ(r.get("(/Canvas/Hidden/Inner).shown"), false);
+  EXPECT_EQ(r.get("TextLabel@(/Canvas).text"), "HELLO");
+  EXPECT_EQ(r.get("/Canvas/Bar.value"), 3.5);
+  EXPECT_EQ(r.get("(/Board).material.texture"), "sign");
+  EXPECT_EQ(r.get("(/Board).material.offset"), json::parse("[0, 0]"));
+  EXPECT_EQ(r.get("Vehicle"), "/Cart:Vehicle");
+  EXPECT_EQ(r.get("(/Cart).parent"), nullptr);
+  EXPECT_EQ(r.get("time.scale"), 1);
+  EXPECT_EQ(r.get("screen.requested"), nullptr);
+}
+
+TEST_F(DriverTest, SetCallPressEnterAndStore) {
+  auto r = run(R"(set /Canvas/Label.text "GOOD NIGHT"
+get /Canvas/Label.text
+set (/Canvas/Hidden).active true
+get (/Canvas/Hidden/Inner).shown
+set Vehicle.topSpeed 21.5
+get Vehicle.topSpeed
+press /Canvas/Locked
+press (/Canvas/Stop)
+call Vehicle.startEngine true
+enter (/Gate) Player
+set BoxVolume@(/Gate).enabled false
+enter (/Gate) (/Cart)
+store Coins 42
+store Coins
+store Missing
+dump)");
+  ASSERT_TRUE(r.errors().empty()) << r.errors()[0].dump();
+  EXPECT_EQ(r.get("/Canvas/Label.text"), "GOOD NIGHT");
+  EXPECT_EQ(r.get("(/Canvas/Hidden/Inner).shown"), true);
+  EXPECT_EQ(r.get("Vehicle.topSpeed"), 21.5);
+  auto presses = r.with("press");
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_EQ(presses[0], json::parse(R"({"press": "/Canvas/Locked", "clicked": false})"));
+  EXPECT_EQ(presses[1], json::parse(R"({"press": "/Canvas/Stop", "clicked": true})"));
+  auto enters = r.with("enter");
+  ASSERT_EQ(enters.size(), 2u);
+  EXPECT_EQ(enters[0], json::parse(R"({"enter": "/Gate", "delivered": true})"));
+  EXPECT_EQ(enters[1]["delivered"], false);
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 2u);
+  EXPECT_EQ(stores[0], json::parse(R"({"store": "Coins", "value": 42})"));
+  EXPECT_EQ(stores[1], json::parse(R"({"store": "Missing", "value": 0})"));
+  auto dump = r.with("dump").at(0)["dump"];
+  EXPECT_EQ(dump["scene"], "Test");
+  EXPECT_EQ(dump["platform"], "android");
+  EXPECT_EQ(dump["store"], json::parse(R"({"Coins": 42})"));  // the game's keys only
+  for (auto key : {"time", "timeScale", "volume", "network", "clock"}) EXPECT_TRUE(dump.contains(key)) << key;
+}
+
+TEST_F(DriverTest, BadLinesPrintTheirLineNumberAndTheScriptGoesOn) {
+  auto r = run(R"(# a comment line
+
+fly to the moon
+get Nothing.here
+get Vehicle.nope
+get (/Canvas).children[9]
+run soon
+set Vehicle.topSpeed "fast"
+store Coins 99999999999
+call Vehicle.killEngine 3
+press /Nowhere
+scene)");
+  auto errs = r.errors();
+  ASSERT_EQ(errs.size(), 9u);
+  std::vector<int> lines;
+  for (auto& e : errs) lines.push_back(e["line"]);
+  EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_NE(errs[0]["error"].get<std::string>().find("unknown command 'fly'"), std::string::npos);
+  EXPECT_NE(errs[1]["error"].get<std::string>().find("unknown component type 'Nothing'"), std::string::npos);
+  EXPECT_EQ(r.with("scene").at(0)["scene"], "Test");  // still ran the last line
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(DriverTest, ClockAdvancesWithFramesAndQuitEndsTheRunWithItsCode) {
+  auto r = run(R"(clock 2026-12-31T23:59:59
+run 2
+dump
+quit 3
+get Vehicle.tag)");
+  EXPECT_EQ(r.with("dump").at(0)["dump"]["clock"], "2027-01-01T00:00:01");
+  EXPECT_EQ(r.with("quit").size(), 1u);
+  EXPECT_TRUE(r.with("get").empty());  // nothing runs after quit
+  EXPECT_EQ(r.status, 3);
+}
+
+TEST_F(DriverTest, UnknownOptionAndMissingSceneAreClearErrors) {
+  DriverOptions o;
+  o.dataDir = data.path();
+  o.args = {"--assets", assets.path(), "--frobnicate"};
+  auto r = runDriver("", o);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.stderrText.find("frobnicate"), std::string::npos);
+
+  o.args = {"--assets", assets.path(), "--scene", "Nowhere"};
+  r = runDriver("", o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.stderrText.find("Nowhere"), std::string::npos);
+
+  o.args = {"--assets", assets.path(), "--scene", "none"};
+  r = runDriver("scene\nload Test\nscene", o);
+  EXPECT_EQ(r.with("scene").at(0)["scene"], nullptr);
+  EXPECT_EQ(r.with("scene").at(1)["scene"], "Test");
+  EXPECT_EQ(r.with("loaded").size(), 1u);
+}
+
+TEST_F(DriverTest, BrokenSceneFileNamesTheFileAndLeavesTheGameRunning) {
+  std::ofstream(assets / "scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  auto r = run("load Broken\nscene");
+  auto errs = r.errors();
+  ASSERT_EQ(errs.size(), 1u);
+  EXPECT_NE(errs[0]["error"].get<std::string>().find("Broken.json"), std::string::npos);
+  EXPECT_NE(errs[0]["error"].get<std::string>().find("unknown component type 'Nope'"), std::string::npos);
+  EXPECT_EQ(r.with("scene").at(0)["scene"], "Test");
+}
+
+}  // namespace
+}  // namespace sc::test

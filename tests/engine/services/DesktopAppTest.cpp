@@ -1,0 +1,161 @@
+#include "engine/services/DesktopApp.hpp"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "CapturedEvents.hpp"
+#include "engine/services/RecordingLog.hpp"
+
+namespace sc {
+namespace {
+
+using nlohmann::json;
+using testing::CapturedEvents;
+using testing::readLines;
+using testing::TempFolder;
+
+struct AddressCase {
+  const char* address;
+  bool accepted;
+};
+
+const AddressCase kAddresses[] = {
+    {"https://santacart.example.com/privacy", true},
+    {"http://store.example.com/apps/details?id=com.santacart.game", true},
+    {"market://details?id=com.santacart.snowracer", true},
+    {"HTTPS://STORE.EXAMPLE.COM/", true},
+    {"Market://details?id=x", true},
+    {"https://example.com/a?b=1&c=$(id);d=`x`|e", true},  // harmless: no shell sees it
+    {"", false},
+    {"https://", false},
+    {"market://", false},
+    {"https:example.com", false},
+    {"ftp://example.com/file", false},
+    {"file:///etc/passwd", false},
+    {"javascript://alert(1)", false},
+    {"intent://scan/#Intent;scheme=zxing;end", false},
+    {"xhttps://example.com", false},
+    {" https://example.com", false},
+    {"-https://example.com", false},
+    {"https://example.com/a b", false},
+    {"https://example.com/\tx", false},
+    {"https://example.com/\nx", false},
+    {"https://example.com/\x7f", false},
+    {"https://ex\xc3\xa4mple.com/", false},
+    {"https://example.com/\xc2\x85", false},  // a C1 line break in UTF-8
+};
+
+TEST(DesktopApp, AddressFilter) {
+  for (const AddressCase& c : kAddresses)
+    EXPECT_EQ(DesktopApp::acceptable(c.address), c.accepted) << c.address;
+  EXPECT_FALSE(DesktopApp::acceptable(std::string_view("https://a.example\0.com", 22)));
+}
+
+TEST(DesktopApp, AcceptedAddressesAreReportedRefusedOnesLogged) {
+  TempFolder folder;
+  RecordingLog log;
+  CapturedEvents events;
+  DesktopApp app(log, folder.path(), false);
+  app.openAddress("market://details?id=com.santacart.game");
+  app.openAddress("file:///etc/passwd");
+  app.openAddress("https://santacart.example.com/privacy\r\nforged line");
+  EXPECT_EQ(app.openedAddresses(), std::vector<std::string>{"market://details?id=com.santacart.game"});
+  ASSERT_EQ(events.events.size(), 1u);
+  EXPECT_EQ(events.events[0], json({{"url", "market://details?id=com.santacart.game"}}));
+  EXPECT_EQ(log.warnings,
+            (std::vector<std::string>{
+                "refused to open address: file:///etc/passwd",
+                "refused to open address: https://santacart.example.com/privacy\\x0d\\x0aforged line",
+            }));
+}
+
+// A stand-in opener that records how it was called.
+class OpenerScript {
+ public:
+  explicit OpenerScript(const std::string& folder)
+      : path_(folder + "/opener.sh"), out_(folder + "/opened.txt") {
+    std::ofstream(path_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" << out_ << "'\n";
+    chmod(path_.c_str(), 0755);
+  }
+  const std::string& path() const { return path_; }
+  std::vector<std::string> calls() const { return readLines(out_); }
+
+ private:
+  std::string path_, out_;
+};
+
+TEST(DesktopApp, SpawnsTheOpenerWithTheAddressAsOneArgumentNoShell) {
+  TempFolder folder;
+  OpenerScript opener(folder.path());
+  RecordingLog log;
+  DesktopApp app(log, folder.path(), true);
+  app.setOpenerProgram(opener.path());
+  const std::string tricky = "https://example.com/?a=1;touch${IFS}" + folder.path() + "/pwned&b=$(id)";
+  app.openAddress(tricky);
+  app.openAddress("ftp://example.com/");
+  EXPECT_EQ(app.waitForOpeners(), 1);
+  EXPECT_EQ(opener.calls(), (std::vector<std::string>{"1", tricky}));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/pwned"));
+}
+
+TEST(DesktopApp, NoSpawningWhenTurnedOff) {
+  TempFolder folder;
+  OpenerScript opener(folder.path());
+  RecordingLog log;
+  CapturedEvents events;
+  DesktopApp app(log, folder.path(), false);
+  app.setOpenerProgram(opener.path());
+  app.openAddress("https://santacart.example.com/privacy");
+  EXPECT_EQ(app.waitForOpeners(), 0);
+  EXPECT_TRUE(opener.calls().empty());
+  EXPECT_EQ(events.events.size(), 1u);
+}
+
+TEST(DesktopApp, MissingOpenerIsAWarningNotACrash) {
+  TempFolder folder;
+  RecordingLog log;
+  DesktopApp app(log, folder.path(), true);
+  app.setOpenerProgram(folder.path() + "/no-such-opener");
+  app.openAddress("https://santacart.example.com/privacy");
+  app.waitForOpeners();
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_EQ(log.warnings[0].rfind("could not start " + folder.path() + "/no-such-opener", 0), 0u)
+      << log.warnings[0];
+}
+
+TEST(DesktopApp, QuitKeepsTheFirstCodeAndReportsEveryCall) {
+  TempFolder folder;
+  RecordingLog log;
+  CapturedEvents events;
+  DesktopApp app(log, folder.path(), false);
+  EXPECT_FALSE(app.quitRequested());
+  app.quit(3);
+  app.quit();
+  EXPECT_TRUE(app.quitRequested());
+  EXPECT_EQ(app.quitCode(), 3);
+  EXPECT_EQ(events.events, (std::vector<json>{json({{"quit", 3}}), json({{"quit", 0}})}));
+}
+
+TEST(DesktopApp, IdentityAndOverrides) {
+  TempFolder folder;
+  RecordingLog log;
+  DesktopApp app(log, folder.path() + "//data/", false);
+  EXPECT_EQ(app.dataFolder(), folder.path() + "/data");
+  EXPECT_EQ(app.packageId(), "com.santacart.game");
+  EXPECT_TRUE(app.onAndroid());
+  app.setPlatform(PlatformKind::Editor);
+  EXPECT_TRUE(app.inEditor());
+  app.setNetworkOverride(false);
+  EXPECT_FALSE(app.networkReachable());
+  app.setNetworkOverride(true);
+  EXPECT_TRUE(app.networkReachable());
+
+  DesktopApp other(log, "relative/folder", false, "com.santacart.other", PlatformKind::Other);
+  EXPECT_EQ(other.dataFolder(), (std::filesystem::current_path() / "relative/folder").string());
+  EXPECT_EQ(other.packageId(), "com.santacart.other");
+  EXPECT_FALSE(other.onAndroid());
+}
+
+}  // namespace
+}  // namespace sc

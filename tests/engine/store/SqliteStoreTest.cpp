@@ -1,0 +1,507 @@
+#include "engine/store/SqliteStore.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs SQL on the file through a connection of its own.
+void rawExec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+  const std::string msg = err ? err : "";
+  sqlite3_free(err);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "santa-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    path_ = dir_ + "/data/settings.db";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<SqliteStore> open() {
+    return SqliteStore::open(path_, [this](std::string line) { log_.push_back(std::move(line)); });
+  }
+
+  // Databases moved aside ("settings.db.corrupt-..."), without SQLite's sidecar files.
+  std::vector<std::string> asideFiles() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path())) {
+      const std::string name = e.path().filename().string();
+      const bool sidecar = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+      if (name.starts_with("settings.db.corrupt-") && !sidecar) out.push_back(e.path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::string dir_, path_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(SqliteStoreTest, KeysAndValuesKeepTheirExactFormAcrossReopen) {
+  const std::vector<std::pair<std::string, int32_t>> entries = {
+      {"Levels", 7},
+      {"levels", -3},
+      {"LEVELS", 0},  // written 0 still counts as present
+      {"TotalSP", std::numeric_limits<int32_t>::max()},
+      {"LevelReward", std::numeric_limits<int32_t>::min()},
+      {"", 42},
+      {"Carts0'); DROP TABLE settings; --", 1},
+      {std::string("a\0b", 3), 5},
+      {"Schl\xc3\xbc"
+       "ssel",
+       9},
+  };
+  std::map<std::string, int32_t> expected(entries.begin(), entries.end());
+  {
+    auto s = open();
+    EXPECT_EQ(fs::path(s->path()), fs::path(path_));
+    EXPECT_FALSE(s->hasKey("Levels"));
+    EXPECT_EQ(s->readInt("Levels"), 0);
+    for (const auto& [k, v] : entries) s->writeInt(k, v);
+    // Reads see writes before any commit.
+    for (const auto& [k, v] : entries) {
+      EXPECT_TRUE(s->hasKey(k)) << k;
+      EXPECT_EQ(s->readInt(k), v) << k;
+    }
+    EXPECT_FALSE(s->hasKey("a"));
+    EXPECT_FALSE(s->hasKey("Level"));
+    EXPECT_EQ(s->all(), expected);
+    s->commit();
+  }
+  auto s = open();
+  EXPECT_EQ(s->all(), expected);
+  for (const auto& [k, v] : entries) EXPECT_EQ(s->readInt(k), v) << k;
+  EXPECT_EQ(s->readInt("Mode"), 0);
+  EXPECT_FALSE(s->hasKey("Mode"));
+  EXPECT_TRUE(log_.empty());
+}
+
+// Rows in the file as another connection sees them.
+std::map<std::string, int64_t> rowsOnDisk(const std::string& path) {
+  std::map<std::string, int64_t> rows;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(SqliteStoreTest, CommitWritesTheFramesChangesTogether) {
+  auto s = open();
+  s->writeInt("TotalSP", 100);
+  s->writeInt("Levels", 1);
+  s->writeInt("TotalSP", 250);  // same key twice in a frame: the last value counts
+  EXPECT_EQ(s->pendingChanges(), 2u);
+  EXPECT_TRUE(rowsOnDisk(path_).empty());
+  s->commit();
+  EXPECT_EQ(s->pendingChanges(), 0u);
+  EXPECT_EQ(rowsOnDisk(path_), (std::map<std::string, int64_t>{{"Levels", 1}, {"TotalSP", 250}}));
+
+  // Rewriting a stored value queues nothing; changing it back within a frame still counts.
+  s->writeInt("Levels", 1);
+  EXPECT_EQ(s->pendingChanges(), 0u);
+  s->writeInt("Levels", 2);
+  s->writeInt("Levels", 1);
+  EXPECT_EQ(s->pendingChanges(), 1u);
+  s->writeInt("Mode", 2);
+  s->commit();
+  EXPECT_EQ(rowsOnDisk(path_),
+            (std::map<std::string, int64_t>{{"Levels", 1}, {"Mode", 2}, {"TotalSP", 250}}));
+  s->commit();  // nothing queued
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SqliteStoreTest, ClosingCommitsWhatIsStillQueued) {
+  open()->writeInt("CartNo", 6);
+  EXPECT_EQ(open()->readInt("CartNo"), 6);
+}
+
+TEST_F(SqliteStoreTest, LockedFileKeepsChangesQueuedUntilACommitSucceeds) {
+  auto s = open();
+  s->writeInt("TotalSP", 10);
+  s->commit();
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  s->writeInt("TotalSP", 20);
+  s->writeInt("Levels", 3);
+  s->commit();
+  s->commit();
+  EXPECT_EQ(s->pendingChanges(), 2u);
+  EXPECT_EQ(s->readInt("TotalSP"), 20);
+  ASSERT_EQ(log_.size(), 1u) << "a failure is reported once, not every frame";
+  EXPECT_NE(log_[0].find(path_), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find("could not save 2 changes"), std::string::npos) << log_[0];
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  s->writeInt("Mode", 1);
+  s->commit();
+  EXPECT_EQ(s->pendingChanges(), 0u);
+  EXPECT_EQ(rowsOnDisk(path_), (std::map<std::string, int64_t>{{"Levels", 3}, {"Mode", 1}, {"TotalSP", 20}}));
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_NE(log_[1].find("saved the delayed changes"), std::string::npos) << log_[1];
+}
+
+TEST_F(SqliteStoreTest, EmptyFileIsAFreshStore) {
+  fs::create_directories(fs::path(path_).parent_path());
+  writeFile(path_, "");
+  auto s = open();
+  EXPECT_TRUE(s->all().empty());
+  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+struct BadFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* reason;  // part of the log line
+  friend void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+};
+
+// A sound settings database with enough rows to span many pages.
+void makeBigStore(const std::string& path) {
+  std::string sql = "BEGIN;";
+  for (int i = 0; i < 400; ++i)
+    sql += "INSERT INTO settings VALUES('key-" + std::to_string(i) + std::string(60, 'x') + "', 1);";
+  sql += "COMMIT;";
+  {
+    auto s = SqliteStore::open(path, {});
+    s->writeInt("seed", 1);
+  }
+  rawExec(path, sql);
+}
+
+const BadFile kBadFiles[] = {
+    {"Garbage",
+     [](const std::string& p) {
+       writeFile(p, std::string("\x01\x02garbage, not a database\xff", 27) + std::string(5000, 'z'));
+     },
+     "is not a SQLite database"},
+    {"DamagedPages",
+     [](const std::string& p) {
+       makeBigStore(p);
+       std::string bytes = readFile(p);
+       ASSERT_GT(bytes.size(), 3 * 4096u);
+       for (size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+       writeFile(p, bytes);
+     },
+     "corrupt"},
+    {"ForeignTables", [](const std::string& p) { rawExec(p, "CREATE TABLE scores(name TEXT, points REAL)"); },
+     "no settings table; tables: scores"},
+    {"WrongColumns",
+     [](const std::string& p) { rawExec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT)"); },
+     "settings columns: key TEXT, value TEXT"},
+    {"TextValue",
+     [](const std::string& p) {
+       rawExec(p,
+               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO settings "
+               "VALUES('TotalSP', 'lots')");
+     },
+     "key \"TotalSP\""},
+    {"ValueBeyondInt32",
+     [](const std::string& p) {
+       rawExec(p,
+               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO settings "
+               "VALUES('Levels', 4294967296)");
+     },
+     "key \"Levels\""},
+    {"FolderInTheWay", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "cannot be read"},
+};
+
+class BadFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreStarts) {
+  fs::create_directories(fs::path(path_).parent_path());
+  GetParam().make(path_);
+  ASSERT_FALSE(HasFatalFailure());
+  const bool wasFile = fs::is_regular_file(path_);
+  const std::string original = wasFile ? readFile(path_) : "";
+
+  {
+    auto s = open();
+    EXPECT_TRUE(s->all().empty());
+    s->writeInt("Levels", 4);
+    s->commit();
+  }
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(fs::is_regular_file(aside[0]), wasFile);
+  if (wasFile) {
+    EXPECT_EQ(readFile(aside[0]), original) << "the bad file is kept byte for byte";
+  }
+  ASSERT_EQ(log_.size(), 1u);
+  const std::string& line = log_[0];
+  EXPECT_NE(line.find(path_), std::string::npos) << line;
+  EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
+  EXPECT_NE(line.find("moved it to " + aside[0]), std::string::npos) << line;
+  EXPECT_NE(line.find("fresh database"), std::string::npos) << line;
+
+  // The fresh store is a normal one from now on.
+  auto s = open();
+  EXPECT_EQ(s->all(), (std::map<std::string, int32_t>{{"Levels", 4}}));
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, RepeatedBadFilesGetDistinctNamesAndNothingIsOverwritten) {
+  fs::create_directories(fs::path(path_).parent_path());
+  for (int i = 0; i < 3; ++i) {
+    writeFile(path_, "junk " + std::to_string(i));
+    open();
+  }
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 3u);
+  std::vector<std::string> contents;
+  for (const auto& a : aside) contents.push_back(readFile(a));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"junk 0", "junk 1", "junk 2"}));
+}
+
+TEST_F(SqliteStoreTest, WriteAheadLogMovesWithTheBadFile) {
+  // Another program's database whose latest rows are still only in its
+  // write-ahead log: a snapshot taken while its connection is open.
+  fs::create_directories(fs::path(path_).parent_path());
+  const std::string snap = dir_ + "/snapshot";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT, points INTEGER);"
+                         "INSERT INTO scores VALUES('elf', 12)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  fs::copy_file(path_, snap);
+  fs::copy_file(path_ + "-wal", snap + "-wal");
+  sqlite3_close(db);  // checkpoints and removes its log
+  fs::rename(snap, path_);
+  fs::rename(snap + "-wal", path_ + "-wal");
+  const std::string wal = readFile(path_ + "-wal");
+  ASSERT_FALSE(wal.empty());
+
+  auto s = open();
+  EXPECT_TRUE(s->all().empty());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("tables: scores"), std::string::npos) << log_[0];
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0] + "-wal"), wal) << "the log stays beside its database";
+  EXPECT_FALSE(fs::exists(path_ + "-wal") && readFile(path_ + "-wal") == wal);
+
+  // The moved pair is still the whole database.
+  ASSERT_EQ(sqlite3_open(aside[0].c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT points FROM scores WHERE name = 'elf'", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 12);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreTest, FileLockedByAnotherProgramIsLeftAlone) {
+  open()->writeInt("TotalSP", 77);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  try {
+    open();
+    ADD_FAILURE() << "expected std::runtime_error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(asideFiles().empty()) << "a sound file must not be moved aside for being busy";
+  EXPECT_EQ(open()->readInt("TotalSP"), 77);
+}
+
+TEST_F(SqliteStoreTest, MissingFoldersAreCreated) {
+  path_ = dir_ + "/a/b/c/settings.db";
+  open()->writeInt("Mode", 1);
+  EXPECT_EQ(open()->readInt("Mode"), 1);
+}
+
+TEST_F(SqliteStoreTest, ThrowsNamingThePathWhenNoDatabaseCanBeCreated) {
+  writeFile(dir_ + "/plainfile", "x");
+  path_ = dir_ + "/plainfile/settings.db";  // its folder is a file
+  try {
+    open();
+    FAIL() << "expected std::runtime_error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(readFile(dir_ + "/plainfile"), "x");
+}
+
+// ---- process kill -----------------------------------------------------------
+
+// Runs `body` in a forked child with its own store at `path`. `body` reports
+// through the pipe; the child then waits to be killed. Returns the pipe's
+// read end and the child's pid.
+struct Child {
+  pid_t pid = -1;
+  int fd = -1;
+};
+
+Child spawn(const std::string& path, const std::function<void(SqliteStore&, int fd)>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    try {
+      auto s = SqliteStore::open(path, {});
+      body(*s, fds[1]);
+      for (;;) pause();  // the store's destructor must never run: the kill is the point
+    } catch (...) {
+    }
+    _exit(3);
+  }
+  close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// Kills the child with SIGKILL and reaps it; false if it had already exited.
+bool killChild(Child& c) {
+  kill(c.pid, SIGKILL);
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void notify(int fd) {
+  const char b = 'k';
+  if (write(fd, &b, 1) != 1) _exit(4);
+}
+
+bool awaitNotice(int fd) {
+  char b = 0;
+  return read(fd, &b, 1) == 1;
+}
+
+std::string frameKey(int i) { return "k" + std::to_string(i); }
+
+TEST_F(SqliteStoreTest, KillAfterCommitKeepsCommittedFramesAndLosesTheOpenOne) {
+  Child c = spawn(path_, [](SqliteStore& s, int fd) {
+    s.writeInt("TotalSP", 500);
+    s.writeInt("Levels", 2);
+    s.commit();
+    s.writeInt("Mode", 1);
+    s.commit();
+    // A frame in progress: its writes are only in memory.
+    s.writeInt("TotalSP", 9999);
+    s.writeInt("CartNo", 4);
+    notify(fd);
+  });
+  ASSERT_TRUE(awaitNotice(c.fd)) << "child failed before reaching the kill point";
+  ASSERT_TRUE(killChild(c));
+  close(c.fd);
+
+  auto s = open();
+  EXPECT_EQ(s->all(), (std::map<std::string, int32_t>{{"Levels", 2}, {"Mode", 1}, {"TotalSP", 500}}));
+}
+
+TEST_F(SqliteStoreTest, KillInTheMiddleOfAFramesWritesKeepsNoneOfThem) {
+  Child c = spawn(path_, [](SqliteStore& s, int fd) {
+    for (int i = 0; i < 10; ++i) s.writeInt(frameKey(i), 1);
+    s.commit();
+    for (int i = 0; i < 5; ++i) s.writeInt(frameKey(i), 2);
+    s.writeInt("new", 2);
+    notify(fd);  // killed here, halfway through the second frame's writes
+  });
+  ASSERT_TRUE(awaitNotice(c.fd));
+  ASSERT_TRUE(killChild(c));
+  close(c.fd);
+
+  auto s = open();
+  EXPECT_FALSE(s->hasKey("new"));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(s->readInt(frameKey(i)), 1) << frameKey(i);
+}
+
+TEST_F(SqliteStoreTest, KillDuringBusyCommitsNeverLeavesHalfAFrameOrLosesAReportedCommit) {
+  // The child commits frames of ten writes as fast as it can and reports each
+  // frame number once its commit returned; the kill lands at an arbitrary point,
+  // usually inside a commit.
+  int32_t lastSeen = 0;
+  for (int round = 0; round < 6; ++round) {
+    Child c = spawn(path_, [](SqliteStore& s, int fd) {
+      for (int32_t frame = s.readInt("k0") + 1;; ++frame) {
+        for (int i = 0; i < 10; ++i) s.writeInt(frameKey(i), frame);
+        s.commit();
+        if (write(fd, &frame, sizeof frame) != sizeof frame) _exit(4);
+      }
+    });
+    const int wanted = 40 + round * 53;
+    int32_t reported = lastSeen, frame = 0;
+    for (int got = 0; got < wanted && read(c.fd, &frame, sizeof frame) == sizeof frame; ++got)
+      reported = frame;
+    ASSERT_TRUE(killChild(c)) << "child stopped on its own in round " << round;
+    while (read(c.fd, &frame, sizeof frame) == sizeof frame)
+      reported = frame;  // drain what was sent before the kill
+    close(c.fd);
+    ASSERT_GT(reported, lastSeen) << "round " << round;
+
+    auto s = open();
+    const int32_t stored = s->readInt("k0");
+    for (int i = 1; i < 10; ++i)
+      ASSERT_EQ(s->readInt(frameKey(i)), stored) << "half a frame in round " << round;
+    EXPECT_GE(stored, reported) << "a commit that returned was lost";
+    EXPECT_LE(stored, reported + 1);
+    lastSeen = stored;
+  }
+  EXPECT_TRUE(log_.empty());
+}
+
+}  // namespace
+}  // namespace sc

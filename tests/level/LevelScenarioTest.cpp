@@ -1,0 +1,173 @@
+// Whole levels played through the headless driver, from the level scene's
+// load to the reward.
+#include <gtest/gtest.h>
+
+#include "support/DriverRun.hpp"
+#include "support/TempDir.hpp"
+
+namespace sc::test {
+namespace {
+
+using nlohmann::json;
+
+// Enters the three checkpoints and the delivery point of `route` with the
+// cart, a frame apart so that each newly shown checkpoint is live.
+std::string playRoute(const std::string& route) {
+  std::string s;
+  for (int cp = 0; cp < 3; ++cp) s += "frames 1\nenter " + route + "/CP" + std::to_string(cp) + " Player\n";
+  return s + "frames 1\nenter " + route + "/Delivery Player\n";
+}
+
+DriverResult play(const std::string& script, TempDir& dir) {
+  DriverResult r = runDriver(script, {dir.path(), {"--scene", "none"}});
+  EXPECT_EQ(r.status, 0) << r.stderrText;
+  for (auto& e : r.errors()) ADD_FAILURE() << e.dump();
+  return r;
+}
+
+TEST(LevelScenario, DeliveryLevelOneFromTheCallToTheRewardThenTheNextLevel) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 1
+store CartNo 2
+load Scene_1
+run 5.9
+get LevelManager.callpanel.shown
+run 0.2
+get LevelManager.callpanel.shown
+get LevelManager.CallingKid.text
+press /Canvas/CallPanel/Answer
+get LevelManager.callpanel.shown
+get LevelManager.ArrowTrigger[1].shown
+get LevelManager.timerScript.shown
+)" + playRoute("/DeliveryRoute1") + R"(get PointCollection.ArrowRotationTarget
+get LevelManager.Complete_Panel.shown
+run 2.1
+get LevelManager.Complete_Panel.shown
+get LevelManager.TotalReward.text
+store TotalSP
+store Levels
+press /Canvas/CompletePanel/Next
+run 1.1
+scene
+store LevelIndex
+get LevelManager.getLevel
+)",
+                        dir);
+  EXPECT_EQ(r.get("LevelManager.callpanel.shown", 0), false);
+  EXPECT_EQ(r.get("LevelManager.callpanel.shown", 1), true);
+  std::string caption = r.get("LevelManager.CallingKid.text");
+  EXPECT_TRUE(caption.ends_with(" IS CALLING YOU")) << caption;
+  EXPECT_EQ(r.get("LevelManager.callpanel.shown", 2), false);
+  EXPECT_EQ(r.get("LevelManager.ArrowTrigger[1].shown"), true);
+  EXPECT_EQ(r.get("LevelManager.timerScript.shown"), true);
+  for (auto& e : r.with("enter")) EXPECT_EQ(e["delivered"], true) << e.dump();
+  EXPECT_EQ(r.get("PointCollection.ArrowRotationTarget"), nullptr);
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", 0), false);
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", 1), true);
+  EXPECT_EQ(r.get("LevelManager.TotalReward.text"), "780");
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 3u);
+  EXPECT_EQ(stores[0], json({{"store", "TotalSP"}, {"value", 780}}));
+  EXPECT_EQ(stores[1], json({{"store", "Levels"}, {"value", 1}}));
+  EXPECT_EQ(r.eventCount("DeliveryLevelStart 1"), 1);
+  EXPECT_EQ(r.eventCount("DeliveryLevelComplete 1"), 1);
+  EXPECT_EQ(r.with("scene").at(0)["scene"], "Scene_1");
+  EXPECT_EQ(stores[2], json({{"store", "LevelIndex"}, {"value", 2}}));
+  EXPECT_EQ(r.get("LevelManager.getLevel"), 2);
+  EXPECT_EQ(r.eventCount("DeliveryLevelStart 2"), 1);
+  EXPECT_EQ(r.with("loaded").size(), 2u);
+}
+
+TEST(LevelScenario, ParkingLevelOneWalksToTheCartThenPlaysTheRoute) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 2
+store LevelIndex2 1
+load Scene_1
+run 1
+get LevelManager.GamePlayPanel.shown
+get LevelManager.ArrowTrigger2[1].shown
+run 10
+get LevelManager.GamePlayPanel.shown
+get LevelManager.ArrowTrigger2[1].shown
+get LevelManager.timerScript.shown
+get (/GuideArrows/Arrow1).shown
+get (/ParkingLevels/Level1).shown
+get LevelManager.callpanel.shown
+)" + playRoute("/ParkingRoute1") + R"(run 2.1
+get LevelManager.Complete_Panel.shown
+store TotalSP
+store Levels2
+)",
+                        dir);
+  EXPECT_EQ(r.get("LevelManager.GamePlayPanel.shown", 0), false);
+  EXPECT_EQ(r.get("LevelManager.ArrowTrigger2[1].shown", 0), false);
+  EXPECT_EQ(r.get("LevelManager.GamePlayPanel.shown", 1), true);
+  EXPECT_EQ(r.get("LevelManager.ArrowTrigger2[1].shown", 1), true);
+  EXPECT_EQ(r.get("LevelManager.timerScript.shown"), true);
+  EXPECT_EQ(r.get("(/GuideArrows/Arrow1).shown"), true);
+  EXPECT_EQ(r.get("(/ParkingLevels/Level1).shown"), false);
+  EXPECT_EQ(r.get("LevelManager.callpanel.shown"), false);
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown"), true);
+  EXPECT_EQ(r.eventCount("ParkingLevelStart 1"), 1);
+  EXPECT_EQ(r.eventCount("ParkingLevelComplete 1"), 1);
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 2u);
+  EXPECT_EQ(stores[0]["value"], 780);
+  EXPECT_EQ(stores[1]["value"], 1);
+}
+
+TEST(LevelScenario, CompletionPanelVideoButtonPaysAHundredMoreOnceTheVideoFinishes) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 3
+load Scene_1
+run 1
+call LevelManager.ShowLevelCompleted
+ads rewardedVideo ready
+press /Canvas/CompletePanel/Video
+get MainMenuScript.RewardedVideo
+ads finish finished
+frames 1
+get LevelManager.Levelreward.text
+get LevelManager.TotalReward.text
+store TotalSP
+)",
+                        dir);
+  EXPECT_EQ(r.get("MainMenuScript.RewardedVideo"), 2);
+  EXPECT_EQ(r.get("LevelManager.Levelreward.text"), "800");
+  EXPECT_EQ(r.get("LevelManager.TotalReward.text"), "1090");
+  ASSERT_EQ(r.with("store").size(), 1u);
+  EXPECT_EQ(r.with("store")[0]["value"], 1090);
+}
+
+TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {
+  TempDir dir;
+  std::string script;
+  for (int mode : {1, 2}) {
+    for (int level = 1; level <= 20; ++level) {
+      std::string n = std::to_string(level);
+      script += "store Mode " + std::to_string(mode) + "\nstore " + (mode == 1 ? "LevelIndex " : "LevelIndex2 ") + n +
+                "\nload Scene_1\n";
+      // Delivery: the call comes after 6 s; Parking: the walk ends the same way for every level.
+      script += mode == 1 ? "run 6.1\ncall LevelManager.RecieveCall\n" : "run 6\n";
+      script += playRoute(std::string(mode == 1 ? "/DeliveryRoute" : "/ParkingRoute") + n);
+      script += "run 2.1\nget LevelManager.Complete_Panel.shown\n";
+    }
+  }
+  script += "store Levels\nstore Levels2\nstore TotalSP\n";
+  DriverResult r = play(script, dir);
+  for (size_t i = 0; i < 40; ++i) EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", i), true) << "play " << i;
+  for (int level = 1; level <= 20; ++level) {
+    EXPECT_EQ(r.eventCount("DeliveryLevelComplete " + std::to_string(level)), 1) << level;
+    EXPECT_EQ(r.eventCount("ParkingLevelComplete " + std::to_string(level)), 1) << level;
+  }
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 3u);
+  EXPECT_EQ(stores[0]["value"], 20);
+  EXPECT_EQ(stores[1]["value"], 20);
+  EXPECT_EQ(stores[2]["value"], 2 * 35300);
+}
+
+}  // namespace
+}  // namespace sc::test
