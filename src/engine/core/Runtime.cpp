@@ -209,8 +209,11 @@ void Runtime::sweepDestroyed() {
 
 bool Runtime::deliverTrigger(SceneObject* target, const Contact& contact) {
   if (!target || !target->shown()) return false;
-  BoxVolume* volume = target->find<BoxVolume>();
-  if (volume && (!volume->enabled() || !volume->trigger)) return false;
+  // With volumes on the object, one of them must be an enabled trigger.
+  auto volumes = target->findAll<BoxVolume>();
+  if (!volumes.empty() &&
+      std::none_of(volumes.begin(), volumes.end(), [](BoxVolume* v) { return v->enabled() && v->trigger; }))
+    return false;
   // An object shown a moment ago gets its first runs before its first entry.
   flushFirstRuns();
   auto& comps = target->componentsRaw();

@@ -2,7 +2,8 @@
 // The one place where the player's driving input is merged: the game
 // controller (or the driver's `drive`), the keyboard, the on-screen pedal
 // buttons and the touch axes of "HControls". apply() writes the result into
-// the current vehicle's throttle, steer and brake once per frame.
+// the current vehicle's throttle, steer and brake once per frame, so those
+// fields of the current vehicle are this merger's output.
 //
 // Merging: for throttle and steer the source with the largest magnitude wins
 // (ties go to the earlier source in the order above), so sources never

@@ -3,6 +3,7 @@
 // the previous step is delivered once, triggers in scene order, entering
 // colliders in scene order.
 #include <algorithm>
+#include <iterator>
 
 #include "engine/physics/BulletConvert.hpp"
 #include "engine/physics/PhysicsWorldImpl.hpp"
@@ -20,13 +21,6 @@ struct Gather final : btBroadphaseAabbCallback {
   }
   std::vector<int>& out;
 };
-
-// Components that have not had their first run would miss the entry: wait for them.
-bool readyForEntries(const SceneObject* o) {
-  for (const auto& c : o->components())
-    if (c->isLive() && !c->state().firstRunDone) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -65,11 +59,8 @@ void PhysicsWorld::Impl::deliverTriggers() {
 
     std::vector<int> before = std::move(colliders[ti].inside);
     colliders[ti].inside = now;
-    const std::vector<int> fresh = [&] {
-      std::vector<int> f;
-      std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(f));
-      return f;
-    }();
+    std::vector<int> fresh;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(fresh));
     for (int j : fresh) {
       Collider& trigger = colliders[ti];
       // An earlier entry may have hidden or switched off either side.
@@ -77,7 +68,7 @@ void PhysicsWorld::Impl::deliverTriggers() {
         trigger.inside.clear();
         break;
       }
-      if (!colliderLive(j) || !readyForEntries(trigger.obj)) {
+      if (!colliderLive(j)) {
         // Not delivered: the pair stays new for the next step.
         trigger.inside.erase(std::lower_bound(trigger.inside.begin(), trigger.inside.end(), j));
         continue;

@@ -8,10 +8,15 @@
 //     or turn it (or its parents).
 //   - Body: a rigid body made of the solid BoxVolumes on its object and the
 //     descendants that have no Body of their own (Body.kinematic: moved by
-//     code, pushes others). A Body takes part while its object is shown.
+//     code, pushes others; without solid boxes: a point touching nothing).
+//     A Body takes part while its object is shown. Code that moves a
+//     body's object puts the body there. Body.linearDrag d scales the
+//     velocity by e^(-d * step) at every step.
 //   - Vehicle (with a Body on the same object): a cart on Bullet's raycast
 //     vehicle (see CartModel.hpp). Its BoxVolume should enclose the whole
 //     cart, wheels included: the wheels stand at the box's bottom corners.
+//     Vehicle.cartIndex 0..6 picks that cart's preset (VehicleTuning.hpp)
+//     when the scene loads.
 //   - GroundPlane: an endless static plane through its object.
 //   - BoxVolume with `trigger`: reports, once per entry, every live solid
 //     collider (static, kinematic or dynamic, of another object and another
@@ -32,8 +37,6 @@
 
 namespace sc {
 
-class Vehicle;
-
 class PhysicsWorld final : public System {
  public:
   explicit PhysicsWorld(Runtime& runtime);
@@ -53,8 +56,6 @@ class PhysicsWorld final : public System {
     int staticColliders = 0, triggers = 0, bodies = 0, carts = 0;
   };
   Counts counts() const;
-  /// Whether `v` is driven by a cart model.
-  bool drives(const Vehicle* v) const;
   /// Downward acceleration, units per second squared.
   static constexpr float kGravity = 9.81f;
 

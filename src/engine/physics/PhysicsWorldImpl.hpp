@@ -1,6 +1,7 @@
 #pragma once
-// Inside of the physics world, shared by PhysicsWorld.cpp (bodies, colliders,
-// stepping) and PhysicsTriggers.cpp (trigger entries).
+// Inside of the physics world, shared by PhysicsWorld.cpp (the scene's
+// records, static colliders, stepping), PhysicsBodies.cpp (rigid bodies) and
+// PhysicsTriggers.cpp (trigger entries).
 
 #include <memory>
 #include <unordered_map>
@@ -66,7 +67,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> boxes;   // colliders on it, solid and trigger
     std::vector<int> solids;  // colliders in the current shape
     std::vector<char> built;  // per entry of `boxes`: solid and live at the last build
-    bool live = false, kinematic = false, tuned = false;
+    bool live = false, kinematic = false, reportedMass = false;
     float mass = 1;
     Vec3 com{0, 0, 0};        // centre of mass in the object's frame
     Vec3 cartLo{0, 0, 0}, cartHi{0, 0, 0};  // carts: bounds of the solid boxes, object frame
@@ -103,6 +104,8 @@ struct PhysicsWorld::Impl {
   int needNode(SceneObject* o);
   void updateNodes(bool bodiesOnly);
   void buildBody(BodyRec& b);
+  /// A box shape of half size `half` (units) whose margin lies inside it.
+  static std::unique_ptr<btBoxShape> boxShape(Vec3 half);
   void dropBody(BodyRec& b);
 
   // ---- each step ----------------------------------------------------------------
@@ -133,7 +136,6 @@ struct PhysicsWorld::Impl {
   std::vector<Plane> planes;
   std::vector<int> candidates, now;  // scratch for trigger queries
   uint64_t nextStamp = 1;
-  bool reportedMass = false;
 };
 
 }  // namespace sc

@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsFixture.hpp"
 #include "engine/physics/VehicleTuning.hpp"
+#include "engine/services/CapturedEvents.hpp"
 
 namespace sc::testing {
 namespace {
@@ -193,6 +194,24 @@ TEST_F(CartDriving, CodeMovingTheCartPutsItThere) {
   EXPECT_NEAR(o->transform().position().x, 50, 0.3f);
   EXPECT_NEAR(o->transform().position().z, 70, 0.3f);
   EXPECT_NEAR(o->transform().euler().y, 270, 1);
+}
+
+TEST_F(CartDriving, BrokenCartsAreReportedByPath) {
+  CapturedEvents events;
+  json noBody = {{"name", "Ghost"}, {"components", {{{"type", "Vehicle"}}}}};
+  json massless = cart("Feather", 0, vec(0, 0, 0));
+  massless["components"][0]["mass"] = 0;
+  load(json::array({ground(), noBody, massless}));
+  std::vector<std::string> logs;
+  for (const auto& e : events.events)
+    if (e.contains("log")) logs.push_back(e["log"]);
+  EXPECT_EQ(logs, (std::vector<std::string>{
+                      "error: Vehicle on '/Ghost' has no Body on its object: the cart cannot move",
+                      "error: Body on '/Feather' has mass 0: simulated with 1"}));
+  // The massless cart still drives.
+  Vehicle& v = vehicle("/Feather");
+  drive(v, 1, 0, 0, 1);
+  EXPECT_GT(v.speed(), 2);
 }
 
 // Drives a 300-unit route with three right-angle turns as a careful player

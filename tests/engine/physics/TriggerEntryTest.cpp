@@ -27,6 +27,16 @@ class PhysTestProbe : public Component {
 
 SC_REGISTER(PhysTestProbe) {}
 
+/// Shows `target` when something enters its object's trigger (a route showing its next checkpoint).
+class PhysTestShowNext : public Component {
+  SC_COMPONENT(PhysTestShowNext)
+ public:
+  SceneObject* target = nullptr;
+  void onTriggerEntry(const Contact&) override { target->show(); }
+};
+
+SC_REGISTER(PhysTestShowNext) { SC_FIELD(target); }
+
 namespace testing {
 namespace {
 
@@ -117,6 +127,22 @@ TEST_F(TriggerEntry, TriggerSwitchedOnAgainWhileOverlappingReportsANewEntry) {
   EXPECT_EQ(gate().entries.size(), 3u);
   run(1);
   EXPECT_EQ(gate().entries.size(), 3u);
+}
+
+TEST_F(TriggerEntry, ATriggerShownByAnEntryGetsItsOwnEntry) {
+  // The next checkpoint already overlaps the crate when the first one shows
+  // it, in the middle of the step's deliveries.
+  json first = triggerBox("First", vec(0, 1, 0), vec(3, 2, 3),
+                          json::array({{{"type", "PhysTestShowNext"}, {"target", "/Next"}}}));
+  json next = triggerBox("Next", vec(0.5f, 1, 0), vec(3, 2, 3), probe());
+  next["active"] = false;
+  json scene = crateScene();
+  scene[1] = first;
+  scene.push_back(next);
+  load(scene);
+  run(3);
+  ASSERT_TRUE(object("/Next")->shown());
+  EXPECT_EQ(object("/Next")->find<PhysTestProbe>()->entries.size(), 1u);
 }
 
 TEST_F(TriggerEntry, CodeTurnedCollidersPassThePointerInOrder) {
