@@ -1,5 +1,6 @@
-# The two commands: `make play` and `make test`. Both install missing
-# Debian packages first (tools/deps.sh), then configure and build.
+# The commands: `make play`, `make test` and `make demo` (the autopilot
+# plays Delivery level 1 and goes on, in a window). Each installs missing
+# Debian packages first (tools/deps.sh), then configures and builds.
 
 PRESET ?= release
 ifeq ($(CI),true)
@@ -15,6 +16,10 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Its own data folder, so the demo's coins and progress stay out of the player's.
+demo: build
+	$(BUILD)/santa-cart --autoplay --data $(BUILD)/demo-data $(ARGS)
 
 deps:
 	@sh tools/deps.sh

@@ -9,6 +9,8 @@
 #include "engine/ads/AdsCommands.hpp"
 #include "engine/ads/LocalAds.hpp"
 #include "engine/android/DesktopAndroid.hpp"
+#include "engine/autopilot/Autopilot.hpp"
+#include "engine/autopilot/AutopilotCommands.hpp"
 #include "engine/core/EventSink.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
@@ -49,6 +51,7 @@ struct Host::Parts {
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<DrivingInput> input;
+  std::unique_ptr<Autopilot> autopilot;  // plays through `input` when switched on
 };
 
 std::string findAssetsDir(const std::string& executable) {
@@ -107,6 +110,9 @@ void Host::installServices() {
   p.physics = std::make_unique<PhysicsWorld>(*p.runtime);
   p.runtime->addSystem(p.physics.get());
   p.input = std::make_unique<DrivingInput>(*p.touch);
+  p.autopilot = std::make_unique<Autopilot>(*p.runtime, *p.input);
+  p.autopilot->setContinueAfterResult(options_.autoplay);
+  p.autopilot->setEnabled(options_.autoplay);
   p.runtime->addFrameEndListener([this] { parts_->store->commit(); });
   p.runtime->addBeforeSceneChangeListener([this] { parts_->store->commit(); });
 
@@ -141,8 +147,10 @@ TouchAxes& Host::touch() { return *parts_->touch; }
 PhysicsWorld& Host::physics() { return *parts_->physics; }
 DrivingInput& Host::input() { return *parts_->input; }
 LocalAds& Host::ads() { return *parts_->ads; }
+Autopilot& Host::autopilot() { return *parts_->autopilot; }
 
 void Host::frame(float dt) {
+  if (parts_->autopilot->enabled()) parts_->autopilot->update(dt);  // before the input is applied
   parts_->input->apply();
   parts_->runtime->frame(dt);
   parts_->ads->update(parts_->runtime->gameTime());
@@ -167,6 +175,7 @@ Driver& Host::makeDriver(std::ostream& out) {
   driver_ = std::make_unique<Driver>(*this, out);
   registerPhysicsCommands(*driver_, *parts_->physics, *parts_->input);
   registerAdsCommands(*driver_, *parts_->ads);
+  registerAutopilotCommands(*driver_, *parts_->autopilot);
   if (driverExtension_) driverExtension_(*driver_);
   return *driver_;
 }

@@ -30,6 +30,7 @@ class PhysicsWorld;
 class DrivingInput;
 class LocalAds;
 class DesktopAndroid;
+class Autopilot;
 
 struct HostOptions {
   bool headless = true;
@@ -45,7 +46,7 @@ struct HostOptions {
   int width = 1280, height = 720;
   bool sizeChosen = false, fullscreen = false;
   bool vsync = true;
-  bool autoplay = false;
+  bool autoplay = false;             // the autopilot plays, from launch on
   bool echoLog = false;              // copy log lines to standard error
 };
 
@@ -87,6 +88,8 @@ class Host {
   PhysicsWorld& physics();
   DrivingInput& input();
   LocalAds& ads();
+  /// The autopilot (on from the start with `autoplay`; the driver's `autopilot on|off`).
+  Autopilot& autopilot();
   Driver* driver() { return driver_.get(); }
   /// Makes the driver (printing to `out`) with every engine part's commands.
   Driver& makeDriver(std::ostream& out);

@@ -1,0 +1,225 @@
+// UI icons drawn in code. Most are white on transparent so that a Picture's
+// colour tints them (the rating stars turn yellow or stay white); the coin,
+// gift, wheel and app icon carry their own colours.
+#include <cmath>
+
+#include "engine/render/ProceduralTextures.hpp"
+
+namespace sc {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+const Color kWhite{1, 1, 1, 1};
+
+std::vector<float> starPoints(float cx, float cy, float r, float inner) {
+  std::vector<float> pts;
+  for (int k = 0; k < 10; ++k) {
+    float a = -kPi / 2 + static_cast<float>(k) * kPi / 5;
+    float rr = k % 2 ? r * inner : r;
+    pts.push_back(cx + std::cos(a) * rr);
+    pts.push_back(cy + std::sin(a) * rr);
+  }
+  return pts;
+}
+
+// Draws an icon on an s x s canvas; coordinates are fractions of s.
+struct IconPen {
+  Painter& p;
+  float s;
+  void circle(float x, float y, float r, Color c = kWhite) { p.circle(x * s, y * s, r * s, c); }
+  void ring(float x, float y, float r, float w, Color c = kWhite) { p.ring(x * s, y * s, r * s, w * s, c); }
+  void rect(float x0, float y0, float x1, float y1, float r, Color c = kWhite) {
+    p.roundRect(x0 * s, y0 * s, x1 * s, y1 * s, r * s, c);
+  }
+  void line(float ax, float ay, float bx, float by, float w, Color c = kWhite) {
+    p.line(ax * s, ay * s, bx * s, by * s, w * s, c);
+  }
+  void poly(std::vector<float> pts, Color c = kWhite) {
+    for (auto& v : pts) v *= s;
+    p.polygon(pts, c);
+  }
+};
+
+void arrowHead(IconPen& d, float dir) {  // dir 1: right, -1: left
+  float c = 0.5f;
+  d.poly({c - 0.28f * dir, 0.2f, c + 0.3f * dir, 0.5f, c - 0.28f * dir, 0.8f, c - 0.14f * dir, 0.5f});
+}
+
+// A handset: a thick arc with two ear pieces, turned by `angle` about the centre.
+void phone(IconPen& d, float angle, Color c) {
+  float ca = std::cos(angle), sa = std::sin(angle);
+  auto rot = [&](float x, float y, float& ox, float& oy) {
+    x -= 0.5f;
+    y -= 0.5f;
+    ox = (0.5f + x * ca - y * sa) * d.s;
+    oy = (0.5f + x * sa + y * ca) * d.s;
+  };
+  float cx, cy;
+  rot(0.5f, 0.78f, cx, cy);
+  const float a0 = -2.55f + angle, a1 = -0.59f + angle, r = 0.4f * d.s;
+  d.p.arc(cx, cy, r, 0.13f * d.s, a0, a1, c);
+  for (float a : {a0, a1}) {
+    float ex = cx + std::cos(a) * r, ey = cy + std::sin(a) * r;
+    // Ear pieces point back toward the arc's centre.
+    float ix = cx + std::cos(a) * (r - 0.12f * d.s), iy = cy + std::sin(a) * (r - 0.12f * d.s);
+    d.p.line(ex, ey, ix, iy, 0.2f * d.s, c);
+  }
+}
+
+void drawIcon(std::string_view name, IconPen& d) {
+  const Color gold{1, 0.8f, 0.2f, 1}, dark{0.55f, 0.38f, 0.05f, 1};
+  if (name == "play" || name == "resume") {
+    d.poly({0.3f, 0.18f, 0.82f, 0.5f, 0.3f, 0.82f});
+  } else if (name == "pause") {
+    d.rect(0.25f, 0.18f, 0.42f, 0.82f, 0.04f);
+    d.rect(0.58f, 0.18f, 0.75f, 0.82f, 0.04f);
+  } else if (name == "sound" || name == "mute") {
+    d.poly({0.12f, 0.38f, 0.3f, 0.38f, 0.52f, 0.18f, 0.52f, 0.82f, 0.3f, 0.62f, 0.12f, 0.62f});
+    if (name == "sound") {
+      d.p.arc(0.56f * d.s, 0.5f * d.s, 0.14f * d.s, 0.07f * d.s, -0.9f, 0.9f, kWhite);
+      d.p.arc(0.56f * d.s, 0.5f * d.s, 0.28f * d.s, 0.07f * d.s, -0.9f, 0.9f, kWhite);
+    } else {
+      d.line(0.62f, 0.36f, 0.88f, 0.64f, 0.08f);
+      d.line(0.88f, 0.36f, 0.62f, 0.64f, 0.08f);
+    }
+  } else if (name == "camera") {
+    d.rect(0.1f, 0.3f, 0.9f, 0.8f, 0.08f);
+    d.rect(0.34f, 0.2f, 0.62f, 0.34f, 0.03f);
+    d.p.punch(0.5f * d.s, 0.55f * d.s, 0.17f * d.s);
+    d.circle(0.5f, 0.55f, 0.1f);
+  } else if (name == "left" || name == "back") {
+    arrowHead(d, -1);
+  } else if (name == "right" || name == "next") {
+    arrowHead(d, 1);
+  } else if (name == "up" || name == "race") {
+    d.rect(0.25f, 0.08f, 0.75f, 0.92f, 0.12f);
+    for (int i = 0; i < 4; ++i) d.rect(0.33f, 0.2f + 0.17f * static_cast<float>(i), 0.67f, 0.27f + 0.17f * static_cast<float>(i), 0.03f, {0.3f, 0.3f, 0.3f, 1});
+  } else if (name == "down" || name == "brake") {
+    d.rect(0.12f, 0.3f, 0.88f, 0.75f, 0.12f);
+    for (int i = 0; i < 4; ++i) d.rect(0.2f + 0.17f * static_cast<float>(i), 0.38f, 0.27f + 0.17f * static_cast<float>(i), 0.67f, 0.03f, {0.3f, 0.3f, 0.3f, 1});
+  } else if (name == "phone" || name == "answer") {
+    phone(d, -0.75f, kWhite);
+  } else if (name == "hangup" || name == "decline") {
+    phone(d, 0, kWhite);
+  } else if (name == "lock") {
+    d.ring(0.5f, 0.38f, 0.18f, 0.08f);
+    d.rect(0.22f, 0.42f, 0.78f, 0.88f, 0.06f);
+    d.circle(0.5f, 0.62f, 0.06f, {0.3f, 0.3f, 0.3f, 1});
+    d.rect(0.47f, 0.62f, 0.53f, 0.76f, 0.02f, {0.3f, 0.3f, 0.3f, 1});
+  } else if (name == "star") {
+    d.poly(starPoints(0.5f * 1, 0.54f, 0.45f, 0.45f));
+  } else if (name == "coin") {
+    d.circle(0.5f, 0.5f, 0.44f, dark);
+    d.circle(0.5f, 0.48f, 0.42f, gold);
+    d.ring(0.5f, 0.48f, 0.32f, 0.04f, {1, 0.92f, 0.55f, 1});
+    d.poly(starPoints(0.5f, 0.5f, 0.2f, 0.45f), {1, 0.95f, 0.6f, 1});
+  } else if (name == "gift") {
+    d.rect(0.12f, 0.38f, 0.88f, 0.9f, 0.04f, {0.85f, 0.12f, 0.15f, 1});
+    d.rect(0.08f, 0.28f, 0.92f, 0.42f, 0.03f, {0.95f, 0.2f, 0.22f, 1});
+    d.rect(0.44f, 0.28f, 0.56f, 0.9f, 0, gold);
+    d.ring(0.38f, 0.2f, 0.09f, 0.05f, gold);
+    d.ring(0.62f, 0.2f, 0.09f, 0.05f, gold);
+  } else if (name == "wheel") {
+    const Color seg[6] = {{0.9f, 0.15f, 0.15f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.98f, 0.8f, 0.2f, 1},
+                          {0.15f, 0.4f, 0.85f, 1}, {0.95f, 0.5f, 0.1f, 1}, {0.6f, 0.2f, 0.7f, 1}};
+    d.circle(0.5f, 0.5f, 0.48f, dark);
+    for (int k = 0; k < 12; ++k) {
+      std::vector<float> pts = {0.5f, 0.5f};
+      for (int j = 0; j <= 6; ++j) {
+        float a = (static_cast<float>(k) + static_cast<float>(j) / 6) * 2 * kPi / 12;
+        pts.push_back(0.5f + std::cos(a) * 0.44f);
+        pts.push_back(0.5f + std::sin(a) * 0.44f);
+      }
+      d.poly(pts, seg[k % 6]);
+    }
+    d.circle(0.5f, 0.5f, 0.08f, gold);
+  } else if (name == "arrow") {
+    // Points up (toward the top of the picture).
+    d.poly({0.5f, 0.05f, 0.92f, 0.5f, 0.66f, 0.5f, 0.66f, 0.95f, 0.34f, 0.95f, 0.34f, 0.5f, 0.08f, 0.5f});
+  } else if (name == "home") {
+    d.poly({0.5f, 0.12f, 0.9f, 0.5f, 0.78f, 0.5f, 0.78f, 0.88f, 0.22f, 0.88f, 0.22f, 0.5f, 0.1f, 0.5f});
+    d.rect(0.42f, 0.62f, 0.58f, 0.88f, 0.02f, {0.3f, 0.3f, 0.3f, 1});
+  } else if (name == "restart") {
+    d.p.arc(0.5f * d.s, 0.52f * d.s, 0.3f * d.s, 0.1f * d.s, -1.2f, 4.2f, kWhite);
+    d.poly({0.5f, 0.08f, 0.76f, 0.24f, 0.5f, 0.38f});
+  } else if (name == "close") {
+    d.line(0.22f, 0.22f, 0.78f, 0.78f, 0.14f);
+    d.line(0.78f, 0.22f, 0.22f, 0.78f, 0.14f);
+  } else if (name == "check") {
+    d.line(0.18f, 0.52f, 0.42f, 0.76f, 0.13f);
+    d.line(0.42f, 0.76f, 0.84f, 0.26f, 0.13f);
+  } else if (name == "settings") {
+    for (int k = 0; k < 8; ++k) {
+      float a = static_cast<float>(k) * kPi / 4;
+      d.line(0.5f, 0.5f, 0.5f + std::cos(a) * 0.4f, 0.5f + std::sin(a) * 0.4f, 0.14f);
+    }
+    d.circle(0.5f, 0.5f, 0.3f);
+    d.p.punch(0.5f * d.s, 0.5f * d.s, 0.12f * d.s);
+  } else if (name == "share") {
+    d.circle(0.72f, 0.22f, 0.12f);
+    d.circle(0.28f, 0.5f, 0.12f);
+    d.circle(0.72f, 0.78f, 0.12f);
+    d.line(0.72f, 0.22f, 0.28f, 0.5f, 0.06f);
+    d.line(0.28f, 0.5f, 0.72f, 0.78f, 0.06f);
+  } else if (name == "video") {
+    d.rect(0.08f, 0.26f, 0.66f, 0.74f, 0.08f);
+    d.poly({0.66f, 0.5f, 0.92f, 0.28f, 0.92f, 0.72f});
+  } else if (name == "circle") {
+    d.circle(0.5f, 0.5f, 0.48f);
+  } else if (name == "snowflake") {
+    for (int k = 0; k < 6; ++k) {
+      float a = static_cast<float>(k) * kPi / 3;
+      float ex = 0.5f + std::cos(a) * 0.42f, ey = 0.5f + std::sin(a) * 0.42f;
+      d.line(0.5f, 0.5f, ex, ey, 0.06f);
+      float mx = 0.5f + std::cos(a) * 0.26f, my = 0.5f + std::sin(a) * 0.26f;
+      d.line(mx, my, mx + std::cos(a + 0.8f) * 0.12f, my + std::sin(a + 0.8f) * 0.12f, 0.05f);
+      d.line(mx, my, mx + std::cos(a - 0.8f) * 0.12f, my + std::sin(a - 0.8f) * 0.12f, 0.05f);
+    }
+  } else if (name == "appicon") {
+    d.rect(0.02f, 0.02f, 0.98f, 0.98f, 0.2f, {0.06f, 0.1f, 0.3f, 1});
+    d.circle(0.74f, 0.26f, 0.12f, {0.98f, 0.96f, 0.85f, 1});
+    d.poly({0.02f, 0.78f, 0.35f, 0.68f, 0.7f, 0.74f, 0.98f, 0.66f, 0.98f, 0.8f, 0.98f, 0.98f, 0.02f, 0.98f},
+           {0.92f, 0.95f, 1, 1});
+    // The cart: a red body with golden runners and a gift on board.
+    d.rect(0.18f, 0.5f, 0.7f, 0.7f, 0.06f, {0.85f, 0.1f, 0.12f, 1});
+    d.poly({0.62f, 0.5f, 0.82f, 0.4f, 0.8f, 0.5f, 0.7f, 0.7f}, {0.85f, 0.1f, 0.12f, 1});
+    d.line(0.14f, 0.78f, 0.8f, 0.78f, 0.04f, gold);
+    d.line(0.8f, 0.78f, 0.86f, 0.7f, 0.04f, gold);
+    d.line(0.3f, 0.7f, 0.3f, 0.78f, 0.03f, gold);
+    d.line(0.58f, 0.7f, 0.58f, 0.78f, 0.03f, gold);
+    d.rect(0.3f, 0.36f, 0.5f, 0.52f, 0.02f, {0.1f, 0.55f, 0.25f, 1});
+    d.rect(0.38f, 0.36f, 0.42f, 0.52f, 0, gold);
+    for (int i = 0; i < 12; ++i)
+      d.circle(0.08f + 0.84f * hash01(static_cast<uint32_t>(i), 1), 0.08f + 0.5f * hash01(static_cast<uint32_t>(i), 2),
+               0.012f, kWhite);
+  }
+}
+
+const char* const kIcons[] = {"play",   "resume", "pause", "sound",   "mute",  "camera",    "left",    "back",
+                              "right",  "next",   "up",    "race",    "down",  "brake",     "phone",   "answer",
+                              "hangup", "decline", "lock", "star",    "coin",  "gift",      "wheel",   "arrow",
+                              "home",   "restart", "close", "check",  "settings", "share",  "video",   "circle",
+                              "snowflake", "appicon"};
+
+}  // namespace
+
+bool makeIcon(std::string_view name, int size, RgbaImage& out) {
+  bool known = false;
+  for (auto* n : kIcons) known = known || name == n;
+  if (!known) return false;
+  int s = size > 0 ? size : 128;
+  out.width = out.height = s;
+  out.rgba.assign(static_cast<size_t>(s) * s * 4, 0);
+  out.wrap = false;
+  Painter p(out);
+  // Transparent pixels keep white colour so that filtering at edges stays white.
+  for (size_t i = 0; i < out.rgba.size(); i += 4) out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = 255;
+  IconPen pen{p, static_cast<float>(s)};
+  drawIcon(name, pen);
+  return true;
+}
+
+std::vector<std::string> iconNames() { return {std::begin(kIcons), std::end(kIcons)}; }
+
+}  // namespace sc

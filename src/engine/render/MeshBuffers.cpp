@@ -1,0 +1,73 @@
+#include "engine/render/MeshBuffers.hpp"
+
+#include <cstddef>
+
+namespace sc {
+
+MeshBuffers::MeshBuffers() {
+  glGenBuffers(1, &instances_);
+  for (size_t i = 0; i < shapes_.size(); ++i) {
+    MeshData m = makeShape(static_cast<ShapeKind>(i));
+    Shape& s = shapes_[i];
+    glGenVertexArrays(1, &s.vao);
+    glBindVertexArray(s.vao);
+    glGenBuffers(1, &s.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glGenBuffers(1, &s.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    s.indexCount = static_cast<GLsizei>(m.indices.size());
+    for (GLuint a = 3; a <= 12; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+}
+
+MeshBuffers::~MeshBuffers() {
+  for (auto& s : shapes_) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteBuffers(1, &s.ibo);
+  }
+  glDeleteBuffers(1, &instances_);
+}
+
+void MeshBuffers::uploadInstances(const MeshInstance* data, size_t count) {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  // Fresh storage each frame: last frame's draws need not finish first.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), data, GL_STREAM_DRAW);
+}
+
+void MeshBuffers::draw(ShapeKind shape, size_t first, size_t count) {
+  if (!count) return;
+  Shape& s = shapes_[static_cast<size_t>(shape)];
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const GLsizei stride = sizeof(MeshInstance);
+  auto base = first * sizeof(MeshInstance);
+  auto at = [base](size_t off) { return reinterpret_cast<void*>(base + off); };
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, model) + c * 16));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal) + c * 12));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uv)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, detail)));
+  glDrawElementsInstanced(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+}
+
+}  // namespace sc

@@ -1,0 +1,42 @@
+#pragma once
+// GPU copies of the unit shapes, with per-instance attributes for instanced drawing.
+
+#include <epoxy/gl.h>
+
+#include <array>
+
+#include "engine/render/MeshShapes.hpp"
+
+namespace sc {
+
+/// Per-instance data of a mesh draw: 33 floats (see the mesh shader's i* inputs).
+struct MeshInstance {
+  float model[16];
+  float normal[9];
+  float color[4];
+  float uv[4];      // offset x, offset y, repeat, emissive (0/1)
+  float detail[4];  // offset x, offset y, repeat, unused
+};
+
+class MeshBuffers {
+ public:
+  MeshBuffers();
+  ~MeshBuffers();
+  MeshBuffers(const MeshBuffers&) = delete;
+  MeshBuffers& operator=(const MeshBuffers&) = delete;
+
+  /// Uploads this frame's instances (replacing the last frame's).
+  void uploadInstances(const MeshInstance* data, size_t count);
+  /// Draws `count` instances of `shape` starting at instance `first` of the upload.
+  void draw(ShapeKind shape, size_t first, size_t count);
+
+ private:
+  struct Shape {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  std::array<Shape, static_cast<size_t>(ShapeKind::Count)> shapes_{};
+  GLuint instances_ = 0;
+};
+
+}  // namespace sc

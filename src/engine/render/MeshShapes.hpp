@@ -1,0 +1,29 @@
+#pragma once
+// Unit primitive shapes: each fits a 1x1x1 box centred on the origin and is
+// scaled by the MeshView's size when drawn.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace sc {
+
+struct MeshVertex {
+  float pos[3];
+  float normal[3];
+  float uv[2];
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;  // triangles, counter-clockwise seen from outside
+};
+
+enum class ShapeKind { Box, Plane, Cylinder, Cone, Sphere, Count };
+
+/// The shape named in a MeshView ("box", "plane", ...); Box for an unknown name.
+ShapeKind shapeFromName(std::string_view name, bool* known = nullptr);
+/// Geometry of a unit shape.
+MeshData makeShape(ShapeKind kind);
+
+}  // namespace sc

@@ -1,0 +1,80 @@
+#include "engine/render/Renderer.hpp"
+
+#include <chrono>
+
+#include "engine/render/TextureCache.hpp"
+#include "engine/render/WorldPass.hpp"
+#include "platform/Services.hpp"
+
+namespace sc {
+
+Renderer::Renderer(Runtime& runtime, bool gles)
+    : runtime_(runtime), textures_(std::make_unique<TextureCache>()) {
+  // Draw every picture ahead on the worker while the start-up scene shows.
+  textures_->prepare(textureGenerators());
+  world_ = std::make_unique<WorldPass>(*textures_, gles);
+  ui_ = std::make_unique<UiPass>(*textures_, gles);
+  if (Scene* s = runtime_.scene()) sceneLoaded(*s);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::sceneLoaded(Scene& scene) {
+  index_.sync(&scene);
+  animator_.attach(&scene);
+  // The scene's own pictures first.
+  std::vector<std::string> wanted;
+  for (auto& a : scene.assets())
+    if (auto* t = dynamic_cast<const Texture*>(a.get())) wanted.push_back(t->generator);
+  textures_->prepare(wanted);
+}
+
+void Renderer::sceneUnloading(Scene&) {
+  index_.sync(nullptr);
+  animator_.attach(nullptr);
+  layout_ = UiLayout{};
+  overlay_.focused = nullptr;
+}
+
+void Renderer::setSize(int width, int height) {
+  width_ = width > 0 ? width : 1;
+  height_ = height > 0 ? height : 1;
+}
+
+void Renderer::frameEnd() {
+  index_.sync(runtime_.scene());
+  animator_.update(runtime_.frameTime());
+  draw();
+  world_->warmUp();
+}
+
+void Renderer::relayout() {
+  index_.sync(runtime_.scene());
+  layout_.build(index_, &animator_, width_, height_);
+}
+
+void Renderer::draw() {
+  using Ms = std::chrono::duration<double, std::milli>;
+  auto t0 = std::chrono::steady_clock::now();
+  index_.sync(runtime_.scene());
+  world_->draw(index_, animator_, width_, height_);
+  auto t1 = std::chrono::steady_clock::now();
+  layout_.build(index_, &animator_, width_, height_);
+  ui_->draw(layout_, overlay_);
+  auto t2 = std::chrono::steady_clock::now();
+  worldMs_ = Ms(t1 - t0).count();
+  uiMs_ = Ms(t2 - t1).count();
+  ++frames_;
+  reportUnknown();
+  if (drawn_) drawn_(runtime_.current());
+}
+
+void Renderer::reportUnknown() {
+  Log* log = services().log;
+  for (auto& name : textures_->takeUnknown())
+    if (log) log->warning("renderer: no texture generator named '" + name + "'; drawn plain");
+  for (auto& style : animator_.takeUnknown())
+    if (log) log->warning("renderer: no animation style named '" + style + "'");
+}
+
+}  // namespace sc

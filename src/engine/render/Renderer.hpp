@@ -1,0 +1,69 @@
+#pragma once
+// The renderer: at the end of every frame it advances the animations, draws
+// the 3D view and then the UI canvas over it. Only windowed runs make one.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/render/SceneIndex.hpp"
+#include "engine/render/UiLayout.hpp"
+#include "engine/render/UiPass.hpp"
+
+namespace sc {
+
+class TextureCache;
+class WorldPass;
+
+class Renderer final : public System {
+ public:
+  /// Needs a current GL 3.3 core (or ES 3.0 when `gles`) context; throws
+  /// std::runtime_error when a shader does not compile.
+  Renderer(Runtime& runtime, bool gles);
+  ~Renderer() override;
+
+  void sceneLoaded(Scene& scene) override;
+  void sceneUnloading(Scene& scene) override;
+  /// Advances the animations by the frame's game time and draws.
+  void frameEnd() override;
+
+  /// The drawable size in pixels.
+  void setSize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// Draws the current state again without advancing anything.
+  void draw();
+  /// Lays the UI out for the current size (hit tests between frames).
+  void relayout();
+  /// The UI as last laid out.
+  const UiLayout& layout() const { return layout_; }
+  const SceneIndex& index() const { return index_; }
+  UiOverlay& overlay() { return overlay_; }
+  /// Frames drawn so far.
+  uint64_t framesDrawn() const { return frames_; }
+  /// Called after each draw, with the scene drawn ("" when none).
+  void setDrawnHook(std::function<void(const std::string&)> hook) { drawn_ = std::move(hook); }
+  const WorldPass& world() const { return *world_; }
+  /// Milliseconds the last draw spent on the 3D view and on the UI.
+  double lastWorldMs() const { return worldMs_; }
+  double lastUiMs() const { return uiMs_; }
+
+ private:
+  void reportUnknown();
+
+  Runtime& runtime_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<WorldPass> world_;
+  std::unique_ptr<UiPass> ui_;
+  SceneIndex index_;
+  Animator animator_;
+  UiLayout layout_;
+  UiOverlay overlay_;
+  int width_ = 1280, height_ = 720;
+  uint64_t frames_ = 0;
+  double worldMs_ = 0, uiMs_ = 0;
+  std::function<void(const std::string&)> drawn_;
+};
+
+}  // namespace sc

@@ -1,0 +1,25 @@
+#pragma once
+// GLSL bodies of the renderer's programs, in the common subset of GLSL 3.30
+// and GLSL ES 3.00 (shaderHeader() is put in front of each).
+
+namespace sc::shaders {
+
+/// Point lights that reach one batch of meshes.
+inline constexpr int kMaxPointLights = 4;
+
+/// Lit, textured, instanced meshes with fog.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+/// The night sky's gradient behind everything.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+/// Unlit world quads: lines, light glows, stars and the moon.
+extern const char* const kUnlitVertex;
+extern const char* const kUnlitFragment;
+/// The UI canvas: images, plain rounded rectangles and text.
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+extern const char* const kUiSolidFragment;
+extern const char* const kUiTextFragment;
+
+}  // namespace sc::shaders

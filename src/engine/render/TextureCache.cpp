@@ -1,0 +1,98 @@
+#include "engine/render/TextureCache.hpp"
+
+#include <utility>
+#include <algorithm>
+
+namespace sc {
+
+bool hasTransparency(const RgbaImage& img) {
+  for (size_t i = 3; i < img.rgba.size(); i += 4)
+    if (img.rgba[i] < 250) return true;
+  return false;
+}
+
+TextureCache::TextureCache() : worker_([this] { work(); }) {}
+
+TextureCache::~TextureCache() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+}
+
+void TextureCache::prepare(const std::vector<std::string>& generators) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& g : generators)
+      if (!textures_.count(g) && !drawn_.count(g) && std::find(queue_.begin(), queue_.end(), g) == queue_.end())
+        queue_.push_back(g);
+  }
+  wake_.notify_all();
+}
+
+void TextureCache::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    std::string name = queue_.front();
+    queue_.erase(queue_.begin());
+    drawing_ = name;
+    lock.unlock();
+    bool known = false;
+    RgbaImage img = makeTexture(name, 0, &known);
+    lock.lock();
+    drawing_.clear();
+    drawn_[name] = std::move(img);
+    drawnKnown_[name] = known;
+    wake_.notify_all();
+  }
+}
+
+const GlTexture& TextureCache::get(const std::string& name) {
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+
+  RgbaImage img;
+  bool known = false, have = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    queue_.erase(std::remove(queue_.begin(), queue_.end(), name), queue_.end());
+    // Drawn already or being drawn: take the worker's picture.
+    wake_.wait(lock, [&] { return drawing_ != name; });
+    auto d = drawn_.find(name);
+    if (d != drawn_.end()) {
+      img = std::move(d->second);
+      known = drawnKnown_[name];
+      drawn_.erase(d);
+      have = true;
+    }
+  }
+  if (!have) img = makeTexture(name, 0, &known);
+  if (!known) unknown_.push_back(name);
+
+  GlTexture t;
+  t.width = img.width;
+  t.height = img.height;
+  t.wrap = img.wrap;
+  t.alpha = hasTransparency(img);
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  GLint wrap = img.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // Nearest mip level, filtered within it: software renderers sample it much faster than trilinear.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return textures_.emplace(name, t).first->second;
+}
+
+std::vector<std::string> TextureCache::takeUnknown() { return std::exchange(unknown_, {}); }
+
+}  // namespace sc

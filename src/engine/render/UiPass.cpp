@@ -1,0 +1,271 @@
+#include "engine/render/UiPass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/render/Font.hpp"
+#include "engine/render/SceneIndex.hpp"
+#include "engine/render/Shaders.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "platform/MeshView.hpp"
+#include "platform/Picture.hpp"
+#include "platform/PushButton.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Slider.hpp"
+#include "platform/TextLabel.hpp"
+
+namespace sc {
+
+namespace {
+
+constexpr int kFloatsPerVertex = 14;
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+}  // namespace
+
+Color buttonLook(const PushButton& b) {
+  if (!b.interactable) return b.disabledColor;
+  if (b.held) return b.pressedColor;
+  return b.normalColor;
+}
+
+UiPass::UiPass(TextureCache& textures, bool gles) : textures_(textures) {
+  std::string err;
+  if (!programs_[Image].build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, err) ||
+      !programs_[Solid].build("ui shapes", shaders::kUiVertex, shaders::kUiSolidFragment, gles, err) ||
+      !programs_[Text].build("ui text", shaders::kUiVertex, shaders::kUiTextFragment, gles, err))
+    throw std::runtime_error(err);
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  const GLint sizes[5] = {2, 2, 4, 4, 2};
+  size_t off = 0;
+  for (GLuint a = 0; a < 5; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off * sizeof(float)));
+    off += static_cast<size_t>(sizes[a]);
+  }
+  glBindVertexArray(0);
+  glGenTextures(1, &fontTex_);
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GlyphAtlas& atlas = FontLibrary::shared().atlas();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas.pixels());
+  int y0, y1;
+  atlas.takeDirtyRows(y0, y1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+UiPass::~UiPass() {
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteTextures(1, &fontTex_);
+}
+
+void UiPass::begin(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (auto& p : programs_) {
+    p.use();
+    glUniform2f(p.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p.uniform("uTex"), 0);
+    glUniform1i(p.uniform("uFont"), 1);
+  }
+  mode_ = Image;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glActiveTexture(GL_TEXTURE0);
+  image_ = textures_.white().id;
+  glBindTexture(GL_TEXTURE_2D, image_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  verts_.clear();
+}
+
+void UiPass::flush() {
+  if (verts_.empty()) return;
+  GlyphAtlas& atlas = FontLibrary::shared().atlas();
+  int y0, y1;
+  if (atlas.takeDirtyRows(y0, y1)) {
+    glActiveTexture(GL_TEXTURE1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::kSize, y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels() + static_cast<size_t>(y0) * GlyphAtlas::kSize);
+    glActiveTexture(GL_TEXTURE0);
+  }
+  programs_[mode_].use();
+  // Fresh storage for every upload: the draws queued on the old data need not finish first.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloatsPerVertex));
+  verts_.clear();
+}
+
+void UiPass::bindImage(GLuint tex) {
+  if (tex == image_) return;
+  flush();
+  image_ = tex;
+  glBindTexture(GL_TEXTURE_2D, tex);
+}
+
+void UiPass::quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text) {
+  Mode mode = text ? Text : image_ == textures_.white().id ? Solid : Image;
+  if (mode != mode_) {
+    flush();
+    mode_ = mode;
+  }
+  Vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+  const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+  const Vec2 uvs[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
+  for (int k : {0, 1, 2, 0, 2, 3}) {
+    Vec2 p = m.apply(corners[k]);
+    Vec2 rel = corners[k] - centre;
+    verts_.insert(verts_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, rel.x, rel.y, half.x, half.y,
+                                 radius, 0.0f});
+  }
+  ++quads_;
+}
+
+void UiPass::text(const Affine2& m, Vec2 half, const std::string& s, float refSize, bool bold,
+                  const std::string& align, Color c, bool shadow) {
+  const FontFace* face = FontLibrary::shared().face(bold);
+  if (!face || s.empty() || c.a <= 0) return;
+  GlyphAtlas& atlas = FontLibrary::shared().atlas();
+  float sx = std::max(1e-3f, m.scaleX());
+  int px = std::max(4, static_cast<int>(std::lround(refSize * scale_ * sx)));
+  float boxW = std::round(half.x * 2 * sx), boxH = std::round(half.y * 2 * sx);
+  std::string key = std::to_string(face->id()) + '|' + std::to_string(px) + '|' + std::to_string(static_cast<int>(boxW)) +
+                    '|' + std::to_string(static_cast<int>(boxH)) + '|' + align + '|' + s;
+  auto found = layouts_.find(key);
+  if (found == layouts_.end()) {
+    if (layouts_.size() > 2048) layouts_.clear();
+    found = layouts_.emplace(key, layoutText(*face, atlas, s, px, boxW, boxH, align)).first;
+  }
+  if (atlas.generation() != atlasGeneration_) {
+    // Glyphs queued or kept from before the atlas was cleared point at old slots.
+    atlasGeneration_ = atlas.generation();
+    verts_.clear();
+    layouts_.clear();
+    found = layouts_.emplace(key, layoutText(*face, atlas, s, px, boxW, boxH, align)).first;
+  }
+  const TextLayout& lay = found->second;
+  const float inv = 1.0f / GlyphAtlas::kSize;
+  bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && std::fabs(m.a - m.d) < 1e-6f;
+  auto emit = [&](Vec2 shift, Color col) {
+    for (const PlacedGlyph& g : lay.glyphs) {
+      Vec2 lo{-half.x + g.x / sx, half.y - (g.y + static_cast<float>(g.slot.h)) / sx};
+      Vec2 hi{lo.x + static_cast<float>(g.slot.w) / sx, half.y - g.y / sx};
+      Vec2 uv0{static_cast<float>(g.slot.x) * inv, static_cast<float>(g.slot.y) * inv};
+      Vec2 uv1{static_cast<float>(g.slot.x + g.slot.w) * inv, static_cast<float>(g.slot.y + g.slot.h) * inv};
+      if (axisAligned) {
+        // Whole window pixels keep the glyphs crisp.
+        Vec2 p = m.apply(lo);
+        Vec2 snapped{std::round(p.x) + shift.x, std::round(p.y) + shift.y};
+        Affine2 direct;
+        direct.tx = snapped.x;
+        direct.ty = snapped.y;
+        quad(direct, {0, 0}, {static_cast<float>(g.slot.w), static_cast<float>(g.slot.h)}, uv0, uv1, col, 0, true);
+      } else {
+        quad(m, lo + shift / sx, hi + shift / sx, uv0, uv1, col, 0, true);
+      }
+    }
+  };
+  if (shadow) emit({std::max(1.0f, scale_ * 1.5f), -std::max(1.0f, scale_ * 1.5f)}, {0, 0, 0, 0.45f * c.a});
+  emit({0, 0}, c);
+}
+
+void UiPass::slider(const UiElement& e) {
+  const Slider& s = *e.parts->slider;
+  float span = s.maxValue - s.minValue;
+  float f = span != 0 ? std::clamp((s.value - s.minValue) / span, 0.0f, 1.0f) : 0;
+  Vec2 h = e.half;
+  float th = std::min(h.y, std::max(3.0f, h.y * 0.5f));
+  const GlTexture& white = textures_.white();
+  bindImage(white.id);
+  quad(e.toScreen, {-h.x, -th}, {h.x, th}, {0, 0}, {1, 1}, {0.05f, 0.07f, 0.15f, 0.55f}, th, false);
+  float x = -h.x + 2 * h.x * f;
+  if (f > 0) quad(e.toScreen, {-h.x, -th}, {x, th}, {0, 0}, {1, 1}, {1.0f, 0.78f, 0.18f, 1}, th, false);
+  float r = std::min(h.y, th * 1.6f);
+  quad(e.toScreen, {x - r, -r}, {x + r, r}, {0, 0}, {1, 1}, {1, 1, 1, 1}, r, false);
+}
+
+void UiPass::focusRing(const UiElement& e) {
+  bindImage(textures_.white().id);
+  float w = std::max(2.0f, 3 * scale_);
+  Vec2 h = e.half + Vec2(w * 1.5f, w * 1.5f);
+  const Color gold{1, 0.85f, 0.2f, 0.95f};
+  quad(e.toScreen, {-h.x, h.y - w}, {h.x, h.y}, {0, 0}, {1, 1}, gold, 0, false);
+  quad(e.toScreen, {-h.x, -h.y}, {h.x, -h.y + w}, {0, 0}, {1, 1}, gold, 0, false);
+  quad(e.toScreen, {-h.x, -h.y + w}, {-h.x + w, h.y - w}, {0, 0}, {1, 1}, gold, 0, false);
+  quad(e.toScreen, {h.x - w, -h.y + w}, {h.x, h.y - w}, {0, 0}, {1, 1}, gold, 0, false);
+}
+
+void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
+  quads_ = 0;
+  scale_ = layout.scale();
+  begin(layout.width(), layout.height());
+  for (const UiElement& e : layout.elements()) {
+    const ObjectParts& p = *e.parts;
+    for (MeshView* mv : p.meshes) {
+      if (!mv->enabled() || !mv->material) continue;
+      const Material& m = *mv->material;
+      const Texture* t = m.texture();
+      const GlTexture& gt = t ? textures_.get(t->generator) : textures_.white();
+      bindImage(gt.id);
+      float rep = t ? t->repeat : 1;
+      Vec2 off = m.mainTextureOffset();
+      Color c = m.color;
+      c.a *= m.alpha;
+      if (t) c = times(c, t->tint);
+      quad(e.toScreen, -e.half, e.half, off, off + Vec2(rep, rep), c, 0, false);
+    }
+    if (p.picture && p.picture->enabled()) {
+      const Picture& pic = *p.picture;
+      Color c = pic.color;
+      if (p.button && p.button->enabled()) c = times(c, buttonLook(*p.button));
+      float rep = 1;
+      if (pic.texture) {
+        const GlTexture& gt = textures_.get(pic.texture->generator);
+        bindImage(gt.id);
+        c = times(c, pic.texture->tint);
+        if (gt.wrap) rep = pic.texture->repeat;
+      } else {
+        bindImage(textures_.white().id);
+      }
+      if (c.a > 0) quad(e.toScreen, -e.half, e.half, {0, 0}, {rep, rep}, c, pic.corner * scale_, false);
+    }
+    if (p.slider && p.slider->enabled()) slider(e);
+    if (p.text && p.text->enabled()) {
+      const TextLabel& t = *p.text;
+      float lum = 0.3f * t.color.r + 0.59f * t.color.g + 0.11f * t.color.b;
+      text(e.toScreen, e.half, t.text, t.size, t.bold, t.align, t.color, lum > 0.6f);
+    }
+    if (!overlay.keyHints.empty() && p.object->tag() == "KeyHints")
+      text(e.toScreen, e.half, overlay.keyHints, 20, false, "left", {1, 1, 1, 0.95f}, true);
+    if (overlay.focused && p.object == overlay.focused) focusRing(e);
+  }
+  if (!overlay.notice.empty() && overlay.noticeAlpha > 0) {
+    Affine2 top;
+    top.tx = static_cast<float>(layout.width()) * 0.5f;
+    top.ty = static_cast<float>(layout.height()) - 60 * scale_;
+    Vec2 half{560 * scale_, 26 * scale_};
+    bindImage(textures_.white().id);
+    quad(top, -half, half, {0, 0}, {1, 1}, {0.02f, 0.04f, 0.12f, 0.8f * overlay.noticeAlpha}, 12 * scale_, false);
+    text(top, half, overlay.notice, 20, false, "center", {1, 1, 1, overlay.noticeAlpha}, false);
+  }
+  flush();
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace sc

@@ -1,0 +1,72 @@
+#pragma once
+// Draws the laid-out UI over the 3D view: pictures (colour, texture, rounded
+// corners), button looks, sliders, texts, material images, the focus ring of
+// the game controller, the key hints and short notices.
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Font.hpp"
+
+#include "engine/render/GlProgram.hpp"
+#include "engine/render/UiLayout.hpp"
+#include "platform/Math.hpp"
+
+namespace sc {
+
+class TextureCache;
+class SceneObject;
+
+/// What the UI shows besides the scene's own elements.
+struct UiOverlay {
+  const SceneObject* focused = nullptr;  // drawn with a focus ring
+  std::string notice;                    // a short message at the top (empty: none)
+  float noticeAlpha = 0;
+  std::string keyHints;                  // put into objects tagged "KeyHints"
+};
+
+/// The colour a button's picture takes: normal, pressed (held) or not interactable.
+Color buttonLook(const class PushButton& b);
+
+class UiPass {
+ public:
+  /// Builds the programme; throws std::runtime_error when it does not compile.
+  UiPass(TextureCache& textures, bool gles);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  void draw(const UiLayout& layout, const UiOverlay& overlay);
+  /// Quads drawn in the last frame.
+  size_t quads() const { return quads_; }
+
+ private:
+  void begin(int width, int height);
+  void flush();
+  void bindImage(GLuint tex);
+  // A quad of local rect (x0, y0)-(x1, y1) through `m`, with texture rect (u0, v0)-(u1, v1).
+  void quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text);
+  void text(const Affine2& m, Vec2 half, const std::string& s, float refSize, bool bold, const std::string& align,
+            Color c, bool shadow);
+  void slider(const UiElement& e);
+  void focusRing(const UiElement& e);
+
+  TextureCache& textures_;
+  // Images, plain (untextured) shapes and text each have their programme.
+  enum Mode { Image, Solid, Text };
+  GlProgram programs_[3];
+  Mode mode_ = Image;  // of the queued quads
+  GLuint vao_ = 0, vbo_ = 0, fontTex_ = 0;
+  std::vector<float> verts_;
+  GLuint image_ = 0;
+  float scale_ = 1;
+  size_t quads_ = 0;
+  uint32_t atlasGeneration_ = 0;
+  // Texts rarely change from frame to frame: their layouts are kept.
+  std::unordered_map<std::string, TextLayout> layouts_;
+};
+
+}  // namespace sc

@@ -1,0 +1,83 @@
+#pragma once
+// The 3D view: the shown camera with the highest priority looks at every
+// MeshView on shown objects under a moon-lit night sky with fog and up to
+// eight point lights; line renderers and light glows are drawn unlit.
+// Objects outside the view are culled; transparent ones are drawn last,
+// back to front.
+
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlProgram.hpp"
+#include "engine/render/MeshBuffers.hpp"
+
+namespace sc {
+
+class Animator;
+class SceneIndex;
+class TextureCache;
+class Material;
+
+/// Frustum planes of a clip matrix; a sphere test culls what lies outside.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& clip);
+  /// Whether a sphere at `centre` with `radius` lies at least partly inside.
+  bool sees(glm::vec3 centre, float radius) const;
+};
+
+/// Clip matrix of a camera at `position` with `rotation` (forward +z, up +y).
+glm::mat4 cameraViewMatrix(glm::vec3 position, glm::quat rotation);
+
+class WorldPass {
+ public:
+  /// Builds the programs; throws std::runtime_error naming a shader that does not compile.
+  WorldPass(TextureCache& textures, bool gles);
+  ~WorldPass();
+  WorldPass(const WorldPass&) = delete;
+  WorldPass& operator=(const WorldPass&) = delete;
+
+  /// Clears the window and draws the world as the scene's camera sees it.
+  void draw(const SceneIndex& index, const Animator& poses, int width, int height);
+  /// Compiles one mesh programme not yet made (spreads the compiling over the first frames).
+  void warmUp();
+
+  struct Stats {
+    size_t meshes = 0;   // MeshViews considered
+    size_t drawn = 0;    // after culling
+    size_t batches = 0;  // instanced draw calls
+    size_t lights = 0;   // point lights used
+    bool camera = false;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Item;
+  struct Batch;
+  void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
+                 bool additive, float fogDensity);
+  void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane,
+                 float fovDeg, int height);
+  static constexpr size_t kStars = 700;
+
+  TextureCache& textures_;
+  // Mesh programmes by point-light count, cut-out (transparent) or not, and detail texture or not.
+  static constexpr int kLightVariants[4] = {0, 1, 2, 4};
+  GlProgram& meshProgram(int lightVariant, bool cutout, bool detail);
+  std::unique_ptr<GlProgram> meshes_[4][2][2];
+  bool gles_ = false;
+  GlProgram sky_, unlit_;
+  MeshBuffers buffers_;
+  GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;
+  std::vector<glm::mat4> world_;
+  std::vector<uint8_t> skip_;
+  std::vector<MeshInstance> instances_;
+  Stats stats_;
+};
+
+}  // namespace sc

@@ -1,0 +1,39 @@
+#pragma once
+// Timing of a windowed run for the benchmarks: when the environment names a
+// file in SANTA_FRAME_LOG, every frame's time and the moment each scene is
+// first drawn are written there, and the peak memory at the end.
+//
+//   drawn EPOCH_SECONDS SCENE      first frame that showed SCENE
+//   frame MILLISECONDS SCENE WORLD UI SWAP   time from one shown frame to the
+//                                  next, and the milliseconds of it spent
+//                                  drawing the 3D view, the UI and swapping
+//   peak-rss-kb N                  the process's peak resident memory
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace sc {
+
+class FrameLog {
+ public:
+  /// Opens the file named by SANTA_FRAME_LOG, if set.
+  FrameLog();
+  ~FrameLog();
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+  bool enabled() const { return file_ != nullptr; }
+  /// A frame showing `scene` was just put on the screen; the parts' milliseconds.
+  void shown(const std::string& scene, double worldMs, double uiMs, double swapMs);
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string lastScene_;
+  bool any_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+/// Peak resident memory of this process, KiB (0 when unknown).
+long peakResidentKb();
+
+}  // namespace sc

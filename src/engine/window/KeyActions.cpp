@@ -1,0 +1,63 @@
+#include "engine/window/KeyActions.hpp"
+
+#include "engine/render/SceneIndex.hpp"
+#include "engine/render/UiLayout.hpp"
+#include "platform/PushButton.hpp"
+#include "platform/SceneObject.hpp"
+
+namespace sc {
+
+std::string_view actionTag(KeyAction a) {
+  switch (a) {
+    case KeyAction::Back: return "Back";
+    case KeyAction::Pause: return "Pause";
+    case KeyAction::Answer: return "Answer";
+    case KeyAction::Decline: return "Decline";
+    case KeyAction::Camera: return "Camera";
+    case KeyAction::Sound: return "Sound";
+  }
+  return "";
+}
+
+const std::vector<std::string_view>& actionMethods(KeyAction a) {
+  static const std::vector<std::string_view> back = {"Resume",          "NoExit",           "BackRateUs",
+                                                     "BackMode",        "BackMode1",        "BackMode2",
+                                                     "BackLevelSelect", "BackCartSelection"};
+  static const std::vector<std::string_view> pause = {"Pause"};
+  static const std::vector<std::string_view> answer = {"RecieveCall"};
+  static const std::vector<std::string_view> decline = {"BusyCall"};
+  static const std::vector<std::string_view> camera = {"NextView", "Camera"};
+  static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton"};
+  switch (a) {
+    case KeyAction::Back: return back;
+    case KeyAction::Pause: return pause;
+    case KeyAction::Answer: return answer;
+    case KeyAction::Decline: return decline;
+    case KeyAction::Camera: return camera;
+    case KeyAction::Sound: return sound;
+  }
+  return back;
+}
+
+std::vector<const UiElement*> clickableButtons(const UiLayout& layout) {
+  std::vector<const UiElement*> out;
+  const auto& els = layout.elements();
+  for (auto it = els.rbegin(); it != els.rend(); ++it)
+    if (it->parts->button && it->parts->button->clickable()) out.push_back(&*it);
+  return out;
+}
+
+PushButton* actionButton(const UiLayout& layout, KeyAction a) {
+  auto buttons = clickableButtons(layout);
+  for (const UiElement* e : buttons)
+    if (e->parts->object->tag() == actionTag(a)) return e->parts->button;
+  const auto& methods = actionMethods(a);
+  for (const UiElement* e : buttons)
+    for (const Binding& b : e->parts->button->onClick)
+      if (b.method)
+        for (auto m : methods)
+          if (b.method->name == m) return e->parts->button;
+  return nullptr;
+}
+
+}  // namespace sc

@@ -1,0 +1,60 @@
+#pragma once
+// The game's window with its GL context: OpenGL 3.3 core, or OpenGL ES 3.0
+// where core is not to be had.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace sc {
+
+struct WindowOptions {
+  int width = 1280, height = 720;  // pixels
+  bool fullscreen = false;
+  bool vsync = true;
+  bool gles = false;  // ask for OpenGL ES 3.0 only (as a phone has it)
+  bool hidden = false;
+  std::string title = "Santa Cart";
+};
+
+class SdlWindow {
+ public:
+  /// Opens the window and makes its context current; null with `error` set
+  /// when there is no display or no usable GL.
+  static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Shows the drawn frame.
+  void swap();
+  /// Size of the GL drawable, pixels.
+  int drawableWidth() const;
+  int drawableHeight() const;
+  /// Size of the window in window units (what pointer events report).
+  int windowWidth() const;
+  int windowHeight() const;
+  /// Resizes the window (leaves full screen first).
+  void setSize(int width, int height);
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  /// Whether the context is OpenGL ES.
+  bool gles() const { return gles_; }
+  /// Whether the swap waits for the display (vsync took effect).
+  bool vsync() const { return vsync_; }
+  /// The display's refresh rate, Hz (60 when unknown).
+  int refreshRate() const;
+  /// "OpenGL 3.3 (renderer name)" for the log.
+  const std::string& description() const { return description_; }
+  SDL_Window* sdl() const { return window_; }
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false, vsync_ = false;
+  std::string description_;
+};
+
+}  // namespace sc

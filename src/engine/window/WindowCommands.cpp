@@ -1,0 +1,154 @@
+#include "engine/window/WindowCommands.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/driver/Driver.hpp"
+#include "engine/driver/DriverPaths.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/WorldPass.hpp"
+#include "engine/window/InputRouter.hpp"
+#include "engine/window/KeyActions.hpp"
+#include "engine/window/SdlWindow.hpp"
+
+namespace sc {
+
+using nlohmann::json;
+
+namespace {
+
+float number(const std::string& s, const char* what) {
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end || !std::isfinite(d)) throw DriverError(std::string(what) + " must be a number, not '" + s + "'");
+  return static_cast<float>(d);
+}
+
+std::string unwrap(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+json rectJson(const WindowRect& r) { return json::array({r.x, r.y, r.w, r.h}); }
+
+// Pushes events as the window system would deliver them and lets the input take them now.
+void deliver(InputRouter& input, SDL_Event& e) {
+  if (SDL_PushEvent(&e) < 0) throw DriverError(std::string("the window took no event: ") + SDL_GetError());
+  input.pumpEvents();
+}
+
+}  // namespace
+
+void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& renderer, InputRouter& input) {
+  driver.addCommand("click", "click X Y", [&](const std::vector<std::string>& a) -> json {
+    if (a.size() != 2) throw DriverError("usage: click X Y");
+    float x = number(a[0], "X"), y = number(a[1], "Y");
+    UiLayout::Hit hit = renderer.layout().hitTest(x, y);
+    std::string path = hit.button && hit.button->object() ? hit.button->object()->path() : "";
+    bool clickable = hit.button && hit.button->clickable();
+    // Window units: the same as drawable pixels unless the display scales.
+    float kx = static_cast<float>(window.windowWidth()) / static_cast<float>(std::max(1, window.drawableWidth()));
+    float ky = static_cast<float>(window.windowHeight()) / static_cast<float>(std::max(1, window.drawableHeight()));
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window.sdl());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(std::lround(x * kx));
+    e.button.y = static_cast<Sint32>(std::lround(y * ky));
+    deliver(input, e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    deliver(input, e);
+    return {{"click", json::array({x, y})}, {"button", path.empty() ? json(nullptr) : json(path)}, {"clicked", clickable}};
+  });
+  driver.addCommand("finger", "finger down|move|up ID X Y", [&](const std::vector<std::string>& a) -> json {
+    if (a.size() != 4 || (a[0] != "down" && a[0] != "move" && a[0] != "up"))
+      throw DriverError("usage: finger down|move|up ID X Y");
+    float id = number(a[1], "ID"), x = number(a[2], "X"), y = number(a[3], "Y");
+    SDL_Event e{};
+    e.type = a[0] == "down" ? SDL_FINGERDOWN : a[0] == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(id);
+    e.tfinger.x = x / static_cast<float>(std::max(1, window.drawableWidth()));
+    e.tfinger.y = y / static_cast<float>(std::max(1, window.drawableHeight()));
+    e.tfinger.pressure = a[0] == "up" ? 0.0f : 1.0f;
+    e.tfinger.windowID = SDL_GetWindowID(window.sdl());
+    deliver(input, e);
+    return {{"finger", a[0]}, {"held", input.held()}};
+  });
+  driver.addCommand("key", "key NAME [down|up]", [&](const std::vector<std::string>& a) -> json {
+    if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "down" && a[1] != "up"))
+      throw DriverError("usage: key NAME [down|up]");
+    SDL_Keycode k = SDL_GetKeyFromName(a[0].c_str());
+    if (k == SDLK_UNKNOWN) throw DriverError("'" + a[0] + "' names no key (SDL key names: Escape, Return, Up, C, ...)");
+    auto send = [&](bool down) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = k;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+      e.key.windowID = SDL_GetWindowID(window.sdl());
+      deliver(input, e);
+    };
+    if (a.size() == 1 || a[1] == "down") send(true);
+    if (a.size() == 1 || a[1] == "up") send(false);
+    return nullptr;
+  });
+  driver.addCommand("resize", "resize W H", [&](const std::vector<std::string>& a) -> json {
+    if (a.size() != 2) throw DriverError("usage: resize W H");
+    int w = static_cast<int>(number(a[0], "W")), h = static_cast<int>(number(a[1], "H"));
+    if (w < 160 || h < 120 || w > 16384 || h > 16384) throw DriverError("W and H must lie in 160..16384 and 120..16384");
+    window.setSize(w, h);
+    // The window system answers with a resize; wait for it a little.
+    for (int i = 0; i < 100 && (window.drawableWidth() != w || window.drawableHeight() != h); ++i) {
+      SDL_Delay(5);
+      input.pumpEvents();
+    }
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESIZED;
+    e.window.windowID = SDL_GetWindowID(window.sdl());
+    e.window.data1 = window.windowWidth();
+    e.window.data2 = window.windowHeight();
+    deliver(input, e);
+    return {{"resize", json::array({window.drawableWidth(), window.drawableHeight()})}};
+  });
+  driver.addCommand("where", "where PATH", [&](const std::vector<std::string>& a) -> json {
+    if (a.size() != 1) throw DriverError("usage: where PATH");
+    PathValue v = resolveRef(unwrap(a[0]).front() == '/' ? "(" + unwrap(a[0]) + ")" : a[0]);
+    if (!v.object) throw DriverError("'" + a[0] + "' names no object");
+    auto r = renderer.layout().rectOf(v.object);
+    return {{"where", v.object->path()}, {"rect", r ? rectJson(*r) : json(nullptr)}};
+  });
+  driver.addCommand("buttons", "buttons", [&](const std::vector<std::string>& a) -> json {
+    if (!a.empty()) throw DriverError("usage: buttons");
+    json list = json::array();
+    for (const UiElement* e : clickableButtons(renderer.layout())) {
+      json calls = json::array();
+      for (const Binding& b : e->parts->button->onClick)
+        if (b.method) calls.push_back(b.method->name);
+      auto r = renderer.layout().rectOf(e->parts->object);
+      list.push_back({{"path", e->parts->object->path()}, {"rect", r ? rectJson(*r) : json(nullptr)}, {"calls", calls}});
+    }
+    return {{"buttons", list}};
+  });
+  driver.addCommand("render", "render", [&](const std::vector<std::string>& a) -> json {
+    if (!a.empty()) throw DriverError("usage: render");
+    const auto& s = renderer.world().stats();
+    return {{"render",
+             {{"frames", renderer.framesDrawn()},
+              {"size", json::array({renderer.width(), renderer.height()})},
+              {"camera", s.camera},
+              {"meshes", s.meshes},
+              {"drawn", s.drawn},
+              {"batches", s.batches},
+              {"lights", s.lights},
+              {"ui", renderer.layout().elements().size()},
+              {"gl", window.description()}}}};
+  });
+}
+
+}  // namespace sc

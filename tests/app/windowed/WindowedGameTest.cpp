@@ -1,0 +1,256 @@
+// The game in a real window (Xvfb, Mesa's software renderer), played through
+// its script as a person would: by window points, keys and touches.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <set>
+#include <filesystem>
+#include <fstream>
+
+#include "app/windowed/WindowedGame.hpp"
+#include "support/TempDir.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Png {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  // Mean colour of the pixels in [x0, x1) x [y0, y1).
+  std::array<double, 3> mean(int x0, int y0, int x1, int y1) const {
+    std::array<double, 3> m{0, 0, 0};
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x, ++n)
+        for (int k = 0; k < 3; ++k) m[k] += rgb[(static_cast<size_t>(y) * w + x) * 3 + k];
+    for (auto& v : m) v /= std::max(1, n);
+    return m;
+  }
+};
+
+Png readPng(const std::string& path) {
+  Png p;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
+  if (data) {
+    p.rgb.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
+    stbi_image_free(data);
+  }
+  return p;
+}
+
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+class WindowedGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(std::string(SANTA_SOURCE_DIR) + "/scenes/MainMenu.json")) GTEST_SKIP() << "no menu scene yet";
+    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
+  }
+  std::unique_ptr<WindowedGame> start(std::vector<std::string> args = {}) {
+    auto g = std::make_unique<WindowedGame>(xvfb.display(), data.path(), std::move(args));
+    EXPECT_TRUE(g->started());
+    return g;
+  }
+  // Reaches the main menu the way a player does: the start-up chain.
+  void toMenu(WindowedGame& g) {
+    g.send("run 3");
+    auto scene = g.ask("scene", "scene");
+    ASSERT_EQ(scene["scene"], "MainMenu") << "the menu is not up 3 s after start";
+  }
+  void toLevel(WindowedGame& g) {
+    toMenu(g);
+    g.send("store Mode 1");
+    g.send("store LevelIndex 1");
+    g.send("store CartNo 0");
+    g.send("load Scene_1");
+    g.send("run 7");  // the child calls 6 s after the level starts
+    ASSERT_EQ(g.get("LevelManager.callpanel.shown"), true);
+  }
+
+  XvfbDisplay xvfb;
+  TempDir data;
+};
+
+TEST_F(WindowedGameTest, TheMenuShowsAndItsPlayButtonStandsOutFromTheBackground) {
+  auto g = start();
+  toMenu(*g);
+  std::string shot = data / "menu.png";
+  auto r = g->ask("shot " + shot, "shot");
+  EXPECT_EQ(r["width"], 1280);
+  EXPECT_EQ(r["height"], 720);
+  auto play = g->buttonCalling("Play");
+  ASSERT_FALSE(play.is_null()) << "no clickable button calls Play";
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+
+  Png png = readPng(shot);
+  ASSERT_EQ(png.w, 1280);
+  ASSERT_EQ(png.h, 720);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < png.rgb.size(); i += 3 * 97)
+    colours.insert(static_cast<uint32_t>(png.rgb[i]) << 16 | png.rgb[i + 1] << 8 | png.rgb[i + 2]);
+  EXPECT_GT(colours.size(), 50u) << "the screenshot is (nearly) uniform";
+  int x = static_cast<int>(play[0].get<double>()), y = static_cast<int>(play[1].get<double>());
+  int w = static_cast<int>(play[2].get<double>()), h = static_cast<int>(play[3].get<double>());
+  auto inside = png.mean(x + w / 4, y + h / 4, x + 3 * w / 4, y + 3 * h / 4);
+  auto above = png.mean(x, y - 24, x + w, y - 8);
+  EXPECT_GT(distance(inside, above), 40) << "the play button looks like the background above it";
+}
+
+TEST_F(WindowedGameTest, ClickingPlayOpensTheGarageAlsoAfterTheWindowWasResized) {
+  auto g = start();
+  toMenu(*g);
+  auto play = g->buttonCalling("Play");
+  ASSERT_FALSE(play.is_null());
+  auto resized = g->ask("resize 1600 900", "resize");
+  ASSERT_EQ(resized["resize"], (nlohmann::json{1600, 900}));
+  g->send("frames 2");
+  auto bigger = g->buttonCalling("Play");
+  ASSERT_FALSE(bigger.is_null());
+  EXPECT_NEAR(bigger[2].get<double>(), play[2].get<double>() * 1.25, 1.0) << "the button scales with the window";
+  EXPECT_EQ(g->get("MainMenuScript.CartSelectionPanel.shown"), false);
+  auto click = g->clickMiddle(bigger);
+  EXPECT_EQ(click["clicked"], true);
+  g->send("run 0.5");
+  EXPECT_EQ(g->get("MainMenuScript.CartSelectionPanel.shown"), true);
+  EXPECT_EQ(g->get("MainMenuScript.MenuPanel.shown"), false);
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
+TEST_F(WindowedGameTest, TheLevelDrawsTheCartAndAnsweringTheCallRevealsTheRoute) {
+  auto g = start();
+  toLevel(*g);
+  auto answer = g->buttonCalling("RecieveCall");
+  ASSERT_FALSE(answer.is_null()) << "the call panel's answer button is not on the screen";
+  EXPECT_EQ(g->clickMiddle(answer)["clicked"], true);
+  g->send("run 1");
+  EXPECT_EQ(g->get("LevelManager.callpanel.shown"), false);
+  EXPECT_EQ(g->get("LevelManager.ArrowTrigger[1].shown"), true);
+  auto render = g->ask("render", "render")["render"];
+  EXPECT_EQ(render["camera"], true);
+  EXPECT_GT(render["drawn"].get<int>(), 0);
+
+  // The cart is on the screen: hiding it changes the frame where it stood.
+  std::string with = data / "with.png", without = data / "without.png";
+  g->ask("shot " + with, "shot");
+  g->send("set LevelManager.Carts[0].active false");
+  g->ask("shot " + without, "shot");
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+  Png a = readPng(with), b = readPng(without);
+  ASSERT_EQ(a.rgb.size(), b.rgb.size());
+  auto cartA = a.mean(480, 250, 800, 560), cartB = b.mean(480, 250, 800, 560);
+  EXPECT_GT(distance(cartA, cartB), 3) << "the cart is not where the chase camera looks";
+}
+
+TEST_F(WindowedGameTest, KeysPauseResumeAndAnswer) {
+  auto g = start();
+  toLevel(*g);
+  g->send("key Return");
+  g->send("frames 2");
+  EXPECT_EQ(g->get("LevelManager.callpanel.shown"), false) << "Enter answers the call";
+  g->send("key Escape");
+  g->send("frames 2");
+  EXPECT_EQ(g->get("LevelManager.PausePannel.shown"), true);
+  g->send("key Escape");
+  g->send("frames 2");
+  EXPECT_EQ(g->get("LevelManager.PausePannel.shown"), false) << "Esc again resumes";
+  // Driving keys reach the cart while held.
+  g->send("key Up down");
+  g->send("run 1");
+  EXPECT_GT(g->get("Vehicle@(/Carts/Cart0).throttle").get<double>(), 0.5);
+  g->send("key Up up");
+  g->send("frames 2");
+  EXPECT_EQ(g->get("Vehicle@(/Carts/Cart0).throttle").get<double>(), 0);
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
+TEST_F(WindowedGameTest, TwoFingersHoldTwoButtonsAtOnce) {
+  auto g = start();
+  toLevel(*g);
+  g->clickMiddle(g->buttonCalling("RecieveCall"));
+  g->send("run 0.5");
+  auto buttons = g->ask("buttons", "buttons")["buttons"];
+  nlohmann::json race, left;
+  for (auto& b : buttons) {
+    std::string path = b["path"];
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, "/Race") == 0) race = b["rect"];
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, "/Left") == 0) left = b["rect"];
+  }
+  ASSERT_FALSE(race.is_null());
+  ASSERT_FALSE(left.is_null());
+  auto mid = [](const nlohmann::json& r) {
+    return std::to_string(r[0].get<double>() + r[2].get<double>() / 2) + " " +
+           std::to_string(r[1].get<double>() + r[3].get<double>() / 2);
+  };
+  g->ask("finger down 1 " + mid(race), "finger");
+  auto both = g->ask("finger down 2 " + mid(left), "finger");
+  EXPECT_EQ(both["held"], 2);
+  g->send("run 0.5");
+  EXPECT_GT(g->get("Vehicle@(/Carts/Cart0).throttle").get<double>(), 0.5);
+  EXPECT_LT(g->get("Vehicle@(/Carts/Cart0).steer").get<double>(), -0.5);
+  g->ask("finger up 1 " + mid(race), "finger");
+  g->send("frames 2");
+  EXPECT_EQ(g->get("Vehicle@(/Carts/Cart0).throttle").get<double>(), 0);
+  EXPECT_LT(g->get("Vehicle@(/Carts/Cart0).steer").get<double>(), -0.5) << "the other finger still steers";
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
+TEST_F(WindowedGameTest, F12SavesAScreenshotIntoTheDataFolderAndSaysWhere) {
+  auto g = start();
+  toMenu(*g);
+  g->send("key F12");
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+  std::string png;
+  for (auto& e : fs::directory_iterator(data.path()))
+    if (e.path().extension() == ".png") png = e.path().string();
+  ASSERT_FALSE(png.empty()) << "no screenshot in the data folder";
+  EXPECT_EQ(readPng(png).w, 1280);
+  std::ifstream log(data / "santa-cart.log");
+  std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("screenshot saved to " + png), std::string::npos);
+}
+
+TEST_F(WindowedGameTest, TheGameGoesOnWhenTheScriptEndsWithoutQuit) {
+  auto g = start();
+  g->send("run 1");
+  g->ask("scene", "scene");
+  g->finish(0.5);  // the script ends; the window stays for the player
+  EXPECT_EQ(g->finish(1.5), -1) << "the game stopped with its script";
+  g->terminate();  // as when the person closes the window
+  EXPECT_EQ(g->finish(), 0);
+}
+
+TEST(WindowedStart, WithoutADisplayTheGameSaysHowToRunHeadless) {
+  TempDir data;
+  std::string err = data / "err.txt";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + std::string(SANTA_BINARY) +
+                    "' --data '" + data.path() + "' >/dev/null 2>'" + err + "'";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace sc::test

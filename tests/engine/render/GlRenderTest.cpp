@@ -1,0 +1,187 @@
+// The renderer on a real GL context (Mesa's software renderer under a private
+// Xvfb display): shaders build for OpenGL 3.3 core and OpenGL ES 3.0, and
+// what a camera sees ends up in the captured frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/WorldPass.hpp"
+#include "engine/render/XvfbDisplay.hpp"
+#include "engine/window/GlScreen.hpp"
+#include "engine/window/SdlWindow.hpp"
+#include "platform/LightSource.hpp"
+#include "platform/MeshView.hpp"
+#include "platform/Services.hpp"
+#include "platform/SkinnedFigure.hpp"
+
+namespace sc {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class GlRenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    xvfb = new test::XvfbDisplay();
+    if (xvfb->ok()) xvfb->useInThisProcess();
+  }
+  static void TearDownTestSuite() {
+    delete xvfb;
+    xvfb = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb->ok()) GTEST_SKIP() << "Xvfb is not available";
+    services().time = &rt;
+    services().scenes = &rt;
+  }
+  void TearDown() override {
+    renderer.reset();
+    window.reset();
+    services() = ServiceTable{};
+  }
+  void open(bool gles = false) {
+    WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.gles = gles;
+    o.vsync = false;
+    std::string error;
+    window = SdlWindow::open(o, error);
+    ASSERT_TRUE(window) << error;
+    renderer = std::make_unique<Renderer>(rt, window->gles());
+    renderer->setSize(window->drawableWidth(), window->drawableHeight());
+  }
+  void load(const std::string& json) {
+    rt.loadFromText("Gl", json);
+    renderer->sceneLoaded(*rt.scene());
+  }
+  RgbImage draw() {
+    renderer->draw();
+    return readFrameBuffer(window->drawableWidth(), window->drawableHeight());
+  }
+  static Rgb at(const RgbImage& img, int x, int y) {
+    const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+
+  static test::XvfbDisplay* xvfb;
+  Runtime rt{"/nonexistent"};
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<Renderer> renderer;
+};
+test::XvfbDisplay* GlRenderTest::xvfb = nullptr;
+
+const char* kBoxes = R"({"assets": {"materials": {
+    "Red": {"color": [1, 0, 0], "emissive": true}, "Green": {"color": [0, 1, 0], "emissive": true}}},
+  "objects": [
+  {"name": "Camera", "components": [{"type": "ViewCamera", "fieldOfView": 60}]},
+  {"name": "Ahead", "position": [0, 0, 5], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+  {"name": "Behind", "position": [0, 0, -5], "components": [{"type": "MeshView", "shape": "box", "material": "Green"}]},
+  {"name": "Right", "position": [3, 0, 5], "components": [{"type": "MeshView", "shape": "sphere", "material": "Green"}]},
+  {"name": "Figure", "position": [0, 2, 5], "components": [{"type": "SkinnedFigure"}],
+   "children": [{"name": "Body", "components": [{"type": "MeshView", "shape": "cylinder", "material": "Red"}]}]},
+  {"name": "Badge", "components": [{"type": "UiRect", "anchor": [0, 1], "offset": [20, -20], "size": [40, 40]},
+                                   {"type": "Picture", "color": [0, 0, 1, 1]}]}
+]})";
+
+TEST_F(GlRenderTest, TheCameraSeesWhatIsAheadAndCullsWhatIsBehind) {
+  open();
+  load(kBoxes);
+  RgbImage img = draw();
+  ASSERT_EQ(img.width, 320);
+  Rgb centre = at(img, 160, 120);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.g, 60);
+  // +x is to the right on the screen: 3 units across at 5 away, 60 degrees high, 4:3.
+  Rgb right = at(img, static_cast<int>(160 + 3.0 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120);
+  EXPECT_GT(right.g, 150) << "the sphere at +x";
+  const auto& s = renderer->world().stats();
+  EXPECT_EQ(s.meshes, 4u);
+  EXPECT_EQ(s.drawn, 3u) << "the box behind the camera is culled";
+  // The UI picture sits at the top-left corner (40 reference pixels are 10 here):
+  // the capture's first row is the top.
+  Rgb badge = at(img, 5, 5);
+  EXPECT_GT(badge.b, 200);
+  EXPECT_LT(badge.r, 50);
+  Rgb sky = at(img, 20, 220);
+  EXPECT_LT(sky.b, 120);
+}
+
+TEST_F(GlRenderTest, ADisabledFigureVanishesWhileItsObjectStays) {
+  open();
+  load(kBoxes);
+  // Two units up at five units away, with 60 degrees over 240 pixels.
+  int y = static_cast<int>(120 - 2.0 / (5 * std::tan(30 * 3.14159 / 180)) * 120);
+  EXPECT_GT(at(draw(), 160, y).r, 200);
+  rt.findPath("/Figure")->find<SkinnedFigure>()->setEnabled(false);
+  EXPECT_LT(at(draw(), 160, y).r, 100);
+}
+
+TEST_F(GlRenderTest, TransparentSurfacesBlendFromBackToFront) {
+  open();
+  load(R"({"assets": {"materials": {
+      "Red": {"color": [1, 0, 0, 0.6], "emissive": true}, "Blue": {"color": [0, 0, 1, 0.6], "emissive": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]},
+      {"name": "Near", "position": [0, 0, 3], "rotation": [-90, 0, 0],
+       "components": [{"type": "MeshView", "shape": "plane", "size": [4, 1, 4], "material": "Red"}]},
+      {"name": "Far", "position": [0, 0, 6], "rotation": [-90, 0, 0],
+       "components": [{"type": "MeshView", "shape": "plane", "size": [8, 1, 8], "material": "Blue"}]}]})");
+  Rgb c = at(draw(), 160, 120);
+  EXPECT_GT(c.r, c.b + 40) << "the near red plane is drawn last, over the blue one";
+  EXPECT_GT(c.b, 30);
+}
+
+TEST_F(GlRenderTest, PointLightsLightTheirSurroundingsOnlyWhileOn) {
+  open();
+  load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.5]}}},
+    "objects": [{"name": "Camera", "position": [0, 3, 0], "rotation": [90, 0, 0], "components": [{"type": "ViewCamera"}]},
+      {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [40, 1, 40], "material": "Grey"}]},
+      {"name": "Lamp", "position": [0, 1, 0], "components": [{"type": "LightSource", "color": [1, 0.8, 0.5],
+                                                              "intensity": 2, "range": 6}]}]})");
+  Rgb lit = at(draw(), 160, 120);
+  rt.findPath("/Lamp")->find<LightSource>()->setEnabled(false);
+  Rgb dark = at(draw(), 160, 120);
+  EXPECT_GT(lit.r, dark.r + 40);
+  EXPECT_EQ(renderer->world().stats().lights, 0u);
+}
+
+TEST_F(GlRenderTest, TextureOffsetsScrollTheSurface) {
+  open();
+  load(R"({"assets": {"textures": {"sign": {"generator": "sign"}},
+                      "materials": {"Sign": {"texture": "sign", "emissive": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]},
+      {"name": "Board", "position": [0, 0, 2], "rotation": [-90, 0, 0],
+       "components": [{"type": "MeshView", "shape": "plane", "size": [3, 1, 1], "material": "Sign"}]}]})");
+  RgbImage before = draw();
+  rt.findPath("/Board")->find<MeshView>()->ownMaterial()->setMainTextureOffset({0.37f, 0});
+  RgbImage after = draw();
+  int changed = 0;
+  for (int x = 60; x < 260; ++x) {
+    Rgb a = at(before, x, 120), b = at(after, x, 120);
+    if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+  }
+  EXPECT_GT(changed, 40);
+}
+
+TEST_F(GlRenderTest, EveryShaderBuildsForOpenGlEs) {
+  open(/*gles=*/true);
+  ASSERT_TRUE(window->gles());
+  // The renderer built its programmes; the rest build one per frame.
+  for (int i = 0; i < 16; ++i) renderer->frameEnd();
+  load(kBoxes);
+  EXPECT_GT(at(draw(), 160, 120).r, 200);
+}
+
+TEST_F(GlRenderTest, EveryMeshProgrammeBuildsForOpenGlCore) {
+  open();
+  ASSERT_FALSE(window->gles());
+  load(kBoxes);
+  for (int i = 0; i < 16; ++i) EXPECT_NO_THROW(renderer->frameEnd());
+}
+
+}  // namespace
+}  // namespace sc

@@ -1,0 +1,90 @@
+#include "engine/render/ProceduralTextures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/render/Font.hpp"
+
+namespace sc {
+namespace {
+
+// Distinct colours among a sample of pixels: a plain fill has one.
+size_t distinctColours(const RgbaImage& img) {
+  std::set<uint32_t> seen;
+  for (int y = 0; y < img.height; y += std::max(1, img.height / 32))
+    for (int x = 0; x < img.width; x += std::max(1, img.width / 32)) {
+      const uint8_t* p = img.at(x, y);
+      seen.insert(static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+    }
+  return seen.size();
+}
+
+TEST(ProceduralTextures, EveryGeneratorDrawsAPicture) {
+  for (const std::string& name : textureGenerators()) {
+    bool known = false;
+    RgbaImage img = makeTexture(name, 0, &known);
+    EXPECT_TRUE(known) << name;
+    ASSERT_GT(img.width, 0) << name;
+    ASSERT_EQ(img.rgba.size(), static_cast<size_t>(img.width) * img.height * 4) << name;
+    if (name != "white") {
+      EXPECT_GT(distinctColours(img), 1u) << name << " is a plain fill";
+    }
+  }
+}
+
+TEST(ProceduralTextures, UnknownNamesGiveAPlainPictureAndSaySo) {
+  bool known = true;
+  RgbaImage img = makeTexture("no-such-picture", 0, &known);
+  EXPECT_FALSE(known);
+  EXPECT_GT(img.width, 0);
+  EXPECT_EQ(distinctColours(img), 1u);
+}
+
+TEST(ProceduralTextures, IconsAreWhiteOnClearAndDoNotRepeat) {
+  // Tinting by a Picture's colour needs white shapes; edges must not bleed.
+  for (const char* name : {"star", "play", "lock", "circle", "pause"}) {
+    RgbaImage img = makeTexture(name);
+    EXPECT_FALSE(img.wrap) << name;
+    EXPECT_EQ(img.at(0, 0)[3], 0) << name << ": corner not clear";
+    size_t white = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+      if (img.rgba[i] == 255 && img.rgba[i + 1] == 255 && img.rgba[i + 2] == 255 && img.rgba[i + 3] == 255) ++white;
+    EXPECT_GT(white, img.rgba.size() / 4 / 10) << name << ": too little solid white";
+  }
+}
+
+TEST(ProceduralTextures, SurfacesTileAndAskedSizesAreKept) {
+  for (const char* name : {"snow", "road", "wall", "roof", "background", "sign"}) {
+    RgbaImage img = makeTexture(name, 64);
+    EXPECT_TRUE(img.wrap) << name;
+    EXPECT_EQ(img.width, 64) << name;
+  }
+  RgbaImage sign = makeTexture("sign");
+  EXPECT_EQ(sign.width, 4 * sign.height);  // a long board for the scrolling greeting
+}
+
+TEST(ProceduralTextures, ChildrenPicturesDifferAndNeedANumber) {
+  RgbaImage a = makeTexture("kid0"), b = makeTexture("kid1");
+  EXPECT_NE(a.rgba, b.rgba);
+  EXPECT_EQ(makeTexture("kid1").rgba, b.rgba);  // the same child each time
+  bool known = true;
+  makeTexture("kidnapper", 0, &known);
+  EXPECT_FALSE(known);
+}
+
+TEST(ProceduralTextures, TheSignCarriesItsGreeting) {
+  if (!FontLibrary::shared().face(true)) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+  // The letters are light on the dark board: many near-white pixels along the middle.
+  RgbaImage img = makeTexture("sign");
+  int light = 0;
+  int y = img.height / 2;
+  for (int x = 0; x < img.width; ++x) {
+    const uint8_t* p = img.at(x, y);
+    if (p[0] > 220 && p[1] > 200 && p[2] > 150) ++light;
+  }
+  EXPECT_GT(light, img.width / 20);
+}
+
+}  // namespace
+}  // namespace sc

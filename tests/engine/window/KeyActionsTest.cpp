@@ -1,0 +1,94 @@
+// Keys press the buttons of their actions; the controller's focus moves between buttons.
+#include "engine/window/KeyActions.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/SceneIndex.hpp"
+#include "engine/render/UiLayout.hpp"
+#include "engine/window/UiFocus.hpp"
+#include "platform/PushButton.hpp"
+#include "platform/Services.hpp"
+
+namespace sc {
+namespace {
+
+class KeyActionsTest : public ::testing::Test {
+ protected:
+  KeyActionsTest() : rt("/nonexistent") {
+    services().time = &rt;
+    services().scenes = &rt;
+    pause.name = "Pause";
+    resume.name = "Resume";
+    answer.name = "RecieveCall";
+  }
+  ~KeyActionsTest() override { services() = ServiceTable{}; }
+
+  void load(const std::string& json) {
+    rt.loadFromText("Keys", json);
+    relayout();
+  }
+  void relayout() {
+    index.sync(rt.scene());
+    layout.build(index, nullptr, 1280, 720);
+  }
+  PushButton* button(const std::string& path) { return rt.findPath(path)->find<PushButton>(); }
+  void bind(const std::string& path, const MethodInfo& m) {
+    PushButton* b = button(path);
+    b->onClick.push_back(Binding{b, &m, {}});
+  }
+
+  Runtime rt;
+  SceneIndex index;
+  UiLayout layout;
+  MethodInfo pause, resume, answer;
+};
+
+const char* kHud = R"({"objects": [
+  {"name": "PauseButton", "components": [{"type": "UiRect", "anchor": [0, 1], "offset": [60, -60], "size": [80, 80]},
+                                         {"type": "PushButton"}]},
+  {"name": "PausePanel", "active": false, "components": [{"type": "UiRect", "size": [500, 300], "layer": 5}],
+   "children": [{"name": "Resume", "components": [{"type": "UiRect", "size": [200, 60]}, {"type": "PushButton"}]}]},
+  {"name": "CallAnswer", "tag": "Answer", "components": [{"type": "UiRect", "offset": [-200, -200], "size": [200, 80]},
+                                                         {"type": "PushButton"}]},
+  {"name": "Other", "components": [{"type": "UiRect", "offset": [200, -200], "size": [200, 80]}, {"type": "PushButton"}]}
+]})";
+
+TEST_F(KeyActionsTest, ButtonsAreFoundByTagOrElseByTheOperationTheyCall) {
+  load(kHud);
+  bind("/PauseButton", pause);
+  bind("/PausePanel/Resume", resume);
+  bind("/Other", answer);
+  EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/PauseButton"));
+  EXPECT_EQ(actionButton(layout, KeyAction::Back), nullptr) << "nothing to go back from yet";
+  // A tagged button wins over one that merely calls the same operation.
+  EXPECT_EQ(actionButton(layout, KeyAction::Answer), button("/CallAnswer"));
+  EXPECT_EQ(actionButton(layout, KeyAction::Decline), nullptr);
+
+  rt.findPath("/PausePanel")->show();
+  relayout();
+  EXPECT_EQ(actionButton(layout, KeyAction::Back), button("/PausePanel/Resume"));
+  button("/PausePanel/Resume")->interactable = false;
+  EXPECT_EQ(actionButton(layout, KeyAction::Back), nullptr) << "a button that cannot be pressed is skipped";
+}
+
+TEST_F(KeyActionsTest, TheFocusStartsNearTheMiddleAndMovesToTheNearestButtonThatWay) {
+  load(kHud);
+  UiFocus focus;
+  EXPECT_EQ(focus.current(layout), nullptr);
+  focus.move(layout, 0, 1);
+  PushButton* first = focus.current(layout);
+  ASSERT_TRUE(first == button("/CallAnswer") || first == button("/Other"));
+  focus.move(layout, first == button("/CallAnswer") ? 1 : -1, 0);
+  EXPECT_NE(focus.current(layout), first);
+  focus.move(layout, 0, -1);  // up from the bottom row reaches the pause button
+  EXPECT_EQ(focus.current(layout), button("/PauseButton"));
+  focus.move(layout, 0, -1);  // nothing further up: the focus stays
+  EXPECT_EQ(focus.current(layout), button("/PauseButton"));
+  rt.findPath("/PauseButton")->hide();
+  relayout();
+  EXPECT_EQ(focus.current(layout), nullptr) << "a hidden button loses the focus";
+}
+
+}  // namespace
+}  // namespace sc

@@ -1,0 +1,147 @@
+// The objects of the levels: the level content objects, the routes with
+// their checkpoints, delivery points and children, the ground arrows, the
+// beacons and the guidance arrows that ride above the cart.
+#include <cmath>
+
+#include "Levels.hpp"
+#include "Props.hpp"
+
+namespace scenegen {
+
+namespace {
+
+json checkpointObject(const std::string& name, const Checkpoint& cp, double groundY, bool shown) {
+  P2 c = cp.trigger.centre();
+  json o = object(name, {c.x, groundY, c.z});
+  if (!shown) o["active"] = false;
+  addComponent(o, triggerBox({0, 2, 0}, {cp.trigger.width(), 5, cp.trigger.depth()}));
+  addComponent(o, {{"type", "PointCollission"}});
+  double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
+  json ring = part("Ring", "cylinder", {cp.at.x - c.x, 0.06, cp.at.z - c.z}, {d, 0.08, d}, "Checkpoint");
+  addChild(o, ring);
+  json marker = part("Marker", "cone", {cp.at.x - c.x, 3.4, cp.at.z - c.z}, {1.3, 1.6, 1.3}, "CheckpointMarker", {180, 0, 0});
+  addComponent(marker, animation("bob"));
+  addChild(o, marker);
+  return o;
+}
+
+json beacon(const std::string& name, P2 at, double groundY) {
+  json o = object(name, {at.x, groundY + 8, at.z});
+  addComponent(o, meshView("cylinder", {1.6, 16, 1.6}, "Beacon"));
+  addComponent(o, pointLight(colour(1, 0.9, 0.5), 3, 22));
+  return o;
+}
+
+json routeObject(const Route& r, const TownPlan& town, const std::vector<std::string>& carts) {
+  json root = object((r.delivery ? "DeliveryRoute" : "ParkingRoute") + std::to_string(r.level));
+  root["active"] = false;
+  json points = json::array();
+  for (size_t i = 0; i < r.checkpoints.size(); ++i) {
+    addChild(root, checkpointObject("CP" + std::to_string(i), r.checkpoints[i], town.groundY, i == 0));
+    points.push_back("./CP" + std::to_string(i));
+  }
+  addComponent(root, {{"type", "PointCollection"}, {"Points", points}, {"Sign1", "RouteSign"}});
+
+  json d = object("Delivery", {r.deliveryAt.x, town.groundY, r.deliveryAt.z});
+  addComponent(d, triggerBox({0, 2, 0}, {r.deliveryTrigger.width(), 5, r.deliveryTrigger.depth()}));
+  addComponent(d, {{"type", "TriggerPathComplete"}, {"Boy", "../Kid"}, {"Carts", carts}});
+  addComponent(d, meshView("cylinder", {9, 0.1, 9}, "DeliveryZone"));
+  addChild(root, d);
+  addChild(root, kidModel("Kid", r.kidAt, town.groundY, r.house->heading, r.level + (r.delivery ? 0 : 1)));
+  // The scrolling sign over the child's door.
+  const House& h = *r.house;
+  P2 in = h.at - h.door;
+  in = in * (1 / length(in));
+  P2 s = h.door + in * (1.5 - 0.12);
+  json sign = object("Sign", {s.x, town.groundY + 3.05, s.z}, {0, h.heading + 180, 0});  // text on the back face reads right
+  addComponent(sign, meshView("box", {2.8, 0.7, 0.12}, "RouteSign"));
+  addChild(root, sign);
+  if (!r.delivery) addChild(root, beacon("Beacon", r.deliveryAt, town.groundY));
+  return root;
+}
+
+}  // namespace
+
+void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts, std::vector<json>& objects) {
+  json dl = object("DeliveryLevels"), pl = object("ParkingLevels"), quads = object("GroundArrows"), beacons = object("Beacons");
+  json cartList = json::array();
+  for (auto& c : carts) cartList.push_back(c);
+  for (auto& r : levels.delivery) {
+    std::string n = std::to_string(r.level);
+    json lv = object("Level" + n);
+    lv["active"] = false;
+    addComponent(lv, {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", "/Beacons/Delivery" + n}});
+    // Before the call the view looks over the start toward the delivery house.
+    P2 dir = r.deliveryAt - r.start;
+    dir = dir * (1 / length(dir));
+    P2 cam = r.start - dir * 30;
+    json mc = object("MapCamera", {cam.x, town.groundY + 42, cam.z}, {48, headingOf(dir), 0});
+    addComponent(mc, {{"type", "ViewCamera"}, {"fieldOfView", 58}, {"priority", 5}, {"farPlane", 400}});
+    addChild(lv, mc);
+    addChild(dl, lv);
+    json b = beacon("Delivery" + n, r.deliveryAt, town.groundY);
+    b["active"] = false;
+    addChild(beacons, b);
+  }
+  for (auto& r : levels.parking) {
+    std::string n = std::to_string(r.level);
+    json lv = object("Level" + n, {r.santaAt.x, town.groundY, r.santaAt.z}, {0, headingOf(r.start - r.santaAt), 0});
+    lv["active"] = false;
+    addComponent(lv, {{"type", "SantaMove"}, {"Santa", "./Santa"}, {"Deja", "./Santa"}, {"GamePlayPanel", "/Canvas/GamePlayPanel"},
+                      {"EffectPanel", "./Sparkle"}, {"Carts", cartList}});
+    addChild(lv, santaModel("Santa"));
+    json sparkle = part("Sparkle", "sphere", {0, 1.4, 0}, {2.6, 2.6, 2.6}, "Sparkle");
+    sparkle["active"] = false;
+    addComponent(sparkle, pointLight(colour(1, 0.9, 0.5), 2, 8));
+    addComponent(sparkle, animation("pulse"));
+    addChild(lv, sparkle);
+    addChild(pl, lv);
+  }
+  for (auto* list : {&levels.delivery, &levels.parking})
+    for (auto& r : *list) {
+      P2 f = headingVector(r.heading);
+      P2 p = r.start + f * 6.5;
+      json q = object((r.delivery ? "Delivery" : "Parking") + std::to_string(r.level), {p.x, town.groundY + 0.06, p.z}, {0, r.heading, 0});
+      q["active"] = false;
+      addComponent(q, meshView("plane", {2.6, 1, 3.6}, "GroundArrow"));
+      addChild(quads, q);
+    }
+  objects.push_back(dl);
+  objects.push_back(pl);
+  for (auto* list : {&levels.delivery, &levels.parking})
+    for (auto& r : *list) objects.push_back(routeObject(r, town, carts));
+  objects.push_back(quads);
+  objects.push_back(beacons);
+
+  // The guidance arrows ride above the cart, ahead of it, and turn toward the current checkpoint.
+  json guide = object("GuideArrows");
+  json arrows = json::array({nullptr});
+  for (int k = 1; k <= 20; ++k) {
+    json a = object("Arrow" + std::to_string(k));
+    a["active"] = false;
+    addComponent(a, {{"type", "ArrowRotation"}});
+    addChild(a, part("Shaft", "box", {0, 0, -0.3}, {0.3, 0.22, 1.5}, "GuideArrow"));
+    addChild(a, part("Tip", "cone", {0, 0, 0.75}, {0.75, 0.8, 0.4}, "GuideArrow", {90, 0, 0}));
+    addChild(guide, a);
+    arrows.push_back("./Arrow" + std::to_string(k));
+  }
+  addComponent(guide, {{"type", "ArrowDirection"}, {"Arrows", arrows}});
+  addComponent(guide, {{"type", "ChaseCamera"}, {"distance", -3.2}, {"height", 3.4}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  objects.push_back(guide);
+}
+
+json levelAssets() {
+  json t = {{"arrowIcon", {{"generator", "arrow"}}}};
+  json m = json::object();
+  m["Checkpoint"] = {{"color", colour(1, 0.85, 0.15, 0.55)}, {"emissive", true}};
+  m["CheckpointMarker"] = {{"color", colour(1, 0.8, 0.15)}, {"emissive", true}};
+  m["DeliveryZone"] = {{"color", colour(0.25, 1, 0.4, 0.5)}, {"emissive", true}};
+  m["RouteSign"] = {{"color", colour(1, 1, 1)}, {"texture", "sign"}, {"emissive", true}};
+  m["GroundArrow"] = {{"color", colour(1, 0.9, 0.25)}, {"texture", "arrowIcon"}, {"emissive", true}};
+  m["GuideArrow"] = {{"color", colour(1, 0.55, 0.1)}, {"emissive", true}};
+  m["Beacon"] = {{"color", colour(1, 0.95, 0.6, 0.35)}, {"emissive", true}};
+  m["Sparkle"] = {{"color", colour(1, 0.95, 0.55, 0.6)}, {"emissive", true}};
+  return {{"textures", t}, {"materials", m}};
+}
+
+}  // namespace scenegen

@@ -1,0 +1,162 @@
+// santa-scenegen: builds the scene files "Scene_1" and "MainMenu" from the
+// layout in scenes/layout/ (town.json, levels.json, carts.json and the two
+// scene templates *.base.json).
+//
+//   santa-scenegen --layout scenes/layout --out build/release/scenes [--report FILE]
+//   santa-scenegen --layout scenes/layout --houses
+//
+// --houses lists the houses along every road (road, side, position along
+// it, name): the places levels.json can send a delivery to.
+//
+// Exit status 0 when both scenes were written, 1 with a message naming the
+// file and the place of the first fault otherwise.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+#include "Assemble.hpp"
+#include "Carts.hpp"
+#include "Levels.hpp"
+#include "Props.hpp"
+#include "Town.hpp"
+
+namespace fs = std::filesystem;
+using namespace scenegen;
+
+namespace {
+
+void checkNames(const json& list, const std::string& parent) {
+  std::set<std::string> seen;
+  for (auto& o : list) {
+    std::string name = o.value("name", std::string());
+    if (name.empty() || name.find('/') != std::string::npos) throw LayoutError(parent + ": an object has no usable name");
+    if (!seen.insert(name).second) throw LayoutError(parent + ": two objects named '" + name + "'");
+    if (o.contains("children")) checkNames(o["children"], parent + "/" + name);
+  }
+}
+
+int countAll(const json& list) {
+  int n = 0;
+  for (auto& o : list) n += countObjects(o);
+  return n;
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    if (!(out << text)) throw LayoutError(path.string() + ": cannot be written");
+  }
+  fs::rename(tmp, path);  // readers never see half a scene
+}
+
+json pathList(const std::string& prefix, bool withZero) {
+  json l = json::array();
+  if (withZero) l.push_back(nullptr);
+  for (int k = 1; k <= 20; ++k) l.push_back(prefix + std::to_string(k));
+  return l;
+}
+
+int listHouses(const fs::path& layout) {
+  TownPlan town = planTown(readJsonFile((layout / "town.json").string()), "town.json");
+  for (auto& h : town.houses) {
+    const char* side = h.road->alongX ? (h.roadSide > 0 ? "north" : "south") : (h.roadSide > 0 ? "east" : "west");
+    std::printf("%s %s %.1f %s\n", h.road->name.c_str(), side, h.road->along(h.door), h.name.c_str());
+  }
+  return 0;
+}
+
+int run(const fs::path& layout, const fs::path& out, const std::string& reportPath) {
+  auto file = [&](const char* name) { return (layout / name).string(); };
+  TownPlan town = planTown(readJsonFile(file("town.json")), "town.json");
+  LevelPlan levels = planLevels(readJsonFile(file("levels.json")), "levels.json", town);
+  TownCounts counts;
+  json townRoot = dressTown(town, reservedSpots(levels), counts);
+  json trafficPaint = json::object();
+  json traffic = buildTraffic(town, trafficPaint, counts);
+  CartModels carts(readJsonFile(file("carts.json")), "carts.json");
+
+  // The level scene.
+  json level = readJsonFile(file("Scene_1.base.json"));
+  std::vector<std::string> animals;
+  std::vector<std::string> cartPaths = fillCarts(level, "Scene_1.base.json", carts, animals);
+  Fills fills;
+  fills.objects["@town"] = {townRoot};
+  fills.objects["@traffic"] = {traffic};
+  buildLevelObjects(levels, town, cartPaths, fills.objects["@levels"]);
+  json cartsJson = json::array(), brakes = json::array();
+  for (auto& p : cartPaths) cartsJson.push_back(p), brakes.push_back(p + "/BrakeLight");
+  json animalsJson = json::array();
+  for (auto& a : animals) animalsJson.push_back(a);
+  fills.values["@carts"] = cartsJson;
+  fills.values["@brakeLights"] = brakes;
+  fills.values["@cartAnimals"] = animalsJson;
+  fills.values["@deliveryLevels"] = pathList("/DeliveryLevels/Level", true);
+  fills.values["@parkingLevels"] = pathList("/ParkingLevels/Level", true);
+  fills.values["@deliveryRoutes"] = pathList("/DeliveryRoute", true);
+  fills.values["@parkingRoutes"] = pathList("/ParkingRoute", true);
+  fills.values["@deliveryArrows"] = pathList("/GroundArrows/Delivery", true);
+  fills.values["@parkingArrows"] = pathList("/GroundArrows/Parking", true);
+  fills.values["@countdown"] = levels.countdownSeconds;
+  completeScene(level, "Scene_1.base.json", fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
+  checkNames(level["objects"], "Scene_1");
+
+  // The menu: the same carts in the showroom.
+  json menu = readJsonFile(file("MainMenu.base.json"));
+  std::vector<std::string> menuAnimals;
+  fillCarts(menu, "MainMenu.base.json", carts, menuAnimals);
+  completeScene(menu, "MainMenu.base.json", Fills{}, {carts.assets()});
+  checkNames(menu["objects"], "MainMenu");
+
+  fs::create_directories(out);
+  writeFile(out / "Scene_1.json", prettyJson(level));
+  writeFile(out / "MainMenu.json", prettyJson(menu));
+
+  std::string report = levelReport(levels);
+  report += "Scene_1: " + std::to_string(countAll(level["objects"])) + " objects, of them " +
+            std::to_string(counts.objects) + " in the town:";
+  for (auto& [what, n] : counts.things) report += " " + std::to_string(n) + " " + what + ";";
+  report += "\nMainMenu: " + std::to_string(countAll(menu["objects"])) + " objects\n";
+  for (int i = 0; i < carts.count(); ++i) report += "cart " + std::to_string(i) + ": " + carts.name(i) + "\n";
+  if (!reportPath.empty()) writeFile(reportPath, report);
+  std::printf("santa-scenegen: wrote Scene_1.json (%d objects) and MainMenu.json into %s\n", countAll(level["objects"]),
+              out.string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path layout, out;
+  std::string report;
+  bool houses = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--houses") {
+      houses = true;
+    } else if ((a == "--layout" || a == "--out" || a == "--report") && i + 1 < argc) {
+      std::string v = argv[++i];
+      if (a == "--layout") layout = v;
+      else if (a == "--out") out = v;
+      else report = v;
+    } else {
+      std::fprintf(stderr, "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] | --houses)\n");
+      return 2;
+    }
+  }
+  if (layout.empty() || (out.empty() && !houses)) {
+    std::fprintf(stderr, "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] | --houses)\n");
+    return 2;
+  }
+  try {
+    return houses ? listHouses(layout) : run(layout, out, report);
+  } catch (const LayoutError& e) {
+    std::fprintf(stderr, "santa-scenegen: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "santa-scenegen: %s\n", e.what());
+  }
+  return 1;
+}
