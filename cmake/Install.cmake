@@ -8,9 +8,18 @@
 include(GNUInstallDirs)
 
 install(TARGETS santa-cart RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The scenes the game loads; the layout sources they are generated from stay behind.
-install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/../scenes/ DESTINATION ${CMAKE_INSTALL_DATADIR}/santa-cart/scenes
-  FILES_MATCHING PATTERN "*.json" PATTERN "layout" EXCLUDE)
+# The scenes the game loads: those kept in scenes/ and those the build makes
+# from scenes/layout/ (SANTA_GENERATED_SCENE_NAMES, into the build's scenes/).
+file(GLOB SANTA_SOURCE_SCENES ${CMAKE_CURRENT_LIST_DIR}/../scenes/*.json)
+foreach(scene IN LISTS SANTA_SOURCE_SCENES)
+  get_filename_component(scene_name ${scene} NAME)
+  if(NOT scene_name IN_LIST SANTA_GENERATED_SCENE_NAMES)
+    install(FILES ${scene} DESTINATION ${CMAKE_INSTALL_DATADIR}/santa-cart/scenes)
+  endif()
+endforeach()
+foreach(scene_name IN LISTS SANTA_GENERATED_SCENE_NAMES)
+  install(FILES ${CMAKE_BINARY_DIR}/scenes/${scene_name} DESTINATION ${CMAKE_INSTALL_DATADIR}/santa-cart/scenes)
+endforeach()
 install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/../data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/santa-cart/data)
 
 # The icon is drawn in code by a small program of the build.

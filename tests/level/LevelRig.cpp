@@ -1,11 +1,14 @@
 #include "level/LevelRig.hpp"
 
+#include <filesystem>
+
 #include "platform/BoxVolume.hpp"
 #include "platform/Services.hpp"
 
 namespace sc::test {
 
-LevelRig::LevelRig() : rt(std::string(SANTA_SOURCE_DIR) + "/scenes") {
+// The scenes folder beside the program in the build tree: hand-written scenes and the generated ones.
+LevelRig::LevelRig() : rt((std::filesystem::path(SANTA_BINARY).parent_path() / "scenes").string()) {
   store = SqliteStore::open(dir / "settings.db", [](std::string) {});
   ServiceTable& s = services();
   s.store = store.get();

@@ -56,7 +56,7 @@ class LevelRig : public ::testing::Test {
 
   /// Stores mode, level and cart, loads "Scene_1" and runs its first frame.
   void startLevel(int mode, int level, int cart = 0);
-  /// Loads scene `name` from the source tree's scenes, or a scene from JSON text.
+  /// Loads scene `name` from the build tree's scenes, or a scene from JSON text.
   void loadScene(const std::string& name) { rt.loadNow(name); }
   void loadText(const std::string& json) { rt.loadFromText("Test", json); }
 

@@ -1,5 +1,7 @@
 // Whole levels played through the headless driver, from the level scene's
 // load to the reward.
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "support/DriverRun.hpp"
@@ -10,11 +12,35 @@ namespace {
 
 using nlohmann::json;
 
-// Enters the three checkpoints and the delivery point of `route` with the
+// The number of checkpoints of every route of the level scene ("/DeliveryRoute7"), read from the scene.
+const std::map<std::string, int>& checkpointCounts() {
+  static const std::map<std::string, int> counts = [] {
+    TempDir dir;
+    std::vector<std::string> routes;
+    std::string script = "load Scene_1\n";
+    for (const char* mode : {"/DeliveryRoute", "/ParkingRoute"})
+      for (int k = 1; k <= 20; ++k) {
+        routes.push_back(mode + std::to_string(k));
+        script += "get PointCollection@(" + routes.back() + ").Points.count\n";
+      }
+    DriverResult r = runDriver(script, {dir.path(), {"--scene", "none"}});
+    std::map<std::string, int> out;
+    for (auto& route : routes) {
+      nlohmann::json n = r.get("PointCollection@(" + route + ").Points.count");
+      out[route] = n.is_number_integer() ? n.get<int>() : 0;
+    }
+    return out;
+  }();
+  return counts;
+}
+
+// Enters every checkpoint and then the delivery point of `route` with the
 // cart, a frame apart so that each newly shown checkpoint is live.
 std::string playRoute(const std::string& route) {
+  int n = checkpointCounts().at(route);
+  EXPECT_GE(n, 2) << route;
   std::string s;
-  for (int cp = 0; cp < 3; ++cp) s += "frames 1\nenter " + route + "/CP" + std::to_string(cp) + " Player\n";
+  for (int cp = 0; cp < n; ++cp) s += "frames 1\nenter " + route + "/CP" + std::to_string(cp) + " Player\n";
   return s + "frames 1\nenter " + route + "/Delivery Player\n";
 }
 

@@ -92,7 +92,7 @@ TEST_F(DeerAnimTest, AnimalsRunFromTheFirstGearChangeOnAcrossLevelLoads) {
 }
 
 TEST_F(DeerAnimTest, IdleButtonForcesIdleUntilTheNextFrame) {
-  startLevel(1, 1, 0);
+  startLevel(1, 1, 2);  // the Vixen deer cart: two reindeer
   DeerAnimONOFF::WalkAnim = true;
   frames(1);
   auto* deer = animals().front()->object()->find<DeerAnimONOFF>();

@@ -1,6 +1,7 @@
 #pragma once
-// The real menu scene file, as JSON that a test may adjust before loading.
+// The real scene files, as JSON that a test may adjust before loading.
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,9 +11,9 @@
 
 namespace sc::test {
 
-/// scenes/<name>.json of the source tree.
+/// scenes/<name>.json beside the program in the build tree (hand-written or generated).
 inline nlohmann::json sceneDoc(const std::string& name) {
-  std::ifstream in(std::string(SANTA_SOURCE_DIR) + "/scenes/" + name + ".json");
+  std::ifstream in(std::filesystem::path(SANTA_BINARY).parent_path() / "scenes" / (name + ".json"));
   if (!in) throw std::runtime_error("cannot read scenes/" + name + ".json");
   std::stringstream ss;
   ss << in.rdbuf();

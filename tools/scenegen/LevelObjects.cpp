@@ -101,7 +101,8 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
     for (auto& r : *list) {
       P2 f = headingVector(r.heading);
       P2 p = r.start + f * 6.5;
-      json q = object((r.delivery ? "Delivery" : "Parking") + std::to_string(r.level), {p.x, town.groundY + 0.06, p.z}, {0, r.heading, 0});
+      // The arrow picture points down its texture: turned about, it points along the start heading.
+      json q = object((r.delivery ? "Delivery" : "Parking") + std::to_string(r.level), {p.x, town.groundY + 0.06, p.z}, {0, r.heading + 180, 0});
       q["active"] = false;
       addComponent(q, meshView("plane", {2.6, 1, 3.6}, "GroundArrow"));
       addChild(quads, q);
@@ -120,13 +121,14 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
     json a = object("Arrow" + std::to_string(k));
     a["active"] = false;
     addComponent(a, {{"type", "ArrowRotation"}});
-    addChild(a, part("Shaft", "box", {0, 0, -0.3}, {0.3, 0.22, 1.5}, "GuideArrow"));
-    addChild(a, part("Tip", "cone", {0, 0, 0.75}, {0.75, 0.8, 0.4}, "GuideArrow", {90, 0, 0}));
+    // Flat, so that it reads as an arrow from the chase camera above and behind.
+    addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
+    addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
     addChild(guide, a);
     arrows.push_back("./Arrow" + std::to_string(k));
   }
   addComponent(guide, {{"type", "ArrowDirection"}, {"Arrows", arrows}});
-  addComponent(guide, {{"type", "ChaseCamera"}, {"distance", -3.2}, {"height", 3.4}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  addComponent(guide, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
   objects.push_back(guide);
 }
 

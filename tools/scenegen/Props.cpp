@@ -40,7 +40,7 @@ json houseModel(const std::string& name, P2 at, double groundY, double heading, 
   if (k.chimney) addChild(o, part("Chimney", "box", {w * 0.28, h / 2 + 0.38 * d + 0.5, -d * 0.12}, {0.9, 2.4, 0.9}, "Brick"));
   const double front = d / 2 + 0.04, doorX = k.windows == 1 ? -w * 0.2 : 0;
   addChild(o, part("Door", "box", {doorX, -h / 2 + 1.15, front}, {1.3, 2.3, 0.12}, "Door"));
-  if (k.wreath) addChild(o, part("Wreath", "cylinder", {doorX, -h / 2 + 1.95, front + 0.1}, {0.62, 0.1, 0.62}, "Wreath", {90, 0, 0}));
+  if (k.wreath) addChild(o, part("Wreath", "box", {doorX, -h / 2 + 1.95, front + 0.08}, {0.6, 0.6, 0.08}, "Wreath", {0, 0, 45}));
   const double wx[] = {-w * 0.3, w * 0.3};
   if (k.windows == 1) {
     addChild(o, part("Window0", "box", {w * 0.18, -h / 2 + 2.0, front}, {2.2, 1.4, 0.1}, "WindowLit"));
@@ -154,9 +154,13 @@ json bannerModel(const std::string& name, P2 a, P2 b, double groundY, double spe
     solid(post, {0.4, y + tall / 2, 0.4});
     addChild(o, post);
   }
-  json banner = part("Banner", "box", {0, y, 0}, {0.2, tall, len - 0.6}, "Banner");
-  addComponent(banner, {{"type", "loopbg"}, {"_Speed", tidy(speed)}});
-  addChild(o, banner);
+  // Two boards back to back: a box's text reads the right way round on its -z face only.
+  for (int side = 0; side < 2; ++side) {
+    json banner = part(side ? "BannerBack" : "Banner", "box", {side ? -0.06 : 0.06, y, 0}, {len - 0.6, tall, 0.1}, "Banner",
+                       {0, side ? -90.0 : 90.0, 0});
+    addComponent(banner, {{"type", "loopbg"}, {"_Speed", tidy(speed)}});
+    addChild(o, banner);
+  }
   return o;
 }
 

@@ -220,7 +220,7 @@ struct Dresser {
         fence(base - along * half, base - along * 1.0, false);
         fence(base + along * 1.0, base + along * half, false);
       }
-      if (i % 4 == 0) snowman(h.door + in * 2.0 + along * (h.width / 2 + 1.7), h.heading);
+      if (i % 10 == 0) snowman(h.door + in * 2.0 + along * (h.width / 2 + 2.3), h.heading);
     }
   }
 
@@ -231,7 +231,7 @@ struct Dresser {
       if (b.use == "houses" || b.use == "village") {
         // Behind the rows of houses: back yards with a few trees (a wood in the village).
         Rect inner = prop.grown(-12);
-        if (!inner.empty()) scatterTrees(inner, b.use == "village" ? 1.6 : 0.9, dice);
+        if (!inner.empty()) scatterTrees(inner, b.use == "village" ? 1.6 : 0.9, dice, true);
       } else if (b.use == "park") {
         P2 c = prop.centre();
         for (int side = 0; side < 4; ++side) {
@@ -247,7 +247,7 @@ struct Dresser {
         addComponent(pond, meshView("cylinder", {r * 2, 0.06, r * 1.4}, "Ice"));
         put("Parks", pond, "ponds");
         plan.solids.push_back({Rect::around(c, r * 2, r * 1.4), "pond"});
-        for (int k = 0; k < 3; ++k) snowman(c + P2{(k - 1) * r * 0.9, r * 0.85 * (k % 2 ? 1 : -1)}, k * 120.0);
+        for (int k = 0; k < 3; ++k) snowman(c + P2{(k - 1) * r * 0.8, r * 0.85 * (k % 2 ? 1 : -1)}, k * 120.0);
         scatterTrees(prop.grown(-3), 1.8, dice);
       } else if (b.use == "garden") {
         bool alongX = prop.width() > prop.depth();

@@ -29,6 +29,7 @@
 #include "engine/services/SystemClock.hpp"
 #include "engine/store/DataFolder.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "engine/window/ScreenCommands.hpp"
 #include "platform/Services.hpp"
 
 namespace fs = std::filesystem;
@@ -176,6 +177,7 @@ Driver& Host::makeDriver(std::ostream& out) {
   registerPhysicsCommands(*driver_, *parts_->physics, *parts_->input);
   registerAdsCommands(*driver_, *parts_->ads);
   registerAutopilotCommands(*driver_, *parts_->autopilot);
+  registerScreenCommands(*driver_);
   if (driverExtension_) driverExtension_(*driver_);
   return *driver_;
 }

@@ -147,7 +147,6 @@ int Host::runWindowed() {
   int status = 0;
   if (!options_.script.empty()) {
     Driver& driver = makeDriver(std::cout);
-    registerScreenCommands(driver);
     registerWindowCommands(driver, *window, *renderer, router);
     if (!loadFirstScene(std::cerr)) return 1;
     if (options_.script == "-") {

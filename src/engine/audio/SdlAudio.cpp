@@ -1,6 +1,9 @@
 #include "engine/audio/SdlAudio.hpp"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +34,11 @@ SdlAudio::SdlAudio() {
   }
   // The short sounds are ready within milliseconds; the music takes longer.
   maker_ = std::thread([this] {
+    // Making the music must not hold up the first frames.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     for (auto& name : soundNames()) {
-      auto c = std::make_shared<Clip>(synthesize(name, 44100, 1));
+      // The long music at half the rate: it holds no high partials, and it halves the memory.
+      auto c = std::make_shared<Clip>(synthesize(name, name == "music" ? 22050 : 44100, 1));
       std::lock_guard<std::mutex> g(clipsMutex_);
       clips_.emplace(clipKey(name, 1), std::move(c));
     }

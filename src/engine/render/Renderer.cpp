@@ -1,6 +1,11 @@
 #include "engine/render/Renderer.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "engine/render/TextureCache.hpp"
 #include "engine/render/WorldPass.hpp"
@@ -8,10 +13,26 @@
 
 namespace sc {
 
+std::vector<std::string> generatorsNamedIn(const std::string& sceneDir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  const std::regex generator("\"generator\"\\s*:\\s*\"([^\"]+)\"");
+  for (auto& entry : std::filesystem::directory_iterator(sceneDir, ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    for (std::sregex_iterator it(s.begin(), s.end(), generator), end; it != end; ++it)
+      if (std::find(names.begin(), names.end(), (*it)[1].str()) == names.end()) names.push_back((*it)[1].str());
+  }
+  return names;
+}
+
 Renderer::Renderer(Runtime& runtime, bool gles)
     : runtime_(runtime), textures_(std::make_unique<TextureCache>()) {
-  // Draw every picture ahead on the worker while the start-up scene shows.
-  textures_->prepare(textureGenerators());
+  // Draw the pictures the scenes name ahead, on the worker, while the start-up scene shows.
+  textures_->prepare(generatorsNamedIn(runtime_.sceneDir()));
   world_ = std::make_unique<WorldPass>(*textures_, gles);
   ui_ = std::make_unique<UiPass>(*textures_, gles);
   if (Scene* s = runtime_.scene()) sceneLoaded(*s);
@@ -45,7 +66,9 @@ void Renderer::frameEnd() {
   index_.sync(runtime_.scene());
   animator_.update(runtime_.frameTime());
   draw();
-  world_->warmUp();
+  // The first frame is out: what comes next may be prepared now.
+  if (frames_ == 1) textures_->startWorker();
+  else world_->warmUp();
 }
 
 void Renderer::relayout() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Animator.hpp"
@@ -15,6 +16,9 @@ namespace sc {
 
 class TextureCache;
 class WorldPass;
+
+/// Texture generators named in the scene files of `sceneDir` ("generator": "...").
+std::vector<std::string> generatorsNamedIn(const std::string& sceneDir);
 
 class Renderer final : public System {
  public:

@@ -25,6 +25,7 @@ uniform vec3 uLightDir;     // direction the moonlight travels
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+invariant gl_Position;
 out vec3 vRel;
 out vec3 vLight;
 out vec2 vUv;
@@ -53,6 +54,27 @@ void main() {
   vColor = iColor;
   gl_Position = uViewProj * world;
 }
+)";
+
+// Depth only, ahead of the colour pass: each pixel is then shaded once.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
 )";
 
 const char* const kMeshFragment = R"(

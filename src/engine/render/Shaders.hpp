@@ -10,6 +10,9 @@ inline constexpr int kMaxPointLights = 4;
 /// Lit, textured, instanced meshes with fog.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+/// Depth of opaque meshes, drawn before their colour.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
 /// The night sky's gradient behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

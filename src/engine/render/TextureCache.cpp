@@ -1,6 +1,10 @@
 #include "engine/render/TextureCache.hpp"
 
 #include <utility>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace sc {
@@ -33,10 +37,20 @@ void TextureCache::prepare(const std::vector<std::string>& generators) {
   wake_.notify_all();
 }
 
+void TextureCache::startWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    started_ = true;
+  }
+  wake_.notify_all();
+}
+
 void TextureCache::work() {
+  // Drawing ahead must not slow the frames down: the worker runs at the lowest priority.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+    wake_.wait(lock, [this] { return stop_ || (started_ && !queue_.empty()); });
     if (stop_) return;
     std::string name = queue_.front();
     queue_.erase(queue_.begin());

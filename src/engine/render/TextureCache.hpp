@@ -33,8 +33,10 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  /// Starts drawing `generators` on the worker thread.
+  /// Queues `generators` for the worker thread.
   void prepare(const std::vector<std::string>& generators);
+  /// Lets the worker start (after the first frame, so that it does not delay it).
+  void startWorker();
   /// The texture of generator `name`, made now if the worker has not drawn it yet.
   const GlTexture& get(const std::string& name);
   /// A 1x1 white texture.
@@ -55,7 +57,7 @@ class TextureCache {
   std::map<std::string, RgbaImage> drawn_;
   std::map<std::string, bool> drawnKnown_;
   std::string drawing_;  // what the worker draws right now
-  bool stop_ = false;
+  bool stop_ = false, started_ = false;
   std::thread worker_;
 };
 

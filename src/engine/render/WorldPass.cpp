@@ -95,11 +95,7 @@ struct WorldPass::Batch {
 };
 
 WorldPass::WorldPass(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
-  std::string err;
-  if (!sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment, gles, err) ||
-      !unlit_.build("unlit", shaders::kUnlitVertex, shaders::kUnlitFragment, gles, err))
-    throw std::runtime_error(err);
-  meshProgram(0, false, false);  // a broken mesh shader shows at once, not in the middle of a level
+  // Programmes are built when first needed or by warmUp(), so that the first frame comes quickly.
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &unlitVao_);
   glGenBuffers(1, &unlitVbo_);
@@ -130,7 +126,30 @@ GlProgram& WorldPass::meshProgram(int v, bool cutout, bool detail) {
   return *slot;
 }
 
+GlProgram& WorldPass::program(GlProgram& p, const char* name, const char* vertex, const char* fragment) {
+  if (!p.id()) {
+    std::string err;
+    if (!p.build(name, vertex, fragment, gles_, err)) throw std::runtime_error(err);
+  }
+  return p;
+}
+
+GlProgram& WorldPass::skyProgram() { return program(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment); }
+GlProgram& WorldPass::unlitProgram() {
+  return program(unlit_, "unlit", shaders::kUnlitVertex, shaders::kUnlitFragment);
+}
+GlProgram& WorldPass::depthProgram() {
+  return program(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment);
+}
+
 void WorldPass::warmUp() {
+  for (GlProgram* p : {&depth_, &sky_, &unlit_})
+    if (!p->id()) {
+      if (p == &depth_) depthProgram();
+      else if (p == &sky_) skyProgram();
+      else unlitProgram();
+      return;
+    }
   for (int v = 0; v < 4; ++v)
     for (bool cutout : {false, true})
       if (!meshes_[v][cutout ? 1 : 0][0]) {
@@ -382,11 +401,12 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
   auto drawSky = [&] {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
-    sky_.use();
-    current = &sky_;
-    setMat4(sky_.uniform("uInvViewProj"), glm::inverse(viewProj));
-    setVec3(sky_.uniform("uZenith"), kZenith);
-    setVec3(sky_.uniform("uHorizon"), kHorizon);
+    GlProgram& sky = skyProgram();
+    sky.use();
+    current = &sky;
+    setMat4(sky.uniform("uInvViewProj"), glm::inverse(viewProj));
+    setVec3(sky.uniform("uZenith"), kZenith);
+    setVec3(sky.uniform("uHorizon"), kHorizon);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -395,7 +415,26 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
     current = nullptr;
   };
   glEnable(GL_DEPTH_TEST);
+  // Depth first: the colour pass then shades only the surface that is seen.
+  GlProgram& depth = depthProgram();
+  depth.use();
+  setMat4(depth.uniform("uViewProj"), viewProj);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthFunc(GL_LESS);
+  for (size_t b = 0; b < opaqueBatches; ++b) {
+    const Batch& bt = batches[b];
+    if (bt.shape == ShapeKind::Plane) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+      glFrontFace(bt.mirrored ? GL_CCW : GL_CW);
+    }
+    buffers_.draw(bt.shape, bt.first, bt.count);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
   for (size_t b = 0; b < batches.size(); ++b) {
     const Batch& bt = batches[b];
     bool transparent = b >= opaqueBatches;
@@ -484,12 +523,13 @@ void WorldPass::drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat
 
 void WorldPass::drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                           bool additive, float fogDensity) {
-  unlit_.use();
-  setMat4(unlit_.uniform("uViewProj"), viewProj);
-  setVec3(unlit_.uniform("uCameraPos"), camPos);
-  glUniform1f(unlit_.uniform("uFogDensity"), fogDensity);
-  setVec3(unlit_.uniform("uFogColor"), kHorizon);
-  glUniform1i(unlit_.uniform("uTex"), 0);
+  GlProgram& unlit = unlitProgram();
+  unlit.use();
+  setMat4(unlit.uniform("uViewProj"), viewProj);
+  setVec3(unlit.uniform("uCameraPos"), camPos);
+  glUniform1f(unlit.uniform("uFogDensity"), fogDensity);
+  setVec3(unlit.uniform("uFogColor"), kHorizon);
+  glUniform1i(unlit.uniform("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glEnable(GL_BLEND);

@@ -36,7 +36,7 @@ glm::mat4 cameraViewMatrix(glm::vec3 position, glm::quat rotation);
 
 class WorldPass {
  public:
-  /// Builds the programs; throws std::runtime_error naming a shader that does not compile.
+  /// Throws std::runtime_error naming a shader that does not compile (when it is first built).
   WorldPass(TextureCache& textures, bool gles);
   ~WorldPass();
   WorldPass(const WorldPass&) = delete;
@@ -71,7 +71,11 @@ class WorldPass {
   GlProgram& meshProgram(int lightVariant, bool cutout, bool detail);
   std::unique_ptr<GlProgram> meshes_[4][2][2];
   bool gles_ = false;
-  GlProgram sky_, unlit_;
+  GlProgram sky_, unlit_, depth_;
+  GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);
+  GlProgram& skyProgram();
+  GlProgram& unlitProgram();
+  GlProgram& depthProgram();
   MeshBuffers buffers_;
   GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;
   std::vector<glm::mat4> world_;

@@ -57,7 +57,7 @@ double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) 
 class WindowedGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(std::string(SANTA_SOURCE_DIR) + "/scenes/MainMenu.json")) GTEST_SKIP() << "no menu scene yet";
+    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "MainMenu.json")) GTEST_SKIP() << "no menu scene built";
     if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
   }
   std::unique_ptr<WindowedGame> start(std::vector<std::string> args = {}) {

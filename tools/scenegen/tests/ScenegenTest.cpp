@@ -1,2 +1,268 @@
+// The scene generator: the road network's geometry, the town and level
+// plans built from the real layout (the guarantees the level scene relies
+// on), and the errors a bad layout gets.
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) {}
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "Assemble.hpp"
+#include "Carts.hpp"
+#include "Levels.hpp"
+#include "Town.hpp"
+
+namespace scenegen {
+namespace {
+
+std::string layoutFile(const char* name) { return std::string(SANTA_LAYOUT_DIR) + "/" + name; }
+
+Road road(const std::string& name, bool alongX, double at, double from, double to, double width) {
+  Road r;
+  r.name = name;
+  r.alongX = alongX;
+  r.at = at;
+  r.from = from;
+  r.to = to;
+  r.width = width;
+  return r;
+}
+
+// Runs `f` and returns the message of the LayoutError it throws ("" when none).
+std::string layoutError(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const LayoutError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(RoadNetworkTest, CrossingsTeesAndRoadsThatMissEachOther) {
+  RoadNetwork net;
+  net.add(road("E", true, 0, -100, 100, 10), "E");
+  net.add(road("N", false, 20, -50, 50, 12), "N");       // crosses E
+  net.add(road("T", false, -60, 0, 80, 8), "T");          // ends inside E's strip: a tee
+  net.add(road("Far", false, 300, -50, 50, 8), "Far");    // beyond E's end
+  net.connect();
+  const Road& e = *net.find("E");
+  const Crossing* c = net.crossing(e, *net.find("N"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->at, (P2{20, 0}));
+  EXPECT_DOUBLE_EQ(c->square.width(), 12);
+  EXPECT_DOUBLE_EQ(c->square.depth(), 10);
+  EXPECT_NE(net.crossing(e, *net.find("T")), nullptr);
+  EXPECT_EQ(net.crossing(e, *net.find("Far")), nullptr);
+  EXPECT_EQ(net.crossing(*net.find("N"), *net.find("T")), nullptr);  // parallel
+  auto on = net.crossingsOn(e);
+  ASSERT_EQ(on.size(), 2u);
+  EXPECT_LT(e.along(on[0]->at), e.along(on[1]->at));
+
+  // A start stands on a road facing along it, inside its edges by the margin.
+  EXPECT_EQ(net.roadAlong({-30, 3.5}, -90, 1.0), &e);
+  EXPECT_EQ(net.roadAlong({-30, 4.5}, -90, 1.0), nullptr);  // too near the kerb
+  EXPECT_EQ(net.roadAlong({-30, 0}, 0, 1.0), nullptr);      // facing across it
+  EXPECT_EQ(net.roadAlong({-30, 0}, 45, 1.0), nullptr);     // not along any road
+  EXPECT_TRUE(net.lineOnRoads({-90, 0}, {20, 0}, 1.0));   // along E to the crossing
+  EXPECT_TRUE(net.lineOnRoads({20, 0}, {20, 45}, 1.0));   // then up N
+  EXPECT_FALSE(net.lineOnRoads({-90, 0}, {20, 40}, 1.0)); // cutting the corner leaves the roads
+  EXPECT_FALSE(net.lineOnRoads({-90, 4.5}, {0, 4.5}, 1.0));  // too near the kerb
+  EXPECT_FALSE(net.clearOfRoads(Rect::around({20, 8}, 2, 2), 0));
+  EXPECT_TRUE(net.clearOfRoads(Rect::around({40, 12}, 2, 2), 1.0));
+}
+
+TEST(RoadNetworkTest, BadRoadsAreRejectedByName) {
+  RoadNetwork net;
+  net.add(road("E", true, 0, -100, 100, 10), "roads[0]");
+  EXPECT_NE(layoutError([&] { net.add(road("E", true, 5, 0, 10, 10), "roads[1]"); }).find("roads[1]: a second road named 'E'"),
+            std::string::npos);
+  EXPECT_NE(layoutError([&] { net.add(road("F", true, 5, 10, 0, 10), "roads[2]"); }).find("'to' must lie beyond"),
+            std::string::npos);
+}
+
+// The real layout, planned once for the tests below.
+struct RealLayout {
+  TownPlan town = planTown(readJsonFile(layoutFile("town.json")), "town.json");
+  LevelPlan levels = planLevels(readJsonFile(layoutFile("levels.json")), "levels.json", town);
+};
+const RealLayout& real() {
+  static RealLayout r;
+  return r;
+}
+
+TEST(TownPlanTest, HousesFaceTheirRoadAndKeepOffEveryRoadAndPavement) {
+  const TownPlan& t = real().town;
+  ASSERT_GT(t.houses.size(), 150u);
+  for (auto& h : t.houses) {
+    Rect fp = footprint(h.at, h.width, h.depth, h.heading);
+    EXPECT_TRUE(t.roads.clearOfRoads(fp, t.sidewalk - 0.1)) << h.name;
+    // The front faces the road: the door lies between the house and the road's centre line.
+    double houseAcross = h.road->across(h.at), doorAcross = h.road->across(h.door);
+    EXPECT_LT(std::fabs(doorAcross - h.road->at), std::fabs(houseAcross - h.road->at)) << h.name;
+    EXPECT_NEAR(std::fabs(doorAcross - h.road->at), h.road->half() + t.sidewalk, 1e-6) << h.name;
+  }
+}
+
+TEST(LevelPlanTest, EveryRouteRunsOnRoadsFromItsStartToAChildAndGrowsWithTheLevel) {
+  const LevelPlan& lp = real().levels;
+  const TownPlan& t = real().town;
+  ASSERT_EQ(lp.delivery.size(), 20u);
+  ASSERT_EQ(lp.parking.size(), 20u);
+  for (auto* list : {&lp.delivery, &lp.parking}) {
+    EXPECT_NEAR(list->front().length, 150, 15);
+    EXPECT_NEAR(list->back().length, 600, 30);
+    for (size_t i = 0; i < list->size(); ++i) {
+      const Route& r = (*list)[i];
+      if (i > 0) {
+        EXPECT_GT(r.length, (*list)[i - 1].length) << r.id;
+      }
+      EXPECT_NE(t.roads.roadAlong(r.start, r.heading, 1.0), nullptr) << r.id;
+      ASSERT_GE(r.checkpoints.size(), 2u) << r.id;
+      // Straight from point to point stays on the road, and each point lies inside its own trigger.
+      P2 prev = r.start;
+      for (auto& cp : r.checkpoints) {
+        EXPECT_TRUE(t.roads.lineOnRoads(prev, cp.at, 1.0)) << r.id;
+        EXPECT_TRUE(cp.trigger.contains(cp.at)) << r.id;
+        EXPECT_LE(distance(prev, cp.at), 48.5) << r.id;
+        prev = cp.at;
+      }
+      EXPECT_TRUE(t.roads.lineOnRoads(prev, r.deliveryAt, 1.0)) << r.id;
+      EXPECT_GE(distance(r.start, r.checkpoints.front().at), 12) << r.id;
+      // The child waits on the pavement in front of the delivery house, a short walk from the cart.
+      double walk = distance(r.kidAt, r.deliveryAt);
+      EXPECT_GT(walk, 5) << r.id;
+      EXPECT_LT(walk, 16) << r.id;
+      EXPECT_FALSE(t.roads.onRoad(r.kidAt)) << r.id;
+      if (!r.delivery) {
+        double santa = distance(r.santaAt, r.start);
+        EXPECT_GT(santa, 2.5) << r.id;
+        EXPECT_LE(santa, 5.0) << r.id;
+      }
+      EXPECT_LE(r.autopilotSeconds, lp.countdownSeconds * (1 - lp.spare)) << r.id;
+    }
+  }
+  for (int i = 10; i < 20; ++i) {
+    EXPECT_EQ(lp.delivery[i].start, lp.delivery[i - 10].start);
+    EXPECT_NE(lp.delivery[i].house, lp.delivery[i - 10].house);
+  }
+}
+
+// Plans the real levels with one change made to levels.json.
+std::string levelsWith(const std::function<void(json&)>& change) {
+  json doc = readJsonFile(layoutFile("levels.json"));
+  change(doc);
+  return layoutError([&] { planLevels(doc, "levels.json", real().town); });
+}
+
+TEST(LevelPlanTest, BadRoutesNameTheLevelAndTheFault) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"unknown road", [](json& d) { d["delivery"][3]["roads"] = {"Nowhere"}; }, "levels.json.delivery[3].roads[0]: no road named 'Nowhere'"},
+      {"parallel roads", [](json& d) { d["delivery"][1]["roads"] = {"N1"}; }, "delivery[1].roads[0]: road N3 does not cross N1"},
+      {"turn behind the start", [](json& d) { d["delivery"][0]["roads"] = {"N7"}; }, "delivery[0].roads[0]: the start faces away"},
+      {"start off the roads", [](json& d) { d["parking"][4]["start"] = {-800, 400, 180}; }, "parking[4].start: the start stands on no road"},
+      {"no house there", [](json& d) { d["delivery"][0]["end"] = -1500; }, "delivery[0].end: no house on the north side of E7"},
+      {"shorter than the level before", [](json& d) { d["parking"][5] = d["parking"][0]; d["parking"][5]["level"] = 6; },
+       "parking[5]: parking level 6"},
+      {"a repeat ending at the same house", [](json& d) { d["delivery"][10]["roads"] = d["delivery"][0]["roads"]; d["delivery"][10]["end"] = d["delivery"][0]["end"]; },
+       "delivery[10]"},
+      {"countdown too short", [](json& d) { d["countdown"]["seconds"] = 60; }, "levels.json.countdown: the slowest cart needs about"},
+      {"19 levels", [](json& d) { d["parking"].erase(d["parking"].size() - 1); }, "levels.json.parking: expected 20 levels"},
+  };
+  for (auto& c : cases) {
+    std::string msg = levelsWith(c.change);
+    EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
+  }
+}
+
+TEST(TownPlanTest, BadTownsNameTheirFault) {
+  json doc = readJsonFile(layoutFile("town.json"));
+  json noRoad = doc;
+  noRoad["blocks"][0]["east"] = "Q9";
+  EXPECT_NE(layoutError([&] { planTown(noRoad, "town.json"); }).find("town.json.blocks[0].east: no road named 'Q9'"), std::string::npos);
+  json crossed = doc;
+  crossed["blocks"][0]["east"] = "E2";
+  EXPECT_NE(layoutError([&] { planTown(crossed, "town.json"); }).find("blocks[0].east: road E2 runs east-west"), std::string::npos);
+  // A road laid over a block runs into its houses.
+  json over = doc;
+  over["roads"].push_back({{"name", "X"}, {"along", "x"}, {"at", 200}, {"from", -830}, {"to", -780}, {"width", 10}});
+  EXPECT_NE(layoutError([&] { planTown(over, "town.json"); }).find("would stand on road X"), std::string::npos);
+}
+
+TEST(CartModelsTest, DrivableCartsGetTheirColliderAndWheelsAtItsBottomCorners) {
+  CartModels carts(readJsonFile(layoutFile("carts.json")), "carts.json");
+  ASSERT_EQ(carts.count(), 7);
+  EXPECT_EQ(carts.name(0), "MONSTER JEEP");
+  EXPECT_EQ(carts.name(6), "FURIOUS BEER CART");
+  std::vector<std::string> animals;
+  json jeep = {{"name", "Cart0"}};
+  carts.fill(jeep, 0, true, "/Carts/Cart0", animals);
+  EXPECT_TRUE(animals.empty());
+  const json* box = nullptr;
+  bool vehicle = false;
+  for (auto& c : jeep["components"]) {
+    if (c["type"] == "BoxVolume") box = &c;
+    if (c["type"] == "Vehicle") vehicle = c["cartIndex"] == 0;
+  }
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(vehicle);
+  double w = (*box)["size"][0], h = (*box)["size"][1], l = (*box)["size"][2];
+  EXPECT_DOUBLE_EQ((*box)["center"][1].get<double>(), h / 2);  // standing on the ground
+  int wheels = 0;
+  for (auto& ch : jeep["children"]) {
+    if (ch["name"].get<std::string>().rfind("Wheel", 0) != 0) continue;
+    ++wheels;
+    EXPECT_NEAR(std::fabs(ch["position"][0].get<double>()), 0.4 * w, 1e-3);
+    EXPECT_NEAR(std::fabs(ch["position"][2].get<double>()), 0.35 * l, 1e-3);
+    EXPECT_NEAR(ch["position"][1].get<double>(), std::clamp(0.22 * h, 0.22, 0.45), 1e-3);
+  }
+  EXPECT_EQ(wheels, 4);
+
+  // A deer cart: its animals run in the level scene, stand still in the showroom.
+  json sleigh = {{"name", "Cart2"}}, shown = {{"name", "Cart2"}};
+  carts.fill(sleigh, 2, true, "/Carts/Cart2", animals);
+  ASSERT_EQ(animals, (std::vector<std::string>{"/Carts/Cart2/Animal0", "/Carts/Cart2/Animal1"}));
+  std::vector<std::string> none;
+  carts.fill(shown, 2, false, "/Showroom/Carts/Cart2", none);
+  auto hasType = [](const json& o, const char* type) {
+    if (o.contains("components"))
+      for (auto& c : o["components"])
+        if (c["type"] == type) return true;
+    return false;
+  };
+  EXPECT_FALSE(hasType(shown, "Vehicle"));
+  EXPECT_FALSE(hasType(shown, "BoxVolume"));
+  int runners = 0;
+  for (auto& ch : sleigh["children"])
+    if (ch["name"].get<std::string>().rfind("Animal", 0) == 0) runners += hasType(ch, "DeerAnimONOFF") && hasType(ch, "AnimationController");
+  EXPECT_EQ(runners, 2);
+  for (auto& ch : shown["children"]) {
+    if (ch["name"].get<std::string>().rfind("Animal", 0) == 0) {
+      EXPECT_FALSE(hasType(ch, "DeerAnimONOFF"));
+    }
+  }
+}
+
+TEST(AssembleTest, MarkersAreFilledAndUnknownOnesNamed) {
+  json scene = {{"objects", json::array({"@town", {{"name", "Boss"}, {"components", json::array({{{"type", "Ctl"}, {"Seconds", "@countdown"}}})}}})}};
+  Fills fills;
+  fills.objects["@town"] = {json{{"name", "Town"}}};
+  fills.values["@countdown"] = 120;
+  completeScene(scene, "T.base.json", fills, {{{"materials", {{"Snow", {{"color", {1, 1, 1}}}}}}}});
+  ASSERT_EQ(scene["objects"].size(), 2u);
+  EXPECT_EQ(scene["objects"][0]["name"], "Town");
+  EXPECT_EQ(scene["objects"][1]["components"][0]["Seconds"], 120);
+  EXPECT_TRUE(scene["assets"]["materials"].contains("Snow"));
+
+  json bad = {{"objects", json::array({{{"name", "A"}, {"components", json::array({{{"type", "X"}, {"f", "@nothing"}}})}}})}};
+  EXPECT_NE(layoutError([&] { completeScene(bad, "T.base.json", Fills{}, {}); })
+                .find("T.base.json: objects[0].components[0].f: unknown marker '@nothing'"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace scenegen
