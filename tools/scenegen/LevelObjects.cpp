@@ -53,8 +53,8 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
   P2 in = h.at - h.door;
   in = in * (1 / length(in));
   P2 s = h.door + in * (1.5 - 0.12);
-  json sign = object("Sign", {s.x, town.groundY + 3.05, s.z}, {0, h.heading + 180, 0});  // text on the back face reads right
-  addComponent(sign, meshView("box", {2.8, 0.7, 0.12}, "RouteSign"));
+  json sign = object("Sign", {s.x, town.groundY + 3.05, s.z}, {0, h.heading, 0});
+  addComponent(sign, meshView("box", {-2.8, 0.7, 0.12}, "RouteSign"));  // mirrored, so that its text reads right
   addChild(root, sign);
   if (!r.delivery) addChild(root, beacon("Beacon", r.deliveryAt, town.groundY));
   return root;

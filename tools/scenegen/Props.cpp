@@ -66,8 +66,8 @@ json shopModel(const std::string& name, P2 at, double groundY, double heading, c
   addChild(o, part("ShopWindow", "box", {-w * 0.08, -h / 2 + 1.5, front}, {w * 0.62, 1.8, 0.1}, "ShopWindow"));
   addChild(o, part("Door", "box", {w * 0.36, -h / 2 + 1.15, front}, {1.3, 2.3, 0.12}, "Door"));
   addChild(o, part("Awning", "box", {-w * 0.08, -h / 2 + 2.85, front + 0.75}, {w * 0.7, 0.12, 1.6}, "Awning", {18, 0, 0}));
-  // Turned about: the text reads the right way round on the box's back face.
-  json sign = part("Sign", "box", {0, -h / 2 + 3.9, front + 0.06}, {w * 0.62, w * 0.155, 0.12}, "ShopSign", {0, 180, 0});
+  // Drawn mirrored (a negative width): box faces show pictures mirrored, and text must read the right way.
+  json sign = part("Sign", "box", {0, -h / 2 + 3.9, front + 0.06}, {-w * 0.62, w * 0.155, 0.12}, "ShopSign");
   if (scrolling) addComponent(sign, {{"type", "loopbg"}, {"_Speed", 0.1}});
   addChild(o, sign);
   if (k.upstairs)
@@ -154,13 +154,10 @@ json bannerModel(const std::string& name, P2 a, P2 b, double groundY, double spe
     solid(post, {0.4, y + tall / 2, 0.4});
     addChild(o, post);
   }
-  // Two boards back to back: a box's text reads the right way round on its -z face only.
-  for (int side = 0; side < 2; ++side) {
-    json banner = part(side ? "BannerBack" : "Banner", "box", {side ? -0.06 : 0.06, y, 0}, {len - 0.6, tall, 0.1}, "Banner",
-                       {0, side ? -90.0 : 90.0, 0});
-    addComponent(banner, {{"type", "loopbg"}, {"_Speed", tidy(speed)}});
-    addChild(o, banner);
-  }
+  // Mirrored (a negative length) so that the text reads the right way round from both sides.
+  json banner = part("Banner", "box", {0, y, 0}, {-(len - 0.6), tall, 0.12}, "Banner", {0, 90, 0});
+  addComponent(banner, {{"type", "loopbg"}, {"_Speed", tidy(speed)}});
+  addChild(o, banner);
   return o;
 }
 
