@@ -1,48 +1,55 @@
 #include "engine/render/MeshBuffers.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace sc {
 
 MeshBuffers::MeshBuffers() {
   glGenBuffers(1, &instances_);
-  for (size_t i = 0; i < shapes_.size(); ++i) {
-    MeshData m = makeShape(static_cast<ShapeKind>(i));
-    Shape& s = shapes_[i];
-    glGenVertexArrays(1, &s.vao);
-    glBindVertexArray(s.vao);
-    glGenBuffers(1, &s.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glGenBuffers(1, &s.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
-    s.indexCount = static_cast<GLsizei>(m.indices.size());
-    for (GLuint a = 3; a <= 12; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
+  for (size_t i = 0; i < shapes_.size(); ++i)
+    for (size_t d = 0; d < kDetails; ++d) {
+      auto kind = static_cast<ShapeKind>(i);
+      bool round = kind == ShapeKind::Cylinder || kind == ShapeKind::Cone || kind == ShapeKind::Sphere;
+      if (d > 0 && !round) continue;  // boxes and planes have one level
+      MeshData m = makeShape(kind, kRoundDetail[d]);
+      Shape& s = shapes_[i][d];
+      glGenVertexArrays(1, &s.vao);
+      glBindVertexArray(s.vao);
+      glGenBuffers(1, &s.vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+                   GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, pos)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      glGenBuffers(1, &s.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)),
+                   m.indices.data(), GL_STATIC_DRAW);
+      s.indexCount = static_cast<GLsizei>(m.indices.size());
+      for (GLuint a = 3; a <= 12; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
     }
-  }
   glBindVertexArray(0);
 }
 
 MeshBuffers::~MeshBuffers() {
-  for (auto& s : shapes_) {
-    glDeleteVertexArrays(1, &s.vao);
-    glDeleteBuffers(1, &s.vbo);
-    glDeleteBuffers(1, &s.ibo);
-  }
+  for (auto& levels : shapes_)
+    for (auto& s : levels) {
+      if (!s.vao) continue;
+      glDeleteVertexArrays(1, &s.vao);
+      glDeleteBuffers(1, &s.vbo);
+      glDeleteBuffers(1, &s.ibo);
+    }
   glDeleteBuffers(1, &instances_);
 }
 
@@ -52,9 +59,12 @@ void MeshBuffers::uploadInstances(const MeshInstance* data, size_t count) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(MeshInstance)), data, GL_STREAM_DRAW);
 }
 
-void MeshBuffers::draw(ShapeKind shape, size_t first, size_t count) {
+void MeshBuffers::draw(ShapeKind shape, size_t first, size_t count, int detail) {
   if (!count) return;
-  Shape& s = shapes_[static_cast<size_t>(shape)];
+  auto& levels = shapes_[static_cast<size_t>(shape)];
+  Shape* sp = &levels[static_cast<size_t>(std::clamp(detail, 0, static_cast<int>(kDetails) - 1))];
+  if (!sp->vao) sp = &levels[0];
+  Shape& s = *sp;
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   const GLsizei stride = sizeof(MeshInstance);

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <iterator>
 
 #include "engine/render/MeshShapes.hpp"
 
@@ -27,15 +28,17 @@ class MeshBuffers {
 
   /// Uploads this frame's instances (replacing the last frame's).
   void uploadInstances(const MeshInstance* data, size_t count);
-  /// Draws `count` instances of `shape` starting at instance `first` of the upload.
-  void draw(ShapeKind shape, size_t first, size_t count);
+  /// Draws `count` instances of `shape` starting at instance `first` of the upload, round
+  /// shapes in detail level `detail` (index into kRoundDetail; 0 is the finest).
+  void draw(ShapeKind shape, size_t first, size_t count, int detail = 0);
 
  private:
   struct Shape {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
   };
-  std::array<Shape, static_cast<size_t>(ShapeKind::Count)> shapes_{};
+  static constexpr size_t kDetails = std::size(kRoundDetail);
+  std::array<std::array<Shape, kDetails>, static_cast<size_t>(ShapeKind::Count)> shapes_{};
   GLuint instances_ = 0;
 };
 

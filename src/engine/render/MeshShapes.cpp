@@ -1,5 +1,6 @@
 #include "engine/render/MeshShapes.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sc {
@@ -7,7 +8,6 @@ namespace sc {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kRoundSegments = 20;
 
 void add(MeshData& m, float x, float y, float z, float nx, float ny, float nz, float u, float v) {
   m.vertices.push_back({{x, y, z}, {nx, ny, nz}, {u, v}});
@@ -55,7 +55,7 @@ MeshData plane() {
 }
 
 // Cylinder (topRadius 0.5) or cone (topRadius 0) along y, from -0.5 to 0.5.
-MeshData round(float topRadius) {
+MeshData round(float topRadius, int kRoundSegments) {
   MeshData m;
   const float r0 = 0.5f, r1 = topRadius;
   const float slope = (r0 - r1);  // radial change over height 1
@@ -91,9 +91,9 @@ MeshData round(float topRadius) {
   return m;
 }
 
-MeshData sphere() {
+MeshData sphere(int segs) {
   MeshData m;
-  const int rings = 12, segs = kRoundSegments;
+  const int rings = std::max(3, segs * 3 / 5);
   for (int j = 0; j <= rings; ++j) {
     float v = static_cast<float>(j) / rings;
     float phi = v * kPi;
@@ -127,14 +127,15 @@ ShapeKind shapeFromName(std::string_view name, bool* known) {
   return ShapeKind::Box;
 }
 
-MeshData makeShape(ShapeKind kind) {
+MeshData makeShape(ShapeKind kind, int segments) {
   MeshData m;
+  segments = std::max(3, segments);
   switch (kind) {
     case ShapeKind::Box: m = box(); break;
     case ShapeKind::Plane: m = plane(); break;
-    case ShapeKind::Cylinder: m = round(0.5f); break;
-    case ShapeKind::Cone: m = round(0); break;
-    case ShapeKind::Sphere: m = sphere(); break;
+    case ShapeKind::Cylinder: m = round(0.5f, segments); break;
+    case ShapeKind::Cone: m = round(0, segments); break;
+    case ShapeKind::Sphere: m = sphere(segments); break;
     case ShapeKind::Count: m = box(); break;
   }
   // Pictures are stored top row first: v grows downward on a surface.

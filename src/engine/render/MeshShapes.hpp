@@ -23,7 +23,9 @@ enum class ShapeKind { Box, Plane, Cylinder, Cone, Sphere, Count };
 
 /// The shape named in a MeshView ("box", "plane", ...); Box for an unknown name.
 ShapeKind shapeFromName(std::string_view name, bool* known = nullptr);
-/// Geometry of a unit shape.
-MeshData makeShape(ShapeKind kind);
+/// Round shapes are made in these detail levels (segments around), finest first.
+inline constexpr int kRoundDetail[3] = {20, 10, 6};
+/// Geometry of a unit shape; round ones with `segments` around (at least 3).
+MeshData makeShape(ShapeKind kind, int segments = kRoundDetail[0]);
 
 }  // namespace sc

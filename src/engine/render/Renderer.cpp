@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -12,6 +15,25 @@
 #include "platform/Services.hpp"
 
 namespace sc {
+
+namespace {
+
+// Frame time the dynamic resolution aims at (120 frames a second, with a little room), in ms.
+constexpr double kFrameBudgetMs = 7.5;
+// Frames per adjustment; longer gaps (loading, a stall) say nothing about drawing.
+constexpr size_t kFramesPerAdjust = 12;
+constexpr double kIgnoreOverMs = 100;
+
+// Renderers that shade on the CPU, where the pixel count sets the frame time.
+bool shadesOnCpu() {
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!r) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SWR"})
+    if (std::strstr(r, name)) return true;
+  return false;
+}
+
+}  // namespace
 
 std::vector<std::string> generatorsNamedIn(const std::string& sceneDir) {
   std::vector<std::string> names;
@@ -35,6 +57,12 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   textures_->prepare(generatorsNamedIn(runtime_.sceneDir()));
   world_ = std::make_unique<WorldPass>(*textures_, gles);
   ui_ = std::make_unique<UiPass>(*textures_, gles);
+  // SANTA_RENDER_SCALE fixes the share of the window the 3D view is drawn at (0.5 to 1).
+  if (const char* fixed = std::getenv("SANTA_RENDER_SCALE"); fixed && *fixed) {
+    world_->setScale(static_cast<float>(std::atof(fixed)));
+  } else {
+    dynamic_ = shadesOnCpu();
+  }
   if (Scene* s = runtime_.scene()) sceneLoaded(*s);
 }
 
@@ -62,7 +90,29 @@ void Renderer::setSize(int width, int height) {
   height_ = height > 0 ? height : 1;
 }
 
+void Renderer::adjustScale() {
+  auto now = std::chrono::steady_clock::now();
+  bool first = lastFrame_ == std::chrono::steady_clock::time_point{};
+  double ms = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
+  lastFrame_ = now;
+  if (first || ms > kIgnoreOverMs) return;
+  recent_.push_back(ms);
+  if (recent_.size() < kFramesPerAdjust) return;
+  std::nth_element(recent_.begin(), recent_.begin() + static_cast<long>(recent_.size() / 2), recent_.end());
+  double median = recent_[recent_.size() / 2];
+  recent_.clear();
+  float scale = world_->scale();
+  if (median > kFrameBudgetMs) {
+    // Most of a long frame is shading, which goes with the pixel count (the square of the scale).
+    float want = scale * static_cast<float>(std::sqrt(kFrameBudgetMs / median));
+    world_->setScale(std::max(want, scale - 0.1f));
+  } else if (median < 0.7 * kFrameBudgetMs && scale < 1) {
+    world_->setScale(std::min(1.0f, scale + 0.05f));
+  }
+}
+
 void Renderer::frameEnd() {
+  if (dynamic_) adjustScale();
   index_.sync(runtime_.scene());
   animator_.update(runtime_.frameTime());
   draw();

@@ -2,6 +2,7 @@
 // The renderer: at the end of every frame it advances the animations, draws
 // the 3D view and then the UI canvas over it. Only windowed runs make one.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,9 +53,12 @@ class Renderer final : public System {
   /// Milliseconds the last draw spent on the 3D view and on the UI.
   double lastWorldMs() const { return worldMs_; }
   double lastUiMs() const { return uiMs_; }
+  /// Whether the 3D view's resolution follows the frame times (CPU-shaded GL only).
+  bool dynamicResolution() const { return dynamic_; }
 
  private:
   void reportUnknown();
+  void adjustScale();
 
   Runtime& runtime_;
   std::unique_ptr<TextureCache> textures_;
@@ -68,6 +72,10 @@ class Renderer final : public System {
   uint64_t frames_ = 0;
   double worldMs_ = 0, uiMs_ = 0;
   std::function<void(const std::string&)> drawn_;
+  // Dynamic resolution: frame-to-frame times (ms) gathered between adjustments.
+  bool dynamic_ = false;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  std::vector<double> recent_;
 };
 
 }  // namespace sc

@@ -31,6 +31,10 @@ const glm::vec3 kSkyAmbient{0.24f, 0.27f, 0.38f};
 const glm::vec3 kGroundAmbient{0.12f, 0.12f, 0.17f};
 constexpr float kFogDensity = 0.01f;
 constexpr size_t kMaxGlows = 128;
+// exp(-5.5) of a surface's colour is left past this distance: under one step of 8-bit colour.
+constexpr float kFogGone = 5.5f / kFogDensity;
+// Round shapes under these radii on screen (pixels of the view) take coarser segments.
+constexpr float kCoarseUnderPx = 6, kFineOverPx = 40;
 
 glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
   glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -76,6 +80,7 @@ glm::mat4 cameraViewMatrix(glm::vec3 position, glm::quat rotation) {
 
 struct WorldPass::Item {
   ShapeKind shape;
+  int lod;  // detail level of round shapes (0 the finest)
   const GlTexture* tex;
   const GlTexture* detail;
   bool mirrored;
@@ -87,6 +92,7 @@ struct WorldPass::Item {
 
 struct WorldPass::Batch {
   ShapeKind shape;
+  int lod;
   const GlTexture* tex;
   const GlTexture* detail;
   bool mirrored;
@@ -159,12 +165,68 @@ void WorldPass::warmUp() {
 }
 
 WorldPass::~WorldPass() {
+  releaseOffscreen();
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteVertexArrays(1, &unlitVao_);
   glDeleteBuffers(1, &unlitVbo_);
 }
 
+void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
+
+void WorldPass::releaseOffscreen() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+  fbo_ = colorRb_ = depthRb_ = 0;
+  fboW_ = fboH_ = 0;
+}
+
+bool WorldPass::bindOffscreen(int width, int height) {
+  if (!fbo_ || fboW_ != width || fboH_ != height) {
+    releaseOffscreen();
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorRb_);
+    glGenRenderbuffers(1, &depthRb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    fboW_ = width;
+    fboH_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      releaseOffscreen();
+      scale_ = 1;  // no off-screen buffer here: draw at full size from now on
+      return false;
+    }
+    return true;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  return true;
+}
+
 void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, int height) {
+  int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));
+  int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale_)));
+  if (scale_ >= 1 || (w >= width && h >= height) || !bindOffscreen(w, h)) {
+    if (fbo_) releaseOffscreen();  // back at full size: give the buffer's memory back
+    drawView(index, poses, width, height);
+    return;
+  }
+  drawView(index, poses, w, h);
+  // Scale the view up onto the window; the UI is drawn over it at full resolution.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+}
+
+void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int width, int height) {
   stats_ = Stats{};
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -207,6 +269,7 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
   glm::mat4 view = cameraViewMatrix(camPos, ct.rotation());
   glm::mat4 viewProj = proj * view;
   Frustum frustum(viewProj);
+  const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(height);  // at unit distance
   glm::vec3 camForward = ct.rotation() * glm::vec3(0, 0, 1);
 
   // Lights.
@@ -269,9 +332,15 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
                                       glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
                                       glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
       if (!frustum.sees(centre, radius)) continue;
+      float distance = glm::length(centre - camPos);
+      // Past this the fog has swallowed a surface: it would be drawn in the horizon colour.
+      if (distance - radius > kFogGone) continue;
       ++stats_.drawn;
       Item it;
       it.shape = shapeFromName(mv->shape);
+      // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
+      float onScreen = distance > radius ? radius * pixelsPerUnit / distance : 1e9f;
+      it.lod = onScreen < kCoarseUnderPx ? 2 : onScreen < kFineOverPx ? 1 : 0;
       const Material* m = mv->material;
       Color col = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
       float alpha = col.a * (m ? m->alpha : 1);
@@ -318,6 +387,7 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
   }
   std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
     if (a.shape != b.shape) return a.shape < b.shape;
+    if (a.lod != b.lod) return a.lod < b.lod;
     if (a.tex != b.tex) return a.tex < b.tex;
     if (a.detail != b.detail) return a.detail < b.detail;
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
@@ -331,12 +401,12 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
     for (const Item& it : items) {
       glm::vec3 r(it.radius);
       Batch* b = batches.size() > start ? &batches.back() : nullptr;
-      if (b && b->shape == it.shape && b->tex == it.tex && b->detail == it.detail && b->mirrored == it.mirrored) {
+      if (b && b->shape == it.shape && b->lod == it.lod && b->tex == it.tex && b->detail == it.detail && b->mirrored == it.mirrored) {
         ++b->count;
         b->lo = glm::min(b->lo, it.centre - r);
         b->hi = glm::max(b->hi, it.centre + r);
       } else {
-        batches.push_back({it.shape, it.tex, it.detail, it.mirrored, instances_.size(), 1, it.centre - r, it.centre + r});
+        batches.push_back({it.shape, it.lod, it.tex, it.detail, it.mirrored, instances_.size(), 1, it.centre - r, it.centre + r});
       }
       instances_.push_back(it.inst);
     }
@@ -430,7 +500,7 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
       glCullFace(GL_BACK);
       glFrontFace(bt.mirrored ? GL_CCW : GL_CW);
     }
-    buffers_.draw(bt.shape, bt.first, bt.count);
+    buffers_.draw(bt.shape, bt.first, bt.count, bt.lod);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_FALSE);
@@ -460,7 +530,7 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, bt.detail->id);
     }
-    buffers_.draw(bt.shape, bt.first, bt.count);
+    buffers_.draw(bt.shape, bt.first, bt.count, bt.lod);
     ++stats_.batches;
   }
   if (opaqueBatches == batches.size()) drawSky();

@@ -44,6 +44,10 @@ class WorldPass {
 
   /// Clears the window and draws the world as the scene's camera sees it.
   void draw(const SceneIndex& index, const Animator& poses, int width, int height);
+  /// Share of the window's width and height the 3D view is drawn at (0.5 to 1); below 1 it
+  /// is drawn off screen and scaled up to the window, the UI staying at full resolution.
+  void setScale(float scale);
+  float scale() const { return scale_; }
   /// Compiles one mesh programme not yet made (spreads the compiling over the first frames).
   void warmUp();
 
@@ -59,6 +63,9 @@ class WorldPass {
  private:
   struct Item;
   struct Batch;
+  void drawView(const SceneIndex& index, const Animator& poses, int width, int height);
+  bool bindOffscreen(int width, int height);
+  void releaseOffscreen();
   void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                  bool additive, float fogDensity);
   void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane,
@@ -82,6 +89,9 @@ class WorldPass {
   std::vector<uint8_t> skip_;
   std::vector<MeshInstance> instances_;
   Stats stats_;
+  float scale_ = 1;
+  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  int fboW_ = 0, fboH_ = 0;
 };
 
 }  // namespace sc
