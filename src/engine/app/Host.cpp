@@ -182,21 +182,26 @@ Driver& Host::makeDriver(std::ostream& out) {
   return *driver_;
 }
 
+bool Host::runScriptOption(Driver& driver, int& status) {
+  if (options_.script == "-") {
+    status = driver.runScript(std::cin);
+    return true;
+  }
+  std::ifstream in(options_.script);
+  if (!in) {
+    std::cerr << "santa-cart: cannot read script '" << options_.script << "'\n";
+    return false;
+  }
+  status = driver.runScript(in);
+  return true;
+}
+
 int Host::runHeadless() {
   Driver& driver = makeDriver(std::cout);
   if (!loadFirstScene(std::cerr)) return 1;
   int status = 0;
   if (!options_.script.empty()) {
-    if (options_.script == "-") {
-      status = driver.runScript(std::cin);
-    } else {
-      std::ifstream in(options_.script);
-      if (!in) {
-        std::cerr << "santa-cart: cannot read script '" << options_.script << "'\n";
-        return 2;
-      }
-      status = driver.runScript(in);
-    }
+    if (!runScriptOption(driver, status)) return 2;
   } else {
     float dt = 1.0f / static_cast<float>(options_.fps);
     long frames = options_.runSeconds > 0 ? std::lround(options_.runSeconds * options_.fps) : -1;

@@ -100,6 +100,9 @@ class Host {
 
  private:
   int runHeadless();
+  /// Runs the --script option's file (or standard input) on `driver`; false
+  /// (reported) when the file cannot be read.
+  bool runScriptOption(Driver& driver, int& status);
   int runWindowed();
   void installServices();
 

@@ -149,16 +149,9 @@ int Host::runWindowed() {
     Driver& driver = makeDriver(std::cout);
     registerWindowCommands(driver, *window, *renderer, router);
     if (!loadFirstScene(std::cerr)) return 1;
-    if (options_.script == "-") {
-      status = driver.runScript(std::cin);
-    } else {
-      std::ifstream in(options_.script);
-      if (!in) {
-        std::cerr << "santa-cart: cannot read script '" << options_.script << "'\n";
-        driver_.reset();
-        return 2;
-      }
-      status = driver.runScript(in);
+    if (!runScriptOption(driver, status)) {
+      driver_.reset();
+      return 2;
     }
   } else if (!loadFirstScene(std::cerr)) {
     return 1;

@@ -48,14 +48,20 @@ Color mix(Color a, Color b, float t) {
 
 // ---- painter ----------------------------------------------------------------------
 
+namespace {
+// Writes `c` as 8-bit RGBA at `p`, each channel clamped to 0..1.
+void storePixel(uint8_t* p, Color c) {
+  p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f);
+  p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f);
+  p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
+  p[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255 + 0.5f);
+}
+}  // namespace
+
 void Painter::fill(Color c) {
   for (int y = 0; y < img_.height; ++y)
     for (int x = 0; x < img_.width; ++x) {
-      uint8_t* p = img_.at(x, y);
-      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f);
-      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f);
-      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
-      p[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255 + 0.5f);
+      storePixel(img_.at(x, y), c);
     }
 }
 
@@ -176,11 +182,7 @@ void Painter::verticalGradient(Color top, Color bottom) {
     float t = img_.height > 1 ? static_cast<float>(y) / static_cast<float>(img_.height - 1) : 0;
     Color c = mix(top, bottom, t);
     for (int x = 0; x < img_.width; ++x) {
-      uint8_t* p = img_.at(x, y);
-      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f);
-      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f);
-      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);
-      p[3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255 + 0.5f);
+      storePixel(img_.at(x, y), c);
     }
   }
 }
