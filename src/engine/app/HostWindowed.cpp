@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/app/Host.hpp"
+
+#include "engine/ads/LocalAds.hpp"
 #include "engine/audio/SdlAudio.hpp"
 #include "engine/audio/SoundPlayer.hpp"
 #include "engine/core/Runtime.hpp"
@@ -115,6 +117,16 @@ int Host::runWindowed() {
       say(std::string("Screenshot not saved: ") + e.what());
     }
   };
+  // While a video ad plays it takes every press; its skip control ends it as skipped.
+  hooks.overlay = [this, &renderer](float x, float y) {
+    if (ads().showing().empty()) return false;
+    const UiLayout& layout = renderer->layout();
+    Vec2 centre, half;
+    videoSkipControl(layout.width(), layout.height(), layout.scale(), centre, half);
+    float up = static_cast<float>(layout.height()) - y;
+    if (std::abs(x - centre.x) <= half.x && std::abs(up - centre.y) <= half.y) ads().finish(AdResult::Skipped);
+    return true;
+  };
   InputRouter router(*window, *renderer, screen, &input(), hooks);
 
   // After every frame (its captures done): show it, then take the events for the next one.
@@ -135,6 +147,7 @@ int Host::runWindowed() {
     UiOverlay& o = renderer->overlay();
     PushButton* focused = router.focus().current(renderer->layout());
     o.focused = focused ? focused->object() : nullptr;
+    o.videoProgress = ads().showing().empty() ? -1.0f : static_cast<float>(ads().progress());
     float left = std::chrono::duration<float>(noticeUntil - Clock::now()).count();
     o.notice = left > 0 ? notice : "";
     o.noticeAlpha = std::min(1.0f, std::max(0.0f, left));

@@ -254,6 +254,7 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
       text(e.toScreen, e.half, overlay.keyHints, 20, false, "left", {1, 1, 1, 0.95f}, true);
     if (overlay.focused && p.object == overlay.focused) focusRing(e);
   }
+  if (overlay.videoProgress >= 0) video(layout.width(), layout.height(), overlay.videoProgress);
   if (!overlay.notice.empty() && overlay.noticeAlpha > 0) {
     Affine2 top;
     top.tx = static_cast<float>(layout.width()) * 0.5f;
@@ -266,6 +267,39 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
   flush();
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+}  // namespace sc
+
+namespace sc {
+
+void UiPass::video(int width, int height, float progress) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height), s = scale_;
+  bindImage(textures_.white().id);
+  Affine2 middle;
+  middle.tx = w * 0.5f;
+  middle.ty = h * 0.5f;
+  // The video covers everything; the game waits behind it.
+  quad(middle, {-w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {0, 0}, {1, 1}, {0.01f, 0.02f, 0.06f, 0.94f}, 0, false);
+  Affine2 title = middle;
+  title.ty += 90 * s;
+  text(title, {420 * s, 50 * s}, "VIDEO", 54, true, "center", {1, 0.92f, 0.3f, 1}, true);
+  Affine2 bar = middle;
+  bar.ty -= 10 * s;
+  const float halfBar = 300 * s;
+  float p = progress < 0 ? 0 : (progress > 1 ? 1 : progress);
+  quad(bar, {-halfBar, -9 * s}, {halfBar, 9 * s}, {0, 0}, {1, 1}, {0.25f, 0.28f, 0.4f, 1}, 9 * s, false);
+  if (p > 0)
+    quad(bar, {-halfBar, -9 * s}, {-halfBar + 2 * halfBar * p, 9 * s}, {0, 0}, {1, 1}, {1, 0.8f, 0.1f, 1}, 9 * s,
+         false);
+  Vec2 centre, half;
+  videoSkipControl(width, height, s, centre, half);
+  Affine2 skip;
+  skip.tx = centre.x;
+  skip.ty = centre.y;
+  bindImage(textures_.white().id);
+  quad(skip, -half, half, {0, 0}, {1, 1}, {0.78f, 0.1f, 0.12f, 1}, 16 * s, false);
+  text(skip, half, "SKIP", 28, true, "center", {1, 1, 1, 1}, false);
 }
 
 }  // namespace sc

@@ -26,7 +26,15 @@ struct UiOverlay {
   std::string notice;                    // a short message at the top (empty: none)
   float noticeAlpha = 0;
   std::string keyHints;                  // put into objects tagged "KeyHints"
+  float videoProgress = -1;              // a video ad on screen: 0..1 played; below 0: none
 };
+
+/// The video ad's skip control: centre and half size in window pixels (y up)
+/// for a window of `width` x `height` drawn at UI scale `scale`.
+inline void videoSkipControl(int width, int height, float scale, Vec2& centre, Vec2& half) {
+  centre = {static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f - 150 * scale};
+  half = {110 * scale, 34 * scale};
+}
 
 /// The colour a button's picture takes: normal, pressed (held) or not interactable.
 Color buttonLook(const class PushButton& b);
@@ -53,6 +61,8 @@ class UiPass {
             Color c, bool shadow);
   void slider(const UiElement& e);
   void focusRing(const UiElement& e);
+  // The video ad over everything: progress bar and skip control.
+  void video(int width, int height, float progress);
 
   TextureCache& textures_;
   // Images, plain (untextured) shapes and text each have their programme.

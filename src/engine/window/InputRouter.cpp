@@ -57,6 +57,7 @@ void InputRouter::pumpEvents() {
 
 PushButton* InputRouter::pointerDown(int64_t id, float x, float y) {
   if (pointers_.count(id)) pointerUp(id, x, y);
+  if (hooks_.overlay && hooks_.overlay(x, y)) return nullptr;
   UiLayout::Hit hit = renderer_.layout().hitTest(x, y);
   if (!hit.button || !hit.button->press()) return nullptr;
   pointers_[id] = hit.button;

@@ -30,6 +30,9 @@ class InputRouter {
     std::function<void()> screenshot;        // F12
     std::function<void()> quit;              // the window was closed
     std::function<void()> pressed;           // a pointer pressed a button (the click sound)
+    // A modal overlay (the video ad) sees presses first, at window point (x, y),
+    // y down; true when it took the press.
+    std::function<bool(float x, float y)> overlay;
   };
   InputRouter(SdlWindow& window, Renderer& renderer, GlScreen& screen, DrivingInput* drive, Hooks hooks);
   ~InputRouter();

@@ -254,3 +254,39 @@ TEST(WindowedStart, WithoutADisplayTheGameSaysHowToRunHeadless) {
 
 }  // namespace
 }  // namespace sc::test
+
+namespace sc::test {
+namespace {
+
+// The menu's coin video plays over everything: a click elsewhere does nothing,
+// its skip control ends it unpaid, and a video played to the end pays 100.
+TEST(WindowedVideo, SkipControlEndsTheVideoUnpaidAndAFullVideoPays) {
+  if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "MainMenu.json")) GTEST_SKIP() << "no menu scene built";
+  XvfbDisplay xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
+  TempDir data;
+  WindowedGame g(xvfb.display(), data.path(), {});
+  ASSERT_TRUE(g.started());
+  g.send("run 3");  // the ads are ready 1 s after the menu initialised them
+  auto coins = g.buttonCalling("Reward100");
+  ASSERT_FALSE(coins.is_null());
+  g.clickMiddle(coins);
+  g.send("run 1");
+  auto play = g.buttonCalling("Play");
+  ASSERT_FALSE(play.is_null());
+  g.clickMiddle(play);  // under the video: the menu does not react
+  g.send("run 0.5");
+  EXPECT_EQ(g.get("MainMenuScript.CartSelectionPanel.shown"), false);
+  EXPECT_EQ(g.ask("store TotalSP", "store")["value"], 0);
+  g.send("click 640 510");  // the skip control, below the progress bar
+  g.send("run 0.5");
+  EXPECT_EQ(g.ask("store TotalSP", "store")["value"], 0);
+  g.clickMiddle(g.buttonCalling("Reward100"));
+  g.send("run 5.5");
+  EXPECT_EQ(g.ask("store TotalSP", "store")["value"], 100);
+  g.send("quit 0");
+  EXPECT_EQ(g.finish(), 0);
+}
+
+}  // namespace
+}  // namespace sc::test
