@@ -18,12 +18,6 @@ namespace sc {
 
 namespace {
 
-// Frame time the dynamic resolution aims at (120 frames a second, with a little room), in ms.
-constexpr double kFrameBudgetMs = 7.5;
-// Frames per adjustment; longer gaps (loading, a stall) say nothing about drawing.
-constexpr size_t kFramesPerAdjust = 12;
-constexpr double kIgnoreOverMs = 100;
-
 // Renderers that shade on the CPU, where the pixel count sets the frame time.
 bool shadesOnCpu() {
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -95,20 +89,8 @@ void Renderer::adjustScale() {
   bool first = lastFrame_ == std::chrono::steady_clock::time_point{};
   double ms = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
   lastFrame_ = now;
-  if (first || ms > kIgnoreOverMs) return;
-  recent_.push_back(ms);
-  if (recent_.size() < kFramesPerAdjust) return;
-  std::nth_element(recent_.begin(), recent_.begin() + static_cast<long>(recent_.size() / 2), recent_.end());
-  double median = recent_[recent_.size() / 2];
-  recent_.clear();
-  float scale = world_->scale();
-  if (median > kFrameBudgetMs) {
-    // Most of a long frame is shading, which goes with the pixel count (the square of the scale).
-    float want = scale * static_cast<float>(std::sqrt(kFrameBudgetMs / median));
-    world_->setScale(std::max(want, scale - 0.1f));
-  } else if (median < 0.7 * kFrameBudgetMs && scale < 1) {
-    world_->setScale(std::min(1.0f, scale + 0.05f));
-  }
+  if (first) return;
+  if (auto next = viewScale_.frame(ms, world_->scale())) world_->setScale(*next);
 }
 
 void Renderer::frameEnd() {

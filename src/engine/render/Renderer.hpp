@@ -12,6 +12,7 @@
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/UiLayout.hpp"
 #include "engine/render/UiPass.hpp"
+#include "engine/render/ViewScale.hpp"
 
 namespace sc {
 
@@ -75,7 +76,7 @@ class Renderer final : public System {
   // Dynamic resolution: frame-to-frame times (ms) gathered between adjustments.
   bool dynamic_ = false;
   std::chrono::steady_clock::time_point lastFrame_{};
-  std::vector<double> recent_;
+  ViewScale viewScale_;
 };
 
 }  // namespace sc
