@@ -123,6 +123,8 @@ class SceneObject : public Tracked {
   }
   /// First component whose registered type is `typeName`, on this object.
   Component* findByType(std::string_view typeName) const;
+  /// The same on this object or below it (depth first).
+  Component* findBelowByType(std::string_view typeName) const;
 
   /// Engine use: hierarchy and component management.
   void setParentRaw(SceneObject* p) { parent_ = p; }

@@ -57,6 +57,13 @@ Component* SceneObject::findByType(std::string_view typeName) const {
   return nullptr;
 }
 
+Component* SceneObject::findBelowByType(std::string_view typeName) const {
+  if (Component* c = findByType(typeName)) return c;
+  for (auto* ch : children_)
+    if (Component* c = ch->findBelowByType(typeName)) return c;
+  return nullptr;
+}
+
 Component* SceneObject::addComponentRaw(std::unique_ptr<Component> c) {
   c->attach(this);
   components_.push_back(std::move(c));

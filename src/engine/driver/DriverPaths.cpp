@@ -307,17 +307,7 @@ Parsed parse(const std::string& path) {
       size_t close = matchParen(path, pos + 1, path);
       PathValue base = resolveInner(path.substr(pos + 2, close - pos - 2), path);
       SceneObject* o = objectOf(base);
-      Component* found = nullptr;
-      std::vector<SceneObject*> stack{o};
-      // Depth first, in scene order: the object itself, then its children.
-      std::function<Component*(SceneObject*)> below = [&](SceneObject* at) -> Component* {
-        for (auto& c : at->components())
-          if (!c->state().destroyed && t->isInstance(c.get())) return c.get();
-        for (auto* ch : at->children())
-          if (Component* r = below(ch)) return r;
-        return nullptr;
-      };
-      found = below(o);
+      Component* found = o->findBelowByType(typeName);
       if (!found) throw DriverError("'" + path + "': no " + typeName + " on or below " + o->path());
       p.head = fromComponent(found);
       pos = close + 1;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/render/TextureCache.hpp"
@@ -32,15 +31,25 @@ bool shadesOnCpu() {
 std::vector<std::string> generatorsNamedIn(const std::string& sceneDir) {
   std::vector<std::string> names;
   std::error_code ec;
-  const std::regex generator("\"generator\"\\s*:\\s*\"([^\"]+)\"");
+  // A plain scan for "generator": "NAME": this runs before the first frame,
+  // and a regular expression over the scene files cost tens of milliseconds.
+  const std::string key = "\"generator\"";
   for (auto& entry : std::filesystem::directory_iterator(sceneDir, ec)) {
     if (entry.path().extension() != ".json") continue;
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
-    std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), generator), end; it != end; ++it)
-      if (std::find(names.begin(), names.end(), (*it)[1].str()) == names.end()) names.push_back((*it)[1].str());
+    const std::string s = text.str();
+    for (size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + key.size())) {
+      size_t i = s.find_first_not_of(" \t\r\n", at + key.size());
+      if (i == std::string::npos || s[i] != ':') continue;
+      i = s.find_first_not_of(" \t\r\n", i + 1);
+      if (i == std::string::npos || s[i] != '"') continue;
+      size_t end = s.find('"', i + 1);
+      if (end == std::string::npos) break;
+      std::string name = s.substr(i + 1, end - i - 1);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
   }
   return names;
 }

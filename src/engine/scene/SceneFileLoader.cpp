@@ -340,19 +340,18 @@ class Builder {
     }
     SceneObject* obj = resolvePath(scene_, p.owner->object(), target);
     if (!obj) fail(p.where + ".target", "no object at path '" + target + "'");
+    const TypeInfo* wanted = typeName.empty() ? nullptr : TypeRegistry::instance().find(typeName);
+    if (!typeName.empty() && !wanted) fail(p.where + ".target", "unknown component type '" + typeName + "'");
     Component* comp = nullptr;
     const MethodInfo* m = nullptr;
     for (auto& c : obj->components()) {
-      if (!typeName.empty() && !TypeRegistry::instance().find(typeName)) break;
-      if (!typeName.empty() && !TypeRegistry::instance().find(typeName)->isInstance(c.get())) continue;
+      if (wanted && !wanted->isInstance(c.get())) continue;
       const TypeInfo* ti = TypeRegistry::instance().find(c->typeName());
       if (ti && (m = ti->method(method))) {
         comp = c.get();
         break;
       }
     }
-    if (!typeName.empty() && !TypeRegistry::instance().find(typeName))
-      fail(p.where + ".target", "unknown component type '" + typeName + "'");
     if (!comp)
       fail(p.where + ".call", "no component on '" + obj->path() + "' has a public method '" + method + "'");
     Binding b;
