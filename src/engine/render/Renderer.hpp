@@ -51,6 +51,7 @@ class Renderer final : public System {
   /// Called after each draw, with the scene drawn ("" when none).
   void setDrawnHook(std::function<void(const std::string&)> hook) { drawn_ = std::move(hook); }
   const WorldPass& world() const { return *world_; }
+  WorldPass& world() { return *world_; }
   /// Milliseconds the last draw spent on the 3D view and on the UI.
   double lastWorldMs() const { return worldMs_; }
   double lastUiMs() const { return uiMs_; }

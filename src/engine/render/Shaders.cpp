@@ -96,7 +96,11 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;  // per unit, for exp2
 out vec4 fragColor;
 void main() {
+#ifdef UNTEXTURED
+  vec4 base = vColor;  // a plain colour: sampling the white texture would only cost time
+#else
   vec4 base = texture(uTex, vUv) * vColor;
+#endif
 #ifdef DETAIL
   base.rgb *= texture(uDetail, vDetailUv).rgb;
 #endif
@@ -142,6 +146,22 @@ void main() {
   float y = max(vRay.y * inversesqrt(dot(vRay, vRay)), 0.0);
   fragColor = vec4(mix(uHorizon, uZenith, y * (2.0 - y)), 1.0);
 }
+)";
+
+// The off-screen 3D view drawn over the whole window: a strip of four corners.
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+  vUv = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 const char* const kUnlitVertex = R"(

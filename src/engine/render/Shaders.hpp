@@ -16,6 +16,9 @@ extern const char* const kDepthFragment;
 /// The night sky's gradient behind everything.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+/// The 3D view drawn off screen, scaled up over the window.
+extern const char* const kPresentVertex;
+extern const char* const kPresentFragment;
 /// Unlit world quads: lines, light glows, stars and the moon.
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;

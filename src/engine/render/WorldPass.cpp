@@ -117,13 +117,14 @@ WorldPass::WorldPass(TextureCache& textures, bool gles) : textures_(textures), g
   glBindVertexArray(0);
 }
 
-GlProgram& WorldPass::meshProgram(int v, bool cutout, bool detail) {
-  auto& slot = meshes_[v][cutout ? 1 : 0][detail ? 1 : 0];
+GlProgram& WorldPass::meshProgram(int v, bool cutout, Texturing texturing) {
+  auto& slot = meshes_[v][cutout ? 1 : 0][texturing];
   if (!slot) {
     auto p = std::make_unique<GlProgram>();
     std::string defines = "#define POINT_LIGHTS " + std::to_string(kLightVariants[v]) + "\n";
     if (cutout) defines += "#define CUTOUT\n";
-    if (detail) defines += "#define DETAIL\n";
+    if (texturing == Untextured) defines += "#define UNTEXTURED\n";
+    if (texturing == WithDetail) defines += "#define DETAIL\n";
     std::string err;
     if (!p->build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles_, err, defines))
       throw std::runtime_error(err);
@@ -149,19 +150,21 @@ GlProgram& WorldPass::depthProgram() {
 }
 
 void WorldPass::warmUp() {
-  for (GlProgram* p : {&depth_, &sky_, &unlit_})
+  for (GlProgram* p : {&depth_, &sky_, &unlit_, &present_})
     if (!p->id()) {
       if (p == &depth_) depthProgram();
       else if (p == &sky_) skyProgram();
-      else unlitProgram();
+      else if (p == &unlit_) unlitProgram();
+      else program(present_, "present", shaders::kPresentVertex, shaders::kPresentFragment);
       return;
     }
   for (int v = 0; v < 4; ++v)
     for (bool cutout : {false, true})
-      if (!meshes_[v][cutout ? 1 : 0][0]) {
-        meshProgram(v, cutout, false);
-        return;
-      }
+      for (Texturing t : {Untextured, MainTexture})
+        if (!meshes_[v][cutout ? 1 : 0][t]) {
+          meshProgram(v, cutout, t);
+          return;
+        }
 }
 
 WorldPass::~WorldPass() {
@@ -175,9 +178,9 @@ void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); 
 
 void WorldPass::releaseOffscreen() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+  if (colorTex_) glDeleteTextures(1, &colorTex_);
   if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-  fbo_ = colorRb_ = depthRb_ = 0;
+  fbo_ = colorTex_ = depthRb_ = 0;
   fboW_ = fboH_ = 0;
 }
 
@@ -185,15 +188,22 @@ bool WorldPass::bindOffscreen(int width, int height) {
   if (!fbo_ || fboW_ != width || fboH_ != height) {
     releaseOffscreen();
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorRb_);
+    // A texture in the window's own byte order (BGRA) that the present pass samples: a
+    // software GL copies it to the window much faster than it blits a differently ordered buffer.
+    glGenTextures(1, &colorTex_);
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    if (gles_) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     fboW_ = width;
     fboH_ = height;
@@ -218,12 +228,29 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
     return;
   }
   drawView(index, poses, w, h);
-  // Scale the view up onto the window; the UI is drawn over it at full resolution.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  present(w, h, width, height);
+}
+
+void WorldPass::present(int viewWidth, int viewHeight, int width, int height) {
+  // Scale the view up onto the window with one textured quad; the UI is drawn over it at full
+  // resolution. At exactly twice the size each view pixel covers 2x2 window pixels, so the
+  // nearest texel is exact and much cheaper to shade than a filtered one.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  bool twice = viewWidth * 2 == width && viewHeight * 2 == height;
+  glBindTexture(GL_TEXTURE_2D, colorTex_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, twice ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, twice ? GL_NEAREST : GL_LINEAR);
+  GlProgram& p = program(present_, "present", shaders::kPresentVertex, shaders::kPresentFragment);
+  p.use();
+  glUniform1i(p.uniform("uTex"), 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int width, int height) {
@@ -516,7 +543,8 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
     }
     float pos[shaders::kMaxPointLights * 4], col[shaders::kMaxPointLights * 4];
     int variant = lightsFor(bt, pos, col);
-    useMesh(meshProgram(variant, transparent, bt.detail != nullptr), variant, pos, col);
+    Texturing texturing = bt.detail ? WithDetail : bt.tex == &white ? Untextured : MainTexture;
+    useMesh(meshProgram(variant, transparent, texturing), variant, pos, col);
     if (bt.shape == ShapeKind::Plane || transparent) {
       glDisable(GL_CULL_FACE);
     } else {

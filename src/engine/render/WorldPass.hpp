@@ -73,16 +73,19 @@ class WorldPass {
   static constexpr size_t kStars = 700;
 
   TextureCache& textures_;
-  // Mesh programmes by point-light count, cut-out (transparent) or not, and detail texture or not.
+  // Mesh programmes by point-light count, cut-out (transparent) or not, and textures: none
+  // (plain colour, no sampling), the main one, or the main one and a detail texture.
   static constexpr int kLightVariants[4] = {0, 1, 2, 4};
-  GlProgram& meshProgram(int lightVariant, bool cutout, bool detail);
-  std::unique_ptr<GlProgram> meshes_[4][2][2];
+  enum Texturing { Untextured, MainTexture, WithDetail };
+  GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing);
+  std::unique_ptr<GlProgram> meshes_[4][2][3];
   bool gles_ = false;
-  GlProgram sky_, unlit_, depth_;
+  GlProgram sky_, unlit_, depth_, present_;
   GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);
   GlProgram& skyProgram();
   GlProgram& unlitProgram();
   GlProgram& depthProgram();
+  void present(int viewWidth, int viewHeight, int width, int height);
   MeshBuffers buffers_;
   GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;
   std::vector<glm::mat4> world_;
@@ -90,7 +93,7 @@ class WorldPass {
   std::vector<MeshInstance> instances_;
   Stats stats_;
   float scale_ = 1;
-  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
   int fboW_ = 0, fboH_ = 0;
 };
 

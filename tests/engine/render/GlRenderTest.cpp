@@ -111,6 +111,28 @@ TEST_F(GlRenderTest, TheCameraSeesWhatIsAheadAndCullsWhatIsBehind) {
   EXPECT_LT(sky.b, 120);
 }
 
+// The view drawn smaller off screen and scaled up: the same things in the same places, with
+// the UI still at full resolution (exactly half size takes the nearest texel, other sizes filter).
+TEST_F(GlRenderTest, AViewDrawnSmallerIsScaledUpOverTheWholeWindow) {
+  for (bool gles : {false, true}) {
+    for (float scale : {0.5f, 0.75f}) {
+      SCOPED_TRACE(testing::Message() << (gles ? "ES" : "core") << " at " << scale);
+      renderer.reset();
+      window.reset();
+      open(gles);
+      load(kBoxes);
+      renderer->world().setScale(scale);
+      RgbImage img = draw();
+      ASSERT_EQ(img.width, 320);
+      EXPECT_GT(at(img, 160, 120).r, 200);
+      EXPECT_GT(at(img, 319, 239).b, 10) << "the sky reaches the far corner";
+      Rgb right = at(img, static_cast<int>(160 + 3.0 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120);
+      EXPECT_GT(right.g, 150);
+      EXPECT_GT(at(img, 5, 5).b, 200) << "the UI over the view";
+    }
+  }
+}
+
 TEST_F(GlRenderTest, ADisabledFigureVanishesWhileItsObjectStays) {
   open();
   load(kBoxes);
@@ -171,7 +193,7 @@ TEST_F(GlRenderTest, EveryShaderBuildsForOpenGlEs) {
   open(/*gles=*/true);
   ASSERT_TRUE(window->gles());
   // The renderer built its programmes; the rest build one per frame.
-  for (int i = 0; i < 16; ++i) renderer->frameEnd();
+  for (int i = 0; i < 24; ++i) renderer->frameEnd();
   load(kBoxes);
   EXPECT_GT(at(draw(), 160, 120).r, 200);
 }
@@ -180,7 +202,7 @@ TEST_F(GlRenderTest, EveryMeshProgrammeBuildsForOpenGlCore) {
   open();
   ASSERT_FALSE(window->gles());
   load(kBoxes);
-  for (int i = 0; i < 16; ++i) EXPECT_NO_THROW(renderer->frameEnd());
+  for (int i = 0; i < 24; ++i) EXPECT_NO_THROW(renderer->frameEnd());
 }
 
 }  // namespace
