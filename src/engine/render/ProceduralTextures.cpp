@@ -202,6 +202,24 @@ RgbaImage makeTexture(std::string_view name, int size, bool* known) {
   return img;
 }
 
+RgbaImage halfSize(const RgbaImage& img) {
+  RgbaImage out;
+  out.wrap = img.wrap;
+  out.width = std::max(1, img.width / 2);
+  out.height = std::max(1, img.height / 2);
+  out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+  for (int y = 0; y < out.height; ++y) {
+    int y0 = std::min(2 * y, img.height - 1), y1 = std::min(2 * y + 1, img.height - 1);
+    for (int x = 0; x < out.width; ++x) {
+      int x0 = std::min(2 * x, img.width - 1), x1 = std::min(2 * x + 1, img.width - 1);
+      const uint8_t *a = img.at(x0, y0), *b = img.at(x1, y0), *c = img.at(x0, y1), *d = img.at(x1, y1);
+      uint8_t* o = out.at(x, y);
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> textureGenerators() {
   std::vector<std::string> all = surfaceNames();
   for (auto& n : iconNames()) all.push_back(n);

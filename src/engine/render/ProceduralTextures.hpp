@@ -27,6 +27,10 @@ struct RgbaImage {
 RgbaImage makeTexture(std::string_view name, int size = 0, bool* known = nullptr);
 /// Every generator name, for documentation and tests.
 std::vector<std::string> textureGenerators();
+/// The next smaller mip level of `img`: each pixel the mean of (up to) 2x2 pixels, each edge
+/// halved (rounded down, at least 1). Made on the CPU: a software GL would compile and run
+/// a blit programme for every level.
+RgbaImage halfSize(const RgbaImage& img);
 
 // ---- drawing helpers shared by the generator files ------------------------------
 

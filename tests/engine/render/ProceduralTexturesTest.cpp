@@ -88,3 +88,46 @@ TEST(ProceduralTextures, TheSignCarriesItsGreeting) {
 
 }  // namespace
 }  // namespace sc
+
+namespace sc {
+namespace {
+
+TEST(ProceduralTextures, EachMipLevelAveragesTwoByTwoPixelsDownToOne) {
+  RgbaImage img;
+  img.width = 4;
+  img.height = 2;
+  img.wrap = false;
+  // Left half black, right half white with half alpha; one odd red pixel.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t v = x < 2 ? 0 : 255;
+      img.rgba.resize(32);
+      uint8_t* p = img.at(x, y);
+      p[0] = p[1] = p[2] = v;
+      p[3] = x < 2 ? 255 : 128;
+    }
+  img.at(0, 0)[0] = 255;
+  RgbaImage half = halfSize(img);
+  ASSERT_EQ(half.width, 2);
+  ASSERT_EQ(half.height, 1);
+  EXPECT_FALSE(half.wrap);
+  EXPECT_EQ(half.at(0, 0)[0], 64) << "one red pixel in four";
+  EXPECT_EQ(half.at(0, 0)[1], 0);
+  EXPECT_EQ(half.at(1, 0)[0], 255);
+  EXPECT_EQ(half.at(1, 0)[3], 128);
+  RgbaImage last = halfSize(half);
+  ASSERT_EQ(last.width, 1);
+  ASSERT_EQ(last.height, 1) << "an edge of 1 stays 1";
+  EXPECT_EQ(last.at(0, 0)[3], 192);
+  // An odd edge: the last column counts twice instead of reading past the picture.
+  RgbaImage odd;
+  odd.width = 3;
+  odd.height = 1;
+  odd.rgba = {0, 0, 0, 255, 0, 0, 0, 255, 200, 200, 200, 255};
+  RgbaImage o = halfSize(odd);
+  ASSERT_EQ(o.width, 1);
+  EXPECT_EQ(o.at(0, 0)[0], 0);
+}
+
+}  // namespace
+}  // namespace sc
