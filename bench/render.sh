@@ -2,7 +2,7 @@
 # Whole-process figures of the windowed game under Xvfb with Mesa's llvmpipe
 # on two cores: frame times of the level scene while driving (vsync off),
 # launch to the first drawn frame, the menu after the start-up pause, peak
-# memory and the installed size. Usage: sh bench/render.sh [BUILD_DIR]
+# memory, the menu's own frame times and the installed size. Usage: sh bench/render.sh [BUILD_DIR]
 set -eu
 build="${1:-build/release}"
 game="$build/santa-cart"
@@ -57,7 +57,14 @@ menu=$(awk '$1=="drawn" && $3=="MainMenu"{print $2; exit}' "$work/start.log")
 toFirst=$(echo "$first $launch" | awk '{printf "%.3f", $1-$2}')
 toMenu=$(echo "$menu $first" | awk '{printf "%.3f", $1-$2-1.0}')
 
-# 3. Installed size.
+# 3. The menu on its own for 8 s (to set beside other games' menus).
+SANTA_FRAME_LOG="$work/menu.log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" \
+  timeout -s TERM 10 "$game" --no-vsync --width 1280 --height 720 --data "$work/data3" >/dev/null 2>&1 || true
+awk '$1=="frame" && $3=="MainMenu" { if (++n > 10) print $2 }' "$work/menu.log" | sort -n > "$work/menu.ms"
+menuMedian=$(awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}' "$work/menu.ms")
+menuPeak=$(awk '$1=="peak-rss-kb"{print $2}' "$work/menu.log")
+
+# 4. Installed size.
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 size=$(du -sk "$work/prefix" | awk '{print $1}')
 
@@ -66,4 +73,5 @@ echo "  median frame ${median} ms (target <= 8), p95 ${p95} ms, worst ${worst} m
 echo "launch to the first drawn frame: ${toFirst} s (target <= 0.2)"
 echo "menu drawn after the start-up pause: ${toMenu} s (target <= 0.1)"
 echo "peak memory (start-up, menu and level): $((peak / 1024)) MiB (target <= 120)"
+echo "the menu alone: median frame ${menuMedian} ms ($(wc -l < "$work/menu.ms") frames), peak memory $((${menuPeak:-0} / 1024)) MiB"
 echo "installed size: $((size / 1024)).$(( (size % 1024) * 10 / 1024 )) MiB (target <= 10)"
