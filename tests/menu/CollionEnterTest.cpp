@@ -12,6 +12,7 @@
 #include "platform/BoxVolume.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/TextLabel.hpp"
+#include "platform/UiRect.hpp"
 
 namespace sc::test {
 namespace {
@@ -250,6 +251,29 @@ TEST_F(DailyWheelTest, FirstRunEverSeedsTheKeys) {
   EXPECT_EQ(counter(), "1 : DAY REWARD");
   EXPECT_TRUE(hintShown());
   EXPECT_TRUE(due());
+}
+
+}  // namespace
+}  // namespace sc::test
+
+namespace sc::test {
+namespace {
+
+// Each prize's label sits out on its own segment, in the direction the segment's collider
+// lies from the wheel's centre, so that what stops under the pointer is what is read there.
+TEST_F(DailyWheelTest, EachLabelSitsOnItsOwnSegment) {
+  openOn(2024, 3, 1);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    SceneObject* s = object(kWheel + "/Wheel/Segment" + std::to_string(i));
+    Vec3 p = s->transform().localPosition();
+    Vec2 off = s->child(0)->find<UiRect>()->offset;
+    Vec2 at = off + Vec2(p.x, p.y);  // the segment moves what is inside it in reference pixels
+    EXPECT_GT(glm::length(at), 60.0f) << "out from the centre, where the prize text goes";
+    EXPECT_LT(glm::length(at), 130.0f) << "inside the wheel's 260-pixel picture";
+    float cosAngle = glm::dot(glm::normalize(at), glm::normalize(Vec2(p.x, p.y)));
+    EXPECT_GT(cosAngle, 0.99f) << "in the direction of the segment";
+  }
 }
 
 }  // namespace
