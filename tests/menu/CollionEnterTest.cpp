@@ -253,12 +253,6 @@ TEST_F(DailyWheelTest, FirstRunEverSeedsTheKeys) {
   EXPECT_TRUE(due());
 }
 
-}  // namespace
-}  // namespace sc::test
-
-namespace sc::test {
-namespace {
-
 // Each prize's label sits out on its own segment, in the direction the segment's collider
 // lies from the wheel's centre, so that what stops under the pointer is what is read there.
 TEST_F(DailyWheelTest, EachLabelSitsOnItsOwnSegment) {

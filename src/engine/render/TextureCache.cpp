@@ -99,8 +99,9 @@ const GlTexture& TextureCache::get(const std::string& name) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   // The smaller levels come from the CPU (see halfSize), down to 1x1.
   GLint level = 0;
-  for (RgbaImage mip = img; mip.width > 1 || mip.height > 1;) {
-    mip = halfSize(mip);
+  RgbaImage mip;
+  for (const RgbaImage* from = &img; from->width > 1 || from->height > 1; from = &mip) {
+    mip = halfSize(*from);
     glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.rgba.data());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);

@@ -148,14 +148,21 @@ GlProgram& WorldPass::unlitProgram() {
 GlProgram& WorldPass::depthProgram() {
   return program(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment);
 }
+GlProgram& WorldPass::presentProgram() {
+  return program(present_, "present", shaders::kPresentVertex, shaders::kPresentFragment);
+}
 
 void WorldPass::warmUp() {
-  for (GlProgram* p : {&depth_, &sky_, &unlit_, &present_})
-    if (!p->id()) {
-      if (p == &depth_) depthProgram();
-      else if (p == &sky_) skyProgram();
-      else if (p == &unlit_) unlitProgram();
-      else program(present_, "present", shaders::kPresentVertex, shaders::kPresentFragment);
+  const struct {
+    GlProgram* made;
+    GlProgram& (WorldPass::*make)();
+  } basics[] = {{&depth_, &WorldPass::depthProgram},
+                {&sky_, &WorldPass::skyProgram},
+                {&unlit_, &WorldPass::unlitProgram},
+                {&present_, &WorldPass::presentProgram}};
+  for (const auto& b : basics)
+    if (!b.made->id()) {
+      (this->*b.make)();
       return;
     }
   for (int v = 0; v < 4; ++v)
@@ -241,7 +248,7 @@ void WorldPass::present(int viewWidth, int viewHeight, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, colorTex_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, twice ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, twice ? GL_NEAREST : GL_LINEAR);
-  GlProgram& p = program(present_, "present", shaders::kPresentVertex, shaders::kPresentFragment);
+  GlProgram& p = presentProgram();
   p.use();
   glUniform1i(p.uniform("uTex"), 0);
   glDisable(GL_DEPTH_TEST);

@@ -85,6 +85,7 @@ class WorldPass {
   GlProgram& skyProgram();
   GlProgram& unlitProgram();
   GlProgram& depthProgram();
+  GlProgram& presentProgram();
   void present(int viewWidth, int viewHeight, int width, int height);
   MeshBuffers buffers_;
   GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;

@@ -86,12 +86,6 @@ TEST(ProceduralTextures, TheSignCarriesItsGreeting) {
   EXPECT_GT(light, img.width / 20);
 }
 
-}  // namespace
-}  // namespace sc
-
-namespace sc {
-namespace {
-
 TEST(ProceduralTextures, EachMipLevelAveragesTwoByTwoPixelsDownToOne) {
   RgbaImage img;
   img.width = 4;
