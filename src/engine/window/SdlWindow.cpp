@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "engine/render/ProceduralTextures.hpp"
 
 namespace sc {
@@ -18,6 +22,20 @@ void setIcon(SDL_Window* w) {
   SDL_FreeSurface(s);
 }
 
+// Whether SDL_VIDEODRIVER names `driver` (it may hold a comma-separated list).
+bool requestedByName(const char* driver) {
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (!wanted) return false;
+  std::string list = wanted;
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (list.compare(start, end - start, driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& error) {
@@ -27,6 +45,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL falls back to a driver that shows nothing, and the game would run
+  // unseen; that driver only counts when it was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !requestedByName(driver)) {
+    error = std::string("no display was found (SDL fell back to its '") + driver +
+            "' video driver, which shows nothing)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());

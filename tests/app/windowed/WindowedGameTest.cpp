@@ -239,17 +239,22 @@ TEST_F(WindowedGameTest, TheGameGoesOnWhenTheScriptEndsWithoutQuit) {
   EXPECT_EQ(g->finish(), 0);
 }
 
+// With no display SDL would settle for its invisible offscreen driver; the game must not run
+// unseen then. Both SDL's own choice and an X11-only request end the same way.
 TEST(WindowedStart, WithoutADisplayTheGameSaysHowToRunHeadless) {
-  TempDir data;
-  std::string err = data / "err.txt";
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" + std::string(SANTA_BINARY) +
-                    "' --data '" + data.path() + "' >/dev/null 2>'" + err + "'";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::ifstream in(err);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+  for (std::string driver : {"", "SDL_VIDEODRIVER=x11 "}) {
+    SCOPED_TRACE(driver.empty() ? "SDL's own choice of driver" : driver);
+    TempDir data;
+    std::string err = data / "err.txt";
+    std::string cmd = "timeout -s KILL 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + driver + "'" +
+                      std::string(SANTA_BINARY) + "' --data '" + data.path() + "' >/dev/null 2>'" + err + "'";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+  }
 }
 
 }  // namespace
