@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
 #include "engine/physics/DrivingInput.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/window/FrameLog.hpp"
 #include "engine/window/GlScreen.hpp"
@@ -53,6 +54,13 @@ int Host::runWindowed() {
   wo.height = options_.height;
   wo.fullscreen = options_.fullscreen;
   wo.vsync = options_.vsync;
+  if (!FontLibrary::shared().face(false)) {
+    // Without a font every label and number would be missing: say what to install instead.
+    std::cerr << "santa-cart: no font: DejaVuSans.ttf or DejaVuSans-Bold.ttf was not found (or not readable) in";
+    for (const std::string& dir : FontLibrary::searchFolders()) std::cerr << " " << dir;
+    std::cerr << "\nInstall the Debian package fonts-dejavu-core, or set SANTA_FONT_DIR to a folder that holds them.\n";
+    return 2;
+  }
   std::string error;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(wo, error);
   if (!window) {

@@ -109,8 +109,9 @@ const GlyphSlot& GlyphAtlas::glyph(const FontFace& face, uint32_t cp, int pixelH
 // ---- library --------------------------------------------------------------------
 
 std::vector<std::string> FontLibrary::searchFolders() {
+  // SANTA_FONT_DIR names the one folder to take the fonts from.
+  if (const char* env = std::getenv("SANTA_FONT_DIR"); env && *env) return {env};
   std::vector<std::string> dirs;
-  if (const char* env = std::getenv("SANTA_FONT_DIR")) dirs.emplace_back(env);
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
   dirs.emplace_back("/usr/share/fonts/dejavu");
   dirs.emplace_back("/usr/share/fonts/TTF");

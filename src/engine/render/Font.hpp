@@ -76,7 +76,7 @@ class FontLibrary {
   /// The regular or bold face; null when no font file was found.
   const FontFace* face(bool bold);
   GlyphAtlas& atlas() { return atlas_; }
-  /// Folders searched for the font files, in order.
+  /// Folders searched for the font files, in order (only SANTA_FONT_DIR when that is set).
   static std::vector<std::string> searchFolders();
 
  private:

@@ -257,6 +257,22 @@ TEST(WindowedStart, WithoutADisplayTheGameSaysHowToRunHeadless) {
   }
 }
 
+// A missing font would leave every label blank: the game names the folders it looked in and
+// the package to install, before any window opens.
+TEST(WindowedStart, WithoutItsFontTheGameSaysWhatToInstall) {
+  TempDir data;
+  std::string err = data / "err.txt";
+  std::string cmd = "timeout -s KILL 20 env SANTA_FONT_DIR='" + (data / "no-fonts-here") + "' '" +
+                    std::string(SANTA_BINARY) + "' --data '" + data.path() + "' >/dev/null 2>'" + err + "'";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream in(err);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("no-fonts-here"), std::string::npos) << text;
+  EXPECT_NE(text.find("fonts-dejavu-core"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace sc::test
 
