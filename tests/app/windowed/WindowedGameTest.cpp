@@ -2,6 +2,7 @@
 // its script as a person would: by window points, keys and touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -128,6 +129,33 @@ TEST_F(WindowedGameTest, ClickingPlayOpensTheGarageAlsoAfterTheWindowWasResized)
   g->send("run 0.5");
   EXPECT_EQ(g->get("MainMenuScript.CartSelectionPanel.shown"), true);
   EXPECT_EQ(g->get("MainMenuScript.MenuPanel.shown"), false);
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
+// On a window of another shape the menu's corner controls stay in the window's corners (at
+// their 1280x720 margins times the UI's scale) instead of inside a centred 16:9 box.
+TEST_F(WindowedGameTest, CornerControlsFollowTheWindowsCornersAtAnyShape) {
+  auto g = start();
+  toMenu(*g);
+  const struct {
+    int w, h;
+  } shapes[] = {{1280, 720}, {800, 600}, {1500, 600}, {720, 960}};
+  for (auto shape : shapes) {
+    SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
+    g->ask("resize " + std::to_string(shape.w) + " " + std::to_string(shape.h), "resize");
+    g->send("frames 2");
+    double scale = std::min(shape.w / 1280.0, shape.h / 720.0);
+    auto exit = g->buttonCalling("Exit");
+    auto sound = g->buttonCalling("SoundOnButton");
+    ASSERT_FALSE(exit.is_null());
+    ASSERT_FALSE(sound.is_null());
+    // Exit: 5 px from the right, 32 px from the bottom; the sound switch 5 px from the left.
+    EXPECT_NEAR(shape.w - (exit[0].get<double>() + exit[2].get<double>()), 5 * scale, 1.5);
+    EXPECT_NEAR(shape.h - (exit[1].get<double>() + exit[3].get<double>()), 32 * scale, 1.5);
+    EXPECT_NEAR(sound[0].get<double>(), 5 * scale, 1.5);
+    EXPECT_NEAR(shape.h - (sound[1].get<double>() + sound[3].get<double>()), 32 * scale, 1.5);
+  }
   g->send("quit 0");
   EXPECT_EQ(g->finish(), 0);
 }
