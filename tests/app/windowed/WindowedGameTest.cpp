@@ -133,6 +133,30 @@ TEST_F(WindowedGameTest, ClickingPlayOpensTheGarageAlsoAfterTheWindowWasResized)
   EXPECT_EQ(g->finish(), 0);
 }
 
+// Esc leaves each of the menu's panels and dialogs the way its own back control does.
+TEST_F(WindowedGameTest, EscapeGoesBackFromEveryMenuPanel) {
+  auto g = start();
+  toMenu(*g);
+  const struct {
+    const char* opens;  // the menu button's operation
+    const char* panel;  // the panel it shows
+  } cases[] = {{"Play", "CartSelectionPanel"}, {"Spin", "SpinPanel"}, {"RateUs", "RateUsPanel"}, {"Exit", "ExitPanel"}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.opens);
+    auto open = g->buttonCalling(c.opens);
+    ASSERT_FALSE(open.is_null());
+    EXPECT_EQ(g->clickMiddle(open)["clicked"], true);
+    g->send("run 0.5");
+    ASSERT_EQ(g->get(std::string("MainMenuScript.") + c.panel + ".shown"), true);
+    g->send("key Escape");
+    g->send("run 0.5");
+    EXPECT_EQ(g->get(std::string("MainMenuScript.") + c.panel + ".shown"), false);
+    EXPECT_EQ(g->get("MainMenuScript.MenuPanel.shown"), true);
+  }
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
 // On a window of another shape the menu's corner controls stay in the window's corners (at
 // their 1280x720 margins times the UI's scale) instead of inside a centred 16:9 box.
 TEST_F(WindowedGameTest, CornerControlsFollowTheWindowsCornersAtAnyShape) {
