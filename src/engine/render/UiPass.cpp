@@ -269,10 +269,6 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
   glBindVertexArray(0);
 }
 
-}  // namespace sc
-
-namespace sc {
-
 void UiPass::video(int width, int height, float progress) {
   const float w = static_cast<float>(width), h = static_cast<float>(height), s = scale_;
   bindImage(textures_.white().id);

@@ -12,6 +12,7 @@
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/Shaders.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/render/ViewScale.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/LineStrip.hpp"
 #include "platform/MeshView.hpp"
@@ -181,7 +182,7 @@ WorldPass::~WorldPass() {
   glDeleteBuffers(1, &unlitVbo_);
 }
 
-void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
+void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, ViewScale::kMin, ViewScale::kMax); }
 
 void WorldPass::releaseOffscreen() {
   if (fbo_) glDeleteFramebuffers(1, &fbo_);

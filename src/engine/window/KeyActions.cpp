@@ -20,8 +20,8 @@ std::string_view actionTag(KeyAction a) {
 }
 
 const std::vector<std::string_view>& actionMethods(KeyAction a) {
-  static const std::vector<std::string_view> back = {"Resume",   "NoExit",          "BackRateUs",        "BackMode",
-                                                     "BackMode1", "BackMode2",       "BackLevelSelect",   "BackCartSelection",
+  static const std::vector<std::string_view> back = {"Resume",    "NoExit",    "BackRateUs",      "BackMode",
+                                                     "BackMode1", "BackMode2", "BackLevelSelect", "BackCartSelection",
                                                      "BackSpin",  "Close"};
   static const std::vector<std::string_view> pause = {"Pause"};
   static const std::vector<std::string_view> answer = {"RecieveCall"};

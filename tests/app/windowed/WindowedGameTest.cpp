@@ -66,6 +66,10 @@ class WindowedGameTest : public ::testing::Test {
     EXPECT_TRUE(g->started());
     return g;
   }
+  // Whether the menu's panel in field `panel` of MainMenuScript is shown.
+  static nlohmann::json panelShown(WindowedGame& g, const std::string& panel) {
+    return g.get("MainMenuScript." + panel + ".shown");
+  }
   // Reaches the main menu the way a player does: the start-up chain.
   void toMenu(WindowedGame& g) {
     g.send("run 3");
@@ -147,11 +151,11 @@ TEST_F(WindowedGameTest, EscapeGoesBackFromEveryMenuPanel) {
     ASSERT_FALSE(open.is_null());
     EXPECT_EQ(g->clickMiddle(open)["clicked"], true);
     g->send("run 0.5");
-    ASSERT_EQ(g->get(std::string("MainMenuScript.") + c.panel + ".shown"), true);
+    ASSERT_EQ(panelShown(*g, c.panel), true);
     g->send("key Escape");
     g->send("run 0.5");
-    EXPECT_EQ(g->get(std::string("MainMenuScript.") + c.panel + ".shown"), false);
-    EXPECT_EQ(g->get("MainMenuScript.MenuPanel.shown"), true);
+    EXPECT_EQ(panelShown(*g, c.panel), false);
+    EXPECT_EQ(panelShown(*g, "MenuPanel"), true);
   }
   g->send("quit 0");
   EXPECT_EQ(g->finish(), 0);
@@ -291,21 +295,37 @@ TEST_F(WindowedGameTest, TheGameGoesOnWhenTheScriptEndsWithoutQuit) {
   EXPECT_EQ(g->finish(), 0);
 }
 
+// A start of the windowed game that is expected to stop: the environment changes in `env`
+// (arguments to env(1)), killed after 20 s should it run on; its exit status and what it printed
+// on standard error.
+struct FailedStart {
+  bool exited = false;
+  int status = -1;
+  std::string err;
+};
+FailedStart startWith(const std::string& env, const TempDir& data) {
+  std::string errFile = data / "err.txt";
+  std::string cmd = "timeout -s KILL 20 env " + env + " '" + std::string(SANTA_BINARY) + "' --data '" + data.path() +
+                    "' >/dev/null 2>'" + errFile + "'";
+  int status = std::system(cmd.c_str());
+  FailedStart r;
+  r.exited = WIFEXITED(status);
+  if (r.exited) r.status = WEXITSTATUS(status);
+  std::ifstream in(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return r;
+}
+
 // With no display SDL would settle for its invisible offscreen driver; the game must not run
 // unseen then. Both SDL's own choice and an X11-only request end the same way.
 TEST(WindowedStart, WithoutADisplayTheGameSaysHowToRunHeadless) {
-  for (std::string driver : {"", "SDL_VIDEODRIVER=x11 "}) {
+  for (std::string driver : {"", "SDL_VIDEODRIVER=x11"}) {
     SCOPED_TRACE(driver.empty() ? "SDL's own choice of driver" : driver);
     TempDir data;
-    std::string err = data / "err.txt";
-    std::string cmd = "timeout -s KILL 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + driver + "'" +
-                      std::string(SANTA_BINARY) + "' --data '" + data.path() + "' >/dev/null 2>'" + err + "'";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream in(err);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    FailedStart r = startWith("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + driver, data);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   }
 }
 
@@ -313,23 +333,12 @@ TEST(WindowedStart, WithoutADisplayTheGameSaysHowToRunHeadless) {
 // the package to install, before any window opens.
 TEST(WindowedStart, WithoutItsFontTheGameSaysWhatToInstall) {
   TempDir data;
-  std::string err = data / "err.txt";
-  std::string cmd = "timeout -s KILL 20 env SANTA_FONT_DIR='" + (data / "no-fonts-here") + "' '" +
-                    std::string(SANTA_BINARY) + "' --data '" + data.path() + "' >/dev/null 2>'" + err + "'";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::ifstream in(err);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("no-fonts-here"), std::string::npos) << text;
-  EXPECT_NE(text.find("fonts-dejavu-core"), std::string::npos) << text;
+  FailedStart r = startWith("SANTA_FONT_DIR='" + (data / "no-fonts-here") + "'", data);
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no-fonts-here"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("fonts-dejavu-core"), std::string::npos) << r.err;
 }
-
-}  // namespace
-}  // namespace sc::test
-
-namespace sc::test {
-namespace {
 
 // The menu's coin video plays over everything: a click elsewhere does nothing,
 // its skip control ends it unpaid, and a video played to the end pays 100.
