@@ -1,0 +1,54 @@
+#pragma once
+// Indexes that come from stored data, a scene or a caller are checked here
+// before use. Out of range, or an empty entry, the caller gets none and a
+// warning line names what was looked up and the value, so the step that
+// needed it is skipped and the game goes on.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Services.hpp"
+
+namespace sc {
+
+/// Writes the warning for a bad index: `what` (a key or field name) and `value`.
+inline void warnBadIndex(std::string_view what, int64_t value, size_t size) {
+  if (!services().log) return;
+  log().warning(std::string(what) + " = " + std::to_string(value) + " is not an entry of " + std::to_string(size));
+}
+
+/// Whether `index` names an entry of a sequence of `size` entries.
+inline bool inRange(int64_t index, size_t size) { return index >= 0 && static_cast<uint64_t>(index) < size; }
+
+/// Entry `index` of `items`; null, with a warning naming `what`, when out of range or empty.
+template <class T>
+T* entry(const std::vector<T*>& items, int64_t index, std::string_view what) {
+  if (!inRange(index, items.size())) {
+    warnBadIndex(what, index, items.size());
+    return nullptr;
+  }
+  T* item = items[static_cast<size_t>(index)];
+  if (!item && services().log) log().warning(std::string(what) + " = " + std::to_string(index) + " names an empty entry");
+  return item;
+}
+
+/// `value` when it lies in [lo, hi]; otherwise `fallback`, with a warning naming `what`.
+inline int32_t clampedOr(int32_t value, int32_t lo, int32_t hi, int32_t fallback, std::string_view what) {
+  if (value >= lo && value <= hi) return value;
+  if (services().log)
+    log().warning(std::string(what) + " = " + std::to_string(value) + " is outside " + std::to_string(lo) + "..." +
+                  std::to_string(hi) + ", read as " + std::to_string(fallback));
+  return fallback;
+}
+
+/// `a + b` held within the 32-bit limits (coin arithmetic never wraps).
+inline int32_t saturatingAdd(int32_t a, int64_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  if (sum > INT32_MAX) return INT32_MAX;
+  if (sum < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(sum);
+}
+
+}  // namespace sc
