@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "level/LevelManager.hpp"
+#include "level/LevelController.hpp"
 #include "platform/Services.hpp"
 #include "platform/TextLabel.hpp"
 
@@ -24,13 +24,15 @@ void GameTime::onActivate() {
 }
 
 void GameTime::everyFrame() {
+  LevelController* level = levelControllerOf(*this);
+  if (!level) return;
   at += sc::time().frameTime();
-  if (at >= 1.0f && LevelManager::Instance->OnlyOnce) {
+  if (at >= 1.0f && level->levelRunning()) {
     TimeR->text = formateTime();
     --Seconds;
     at = 0;  // time beyond the full second is dropped
   }
-  if (Seconds < -1) LevelManager::Instance->ShowLevelFailed();
+  if (Seconds < -1) level->ShowLevelFailed();
 }
 
 std::string GameTime::formateTime() {

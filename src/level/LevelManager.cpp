@@ -3,6 +3,7 @@
 #include "level/ArrowDirection.hpp"
 #include "level/LevelPlayScript.hpp"
 #include "level/SantaPosition.hpp"
+#include "platform/Checked.hpp"
 #include "menu/MainMenuScript.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/Services.hpp"
@@ -42,6 +43,10 @@ int32_t LevelManager::levelRewardFor(int32_t n) {
 }
 
 int32_t LevelManager::timeRewardFor(int32_t n) { return 170 + 30 * (n + 1); }
+
+sc::SceneObject* LevelManager::drivenCart() const {
+  return sc::entry(Carts, sc::store().readInt("CartNo"), "CartNo");
+}
 
 sc::SceneObject* LevelManager::deliveryLevel() const { return Levels[static_cast<size_t>(getLevel)]; }
 

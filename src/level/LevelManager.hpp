@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelController.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Asset.hpp"
 #include "platform/Component.hpp"
@@ -15,7 +16,7 @@
 #include "platform/TextLabel.hpp"
 #include "platform/Vehicle.hpp"
 
-class LevelManager : public sc::Component {
+class LevelManager : public sc::Component, public LevelController {
   SC_COMPONENT(LevelManager)
  public:
   /// The controller of the current level scene; none once that scene is left.
@@ -62,19 +63,24 @@ class LevelManager : public sc::Component {
   void onCreate() override;
   void onFirstRun() override;
 
+  bool levelRunning() const override { return OnlyOnce; }
+  sc::SceneObject* callPanel() const override { return callpanel; }
+  /// Cart "CartNo" of `Carts`.
+  sc::SceneObject* drivenCart() const override;
+
   // ---- called by the call, route, walk and countdown components ----------
   /// Shows (true) or hides (false) the call panel.
-  void CallPanelStatus(bool status);
+  void CallPanelStatus(bool status) override;
   /// Shows or hides the loading panel.
-  void LoadingPanelStatus(bool stats);
+  void LoadingPanelStatus(bool stats) override;
   /// Shows the timer display and the countdown object; the countdown starts.
-  void DisplayTime();
+  void DisplayTime() override;
   /// Reveals the Parking-mode route once Santa has boarded.
-  void RecieveCall2();
+  void RecieveCall2() override;
   /// Starts the jingle and silences the background music.
-  void jingel();
+  void jingel() override;
   /// Ends the jingle and brings the background music back.
-  void Sound();
+  void Sound() override;
 
   // ---- bound to the buttons of the level scene ---------------------------
   /// Answers the call and reveals the Delivery-mode route.
@@ -106,9 +112,9 @@ class LevelManager : public sc::Component {
 
   // ---- endings, rewards and the ways out --------------------------------
   /// Completes a running level: panel, progress, rewards and coins.
-  void ShowLevelCompleted();
+  void ShowLevelCompleted() override;
   /// Fails a running level: the failure panel opens.
-  void ShowLevelFailed();
+  void ShowLevelFailed() override;
   /// Pays 100 coins to move on to the next level.
   void SkipLevel();
   /// Records that the completion panel's reward video was asked for.

@@ -1,6 +1,6 @@
 #include "level/LevelPlayScript.hpp"
 
-#include "level/LevelManager.hpp"
+#include "level/LevelController.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Vehicle.hpp"
 
@@ -21,21 +21,23 @@ void LevelPlayScript::SetCallPanelActive() {
   sc::Vehicle::current->killEngine();
   isCalPanel = true;
   LevelComplete->show();
-  LevelManager::Instance->CallPanelStatus(true);
+  if (LevelController* level = levelControllerOf(*this)) level->CallPanelStatus(true);
 }
 
 void LevelPlayScript::Receive() {
   sc::Vehicle::current->startEngine(true);
   MapCamera->hide();
-  LevelManager::Instance->CallPanelStatus(false);
-  LevelManager::Instance->DisplayTime();
+  if (LevelController* level = levelControllerOf(*this)) {
+    level->CallPanelStatus(false);
+    level->DisplayTime();
+  }
 }
 
 void LevelPlayScript::Busy() {
   sc::Vehicle::current->startEngine(true);
   isCalPanel = false;
   MapCamera->hide();
-  LevelManager::Instance->CallPanelStatus(false);
+  if (LevelController* level = levelControllerOf(*this)) level->CallPanelStatus(false);
   LevelComplete->hide();
   schedule("SetCallPanelActive", kCallDelay);
 }
@@ -44,14 +46,16 @@ void LevelPlayScript::RiceveOnResume() {
   sc::Vehicle::current->startEngine(true);
   isCalPanel = false;
   MapCamera->hide();
-  LevelManager::Instance->callpanel->hide();
+  if (LevelController* level = levelControllerOf(*this); level && level->callPanel()) level->callPanel()->hide();
   LevelComplete->hide();
   object()->hide();
   // Scheduled calls run while the object is hidden, so the call still returns.
   schedule("SetCallPanelActive", kCallAfterResume);
 }
 
-void LevelPlayScript::SetActiveNextLevel() { LevelManager::Instance->LoadingPanelStatus(false); }
+void LevelPlayScript::SetActiveNextLevel() {
+  if (LevelController* level = levelControllerOf(*this)) level->LoadingPanelStatus(false);
+}
 
 SC_REGISTER(LevelPlayScript) {
   SC_STATIC(instance);

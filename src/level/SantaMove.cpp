@@ -1,6 +1,6 @@
 #include "level/SantaMove.hpp"
 
-#include "level/LevelManager.hpp"
+#include "level/LevelController.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
@@ -31,7 +31,7 @@ void SantaMove::PanelOff1() { Deja->find<sc::SkinnedFigure>()->setEnabled(false)
 
 void SantaMove::PanelOff() {
   GamePlayPanel->show();
-  LevelManager::Instance->RecieveCall2();
+  if (LevelController* level = levelControllerOf(*this)) level->RecieveCall2();
   object()->hide();
 }
 

@@ -1,6 +1,7 @@
 #include "level/TriggerPathComplete.hpp"
 
-#include "level/LevelManager.hpp"
+#include "level/LevelController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
@@ -16,7 +17,8 @@ constexpr float kPanelDelay = 2.0f;     // s from the delivery to the completion
 }  // namespace
 
 sc::SceneObject* TriggerPathComplete::selectedCart() const {
-  return Carts[static_cast<size_t>(sc::store().readInt("CartNo"))];
+  if (LevelController* level = levelControllerOf(*this)) return level->drivenCart();
+  return sc::entry(Carts, sc::store().readInt("CartNo"), "CartNo");
 }
 
 void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
@@ -25,25 +27,30 @@ void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
   // Switching the volume off makes the delivery fire once.
   object()->find<sc::BoxVolume>()->setEnabled(false);
   scheduleRepeating("walkboy", kWalkStep, kWalkStep);
-  selectedCart()->find<sc::Vehicle>()->body()->setLinearDrag(kStopDrag);
-  LevelManager::Instance->jingel();
+  if (sc::SceneObject* cart = selectedCart())
+    if (sc::Vehicle* v = cart->find<sc::Vehicle>(); v && v->body()) v->body()->setLinearDrag(kStopDrag);
+  if (LevelController* level = levelControllerOf(*this)) level->jingel();
   schedule("Activate_Panel", kPanelDelay);
 }
 
 void TriggerPathComplete::walkboy() {
+  sc::SceneObject* cartObject = selectedCart();
+  if (!cartObject) return;  // no cart to walk to: the completion still comes after 2 s
   sc::Transform& child = Boy->object()->transform();
-  sc::Vec3 cart = selectedCart()->transform().position();
+  sc::Vec3 cart = cartObject->transform().position();
   child.setPosition(sc::moveTowards(child.position(), cart, sc::time().frameTime()));
   if (glm::length(child.position() - cart) < kArrival) {
     cancelScheduled("walkboy");
     Boy->setFlag("Idle", false);
     schedule("Activate_Panel", 0.01f);
-    LevelManager::Instance->Sound();
+    if (LevelController* level = levelControllerOf(*this)) level->Sound();
   }
 }
 
 // Runs twice per delivery; the controller's own guard makes the first one count.
-void TriggerPathComplete::Activate_Panel() { LevelManager::Instance->ShowLevelCompleted(); }
+void TriggerPathComplete::Activate_Panel() {
+  if (LevelController* level = levelControllerOf(*this)) level->ShowLevelCompleted();
+}
 
 SC_REGISTER(TriggerPathComplete) {
   SC_FIELD(Boy);

@@ -15,7 +15,7 @@ class TriggerPathComplete : public sc::Component {
   SC_COMPONENT(TriggerPathComplete)
  public:
   sc::AnimationController* Boy = nullptr;  // the child who walks to the cart
-  std::vector<sc::SceneObject*> Carts;     // every cart, by "CartNo"
+  std::vector<sc::SceneObject*> Carts;     // every cart, by "CartNo" (when the scene has no controller)
 
   void onTriggerEntry(const sc::Contact& contact) override;
 

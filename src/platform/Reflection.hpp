@@ -106,10 +106,18 @@ struct TypeInfo {
       if (f.name == n) return &f;
     return nullptr;
   }
+  /// The first method named `n`; null when none.
   const MethodInfo* method(std::string_view n) const {
     for (auto& m : methods)
       if (m.name == n) return &m;
     return nullptr;
+  }
+  /// The method named `n` taking an argument (`withArg`) or none; a name may carry both, e.g.
+  /// a button's `Next(bool)` beside the scheduled step `Next`. Falls back to the first of that name.
+  const MethodInfo* method(std::string_view n, bool withArg) const {
+    for (auto& m : methods)
+      if (m.name == n && (m.arg != ArgKind::None) == withArg) return &m;
+    return method(n);
   }
 };
 
@@ -348,6 +356,14 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+/// The member-function pointer type of class C with signature Sig, e.g. void(bool).
+template <class C, class Sig>
+struct MemberFn;
+template <class C, class R, class... A>
+struct MemberFn<C, R(A...)> {
+  using type = R (C::*)(A...);
+};
+
 /// Registers T at static initialisation and runs its member list.
 template <class T>
 struct Registrar {
@@ -393,3 +409,7 @@ struct Registrar {
 #define SC_STATIC(m) b.staticField(#m, &std::remove_reference_t<decltype(b)>::Self::m)
 #define SC_METHOD(m) b.method(#m, &std::remove_reference_t<decltype(b)>::Self::m)
 #define SC_QUERY(m) b.query(#m, &std::remove_reference_t<decltype(b)>::Self::m)
+/// One overload of an overloaded method, picked by its signature, e.g. SC_OVERLOAD(Next, void(bool)).
+#define SC_OVERLOAD(m, Sig)                                                                     \
+  b.method(#m, static_cast<::sc::MemberFn<std::remove_reference_t<decltype(b)>::Self, Sig>::type>( \
+                   &std::remove_reference_t<decltype(b)>::Self::m))

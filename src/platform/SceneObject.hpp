@@ -73,6 +73,8 @@ class SceneObject : public Tracked {
   /// Path from the scene root, e.g. "/Canvas/CallPanel".
   std::string path() const;
   Scene* scene() const { return scene_; }
+  /// Every component of the scene this object belongs to, in scene order.
+  const std::vector<Component*>& sceneComponents() const;
 
   /// Own shown flag.
   bool shownSelf() const { return activeSelf_; }

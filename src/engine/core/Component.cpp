@@ -20,7 +20,7 @@ bool Component::isScheduled(std::string_view name) const { return Runtime::get()
 void Component::startRoutine(Routine r) { Runtime::get().startRoutine(this, std::move(r)); }
 void Component::startRoutine(std::string_view name) {
   const TypeInfo* t = TypeRegistry::instance().find(typeName());
-  const MethodInfo* m = t ? t->method(name) : nullptr;
+  const MethodInfo* m = t ? t->method(name, false) : nullptr;
   if (!m || !m->routine || m->arg != ArgKind::None) {
     Runtime::get().reportError(std::string(typeName()) + ": no routine named '" + std::string(name) + "'");
     return;

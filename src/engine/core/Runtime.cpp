@@ -241,7 +241,7 @@ void Runtime::flushFirstRuns() {
 
 void Runtime::schedule(Component* c, std::string_view method, float delay, float interval) {
   const TypeInfo* t = TypeRegistry::instance().find(c->typeName());
-  const MethodInfo* m = t ? t->method(method) : nullptr;
+  const MethodInfo* m = t ? t->method(method, false) : nullptr;
   if (!m || m->arg != ArgKind::None) {
     reportError(std::string(c->typeName()) + ": cannot schedule '" + std::string(method) +
                 "': no public method of that name without arguments");

@@ -1,6 +1,7 @@
 #include "platform/SceneObject.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
 #include "platform/BoxVolume.hpp"
 
 namespace sc {
@@ -12,6 +13,11 @@ std::string SceneObject::path() const {
   std::string p = "/" + name_;
   for (SceneObject* a = parent_; a; a = a->parent_) p = "/" + a->name_ + p;
   return p;
+}
+
+const std::vector<Component*>& SceneObject::sceneComponents() const {
+  static const std::vector<Component*> none;
+  return scene_ ? scene_->components() : none;
 }
 
 void SceneObject::setShown(bool on) { Runtime::get().setShown(this, on); }

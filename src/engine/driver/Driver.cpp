@@ -235,11 +235,11 @@ void Driver::addBuiltins() {
     Component* c = r.kind == PathValue::Comp ? r.component : nullptr;
     const MethodInfo* m = nullptr;
     if (c) {
-      m = TypeRegistry::instance().find(c->typeName())->method(method);
+      m = TypeRegistry::instance().find(c->typeName())->method(method, a.size() == 2);
     } else if (r.kind == PathValue::Object) {
       for (auto& comp : r.object->components()) {
         const TypeInfo* t = TypeRegistry::instance().find(comp->typeName());
-        if (t && (m = t->method(method))) {
+        if (t && (m = t->method(method, a.size() == 2))) {
           c = comp.get();
           break;
         }

@@ -347,7 +347,7 @@ class Builder {
     for (auto& c : obj->components()) {
       if (wanted && !wanted->isInstance(c.get())) continue;
       const TypeInfo* ti = TypeRegistry::instance().find(c->typeName());
-      if (ti && (m = ti->method(method))) {
+      if (ti && (m = ti->method(method, v.contains("arg")))) {
         comp = c.get();
         break;
       }
