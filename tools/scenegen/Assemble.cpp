@@ -41,6 +41,29 @@ void replaceValues(json& v, const std::string& where, const Fills& fills) {
   }
 }
 
+// A marker string in a list of children stands for generated objects, as in the top-level list.
+void expandChildren(json& objects, const std::string& where, const Fills& fills) {
+  for (size_t i = 0; i < objects.size(); ++i) {
+    json& o = objects[i];
+    if (!o.is_object() || !o.contains("children")) continue;
+    std::string here = where + "[" + std::to_string(i) + "].children";
+    json list = json::array();
+    for (size_t k = 0; k < o["children"].size(); ++k) {
+      const json& c = o["children"][k];
+      if (!c.is_string()) {
+        list.push_back(c);
+        continue;
+      }
+      auto it = fills.objects.find(c.get<std::string>());
+      if (it == fills.objects.end())
+        throw LayoutError(here + "[" + std::to_string(k) + "]: unknown marker '" + c.get<std::string>() + "'");
+      for (auto& g : it->second) list.push_back(g);
+    }
+    o["children"] = std::move(list);
+    expandChildren(o["children"], here, fills);
+  }
+}
+
 void fieldsOf(json& objects, const std::string& where, const Fills& fills) {
   for (size_t i = 0; i < objects.size(); ++i) {
     json& o = objects[i];
@@ -74,6 +97,7 @@ void completeScene(json& scene, const std::string& file, const Fills& fills, con
       list.push_back(objects[i]);
     }
   }
+  expandChildren(list, file + ": objects", fills);
   fieldsOf(list, file + ": objects", fills);
   scene["objects"] = std::move(list);
   json& a = scene["assets"];

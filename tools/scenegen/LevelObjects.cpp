@@ -132,6 +132,69 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
   objects.push_back(guide);
 }
 
+std::vector<const Route*> variantRoutes(const LevelPlan& levels) {
+  // Level index i (1..19) starts where Delivery level i starts, and Delivery levels 11-20 start
+  // where 1-10 do; index 0 stays where the scene puts the carts. So every route is used once:
+  // index 0 takes Delivery 10 (the carts stand at its start), index 10 takes Delivery 20.
+  std::vector<const Route*> out;
+  for (int i = 0; i < 20; ++i) {
+    int level = i == 0 ? 10 : i == 10 ? 20 : i;
+    out.push_back(&levels.delivery.at(static_cast<size_t>(level - 1)));
+  }
+  return out;
+}
+
+void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts,
+                              std::vector<json>& objects) {
+  const std::vector<const Route*> routes = variantRoutes(levels);
+  json lvs = object("VariantLevels"), gifts = object("VariantGifts"), beacons = object("VariantBeacons");
+  json guide = object("VariantArrows");
+  guide["tag"] = "Arrows";
+  for (size_t i = 0; i < routes.size(); ++i) {
+    const Route& r = *routes[i];
+    std::string n = std::to_string(i);
+    json lv = object("Level" + n);
+    lv["active"] = false;
+    addComponent(lv, {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", "/VariantBeacons/Beacon" + n}});
+    P2 dir = r.deliveryAt - r.start;
+    dir = dir * (1 / length(dir));
+    P2 cam = r.start - dir * 30;
+    json mc = object("MapCamera", {cam.x, town.groundY + 42, cam.z}, {48, headingOf(dir), 0});
+    addComponent(mc, {{"type", "ViewCamera"}, {"fieldOfView", 58}, {"priority", 5}, {"farPlane", 400}});
+    addChild(lv, mc);
+    addChild(lvs, lv);
+    json b = beacon("Beacon" + n, r.deliveryAt, town.groundY);
+    b["active"] = false;
+    addChild(beacons, b);
+    // The gift waits on the doorstep of the child's house.
+    json g = object("Gift" + n, {r.kidAt.x + 1.2, town.groundY, r.kidAt.z});
+    g["active"] = false;
+    addChild(g, part("Box", "box", {0, 0.45, 0}, {0.9, 0.9, 0.9}, "GiftRed"));
+    addChild(g, part("RibbonA", "box", {0, 0.46, 0}, {0.94, 0.92, 0.16}, "GiftGold"));
+    addChild(g, part("RibbonB", "box", {0, 0.46, 0}, {0.16, 0.92, 0.94}, "GiftGold"));
+    json bow = part("Bow", "sphere", {0, 1.0, 0}, {0.35, 0.25, 0.35}, "GiftGold");
+    addComponent(bow, animation("bob"));
+    addChild(g, bow);
+    addChild(gifts, g);
+    json a = object("Arrow" + n);
+    a["active"] = false;
+    addComponent(a, {{"type", "ArrowRotation"}});
+    addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
+    addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
+    addChild(guide, a);
+  }
+  addComponent(guide, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  objects.push_back(lvs);
+  for (size_t i = 0; i < routes.size(); ++i) {
+    json route = routeObject(*routes[i], town, carts);
+    route["name"] = "VariantRoute" + std::to_string(i);
+    objects.push_back(route);
+  }
+  objects.push_back(gifts);
+  objects.push_back(beacons);
+  objects.push_back(guide);
+}
+
 json levelAssets() {
   json t = {{"arrowIcon", {{"generator", "arrow"}}}};
   json m = json::object();

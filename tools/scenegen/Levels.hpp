@@ -53,6 +53,13 @@ std::vector<P2> reservedSpots(const LevelPlan& levels);
 /// `carts` are the paths of the seven carts.
 void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts, std::vector<json>& objects);
 
+/// The variant's 20 routes by zero-based level index (each a Delivery route whose start fits).
+std::vector<const Route*> variantRoutes(const LevelPlan& levels);
+
+/// The variant scene's level objects, routes, gifts, beacons and the arrows tagged "Arrows".
+void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts,
+                              std::vector<json>& objects);
+
 /// The materials and textures the level objects use.
 json levelAssets();
 

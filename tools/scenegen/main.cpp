@@ -1,6 +1,6 @@
-// santa-scenegen: builds the scene files "Scene_1" and "MainMenu" from the
-// layout in scenes/layout/ (town.json, levels.json, carts.json and the two
-// scene templates *.base.json).
+// santa-scenegen: builds the scene files "Scene_1", "MainMenu" and "Variant"
+// from the layout in scenes/layout/ (town.json, levels.json, carts.json and
+// the scene templates *.base.json).
 //
 //   santa-scenegen --layout scenes/layout --out build/release/scenes [--report FILE]
 //   santa-scenegen --layout scenes/layout --houses
@@ -8,7 +8,7 @@
 // --houses lists the houses along every road (road, side, position along
 // it, name): the places levels.json can send a delivery to.
 //
-// Exit status 0 when both scenes were written, 1 with a message naming the
+// Exit status 0 when every scene was written, 1 with a message naming the
 // file and the place of the first fault otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "Levels.hpp"
 #include "Props.hpp"
 #include "Town.hpp"
+#include "VariantMenu.hpp"
 
 namespace fs = std::filesystem;
 using namespace scenegen;
@@ -69,6 +70,45 @@ int listHouses(const fs::path& layout) {
   return 0;
 }
 
+// The single-scene variant: its menu and gameplay canvases over the same town, carts and routes.
+json buildVariant(const std::string& path, const LevelPlan& levels, const TownPlan& town, const json& townRoot,
+                  const json& traffic, const json& trafficPaint, const CartModels& carts) {
+  const std::string name = "Variant.base.json";
+  json scene = readJsonFile(path);
+  std::vector<std::string> animals, driven;
+  std::vector<std::string> cartPaths = fillCarts(scene, name, carts, animals);
+  for (auto& a : animals)
+    if (a.rfind("/PlayerCarts/", 0) == 0) driven.push_back(a);
+  // The carts stand at the start of level index 0, which does not place them.
+  const Route& first = *variantRoutes(levels).front();
+  for (auto& o : scene["objects"])
+    if (o.is_object() && o.value("name", std::string()) == "PlayerCarts") {
+      o["position"] = vec(first.start.x, town.groundY, first.start.z);
+      o["rotation"] = vec(0, first.heading, 0);
+    }
+  Fills fills;
+  fills.objects["@town"] = {townRoot};
+  fills.objects["@traffic"] = {traffic};
+  buildVariantLevelObjects(levels, town, cartPaths, fills.objects["@variantLevels"]);
+  fills.objects["@variantLevelButtons"] = variantLevelButtons(static_cast<int>(levels.delivery.size()), "/MenuCode");
+  fills.objects["@variantCartDetails"] = variantCartDetails(carts);
+  json cartsJson = json::array(), animalsJson = json::array();
+  for (auto& p : cartPaths) cartsJson.push_back(p);
+  for (auto& a : driven) animalsJson.push_back(a);
+  const int n = static_cast<int>(levels.delivery.size());
+  fills.values["@variantCarts"] = cartsJson;
+  fills.values["@variantCartsAnimal"] = animalsJson;
+  fills.values["@variantLevelList"] = childPaths("/VariantLevels", "Level", n);
+  fills.values["@variantRoutes"] = childPaths("", "VariantRoute", n);
+  fills.values["@variantGifts"] = childPaths("/VariantGifts", "Gift", n);
+  fills.values["@variantArrows"] = childPaths("/VariantArrows", "Arrow", n);
+  fills.values["@variantCartDetailsList"] = childPaths("/MenuCanvas/LevelPanel/CartList/Details", "Details", carts.count());
+  fills.values["@countdown"] = levels.countdownSeconds;
+  completeScene(scene, name, fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
+  checkNames(scene["objects"], "Variant");
+  return scene;
+}
+
 int run(const fs::path& layout, const fs::path& out, const std::string& reportPath) {
   auto file = [&](const char* name) { return (layout / name).string(); };
   TownPlan town = planTown(readJsonFile(file("town.json")), "town.json");
@@ -111,19 +151,23 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   completeScene(menu, "MainMenu.base.json", Fills{}, {carts.assets()});
   checkNames(menu["objects"], "MainMenu");
 
+  json variant = buildVariant(file("Variant.base.json"), levels, town, townRoot, traffic, trafficPaint, carts);
+
   fs::create_directories(out);
   writeFile(out / "Scene_1.json", prettyJson(level));
   writeFile(out / "MainMenu.json", prettyJson(menu));
+  writeFile(out / "Variant.json", prettyJson(variant));
 
   std::string report = levelReport(levels);
   report += "Scene_1: " + std::to_string(countAll(level["objects"])) + " objects, of them " +
             std::to_string(counts.objects) + " in the town:";
   for (auto& [what, n] : counts.things) report += " " + std::to_string(n) + " " + what + ";";
   report += "\nMainMenu: " + std::to_string(countAll(menu["objects"])) + " objects\n";
+  report += "Variant: " + std::to_string(countAll(variant["objects"])) + " objects\n";
   for (int i = 0; i < carts.count(); ++i) report += "cart " + std::to_string(i) + ": " + carts.name(i) + "\n";
   if (!reportPath.empty()) writeFile(reportPath, report);
-  std::printf("santa-scenegen: wrote Scene_1.json (%d objects) and MainMenu.json into %s\n", countAll(level["objects"]),
-              out.string().c_str());
+  std::printf("santa-scenegen: wrote Scene_1.json (%d objects), MainMenu.json and Variant.json (%d objects) into %s\n",
+              countAll(level["objects"]), countAll(variant["objects"]), out.string().c_str());
   return 0;
 }
 
