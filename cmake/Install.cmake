@@ -55,5 +55,10 @@ Terminal=false
 Categories=Game;ActionGame;
 Keywords=christmas;santa;driving;cart;
 StartupNotify=true
+Actions=Variant;
+
+[Desktop Action Variant]
+Name=Santa Cart Classic (single-scene variant)
+Exec=santa-cart --variant
 ")
 install(FILES ${SANTA_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -27,6 +27,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
   cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
   cli.add_flag("--autoplay", out.autoplay, "The autopilot plays");
+  bool variant = false;
+  cli.add_flag("--variant", variant, "Start in the single-scene variant (the scene \"Variant\")")->excludes("--scene");
   cli.add_flag("--verbose", out.echoLog, "Copy log lines to standard error");
   try {
     cli.parse(argc, argv);
@@ -40,6 +42,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
     std::cerr << "santa-cart: " << e.what() << "\n\n" << cli.help();
     return 2;
   }
+  if (variant) out.scene = "Variant";
   out.headless = headless;
   out.fullscreen = fullscreen;
   out.vsync = !noVsync;

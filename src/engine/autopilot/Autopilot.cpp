@@ -17,12 +17,13 @@ namespace {
 
 // Menu and level operations, in the order a player going for the next
 // level would press them when several are on the screen.
+// The single-scene variant's words stand beside the campaign's.
 constexpr const char* kAnswer = "RecieveCall";
-constexpr const char* kNext = "Next";
+constexpr const char* kNextOps[] = {"Next", "PlayLevelComplete"};
 constexpr const char* kRestart = "Restart";
 constexpr const char* kResume = "Resume";
-constexpr const char* kLevelButtons[] = {"OnClickLevel", "OnClickLevel2"};
-constexpr const char* kMenuSteps[] = {"Mode1", "SelectCart", "Play"};
+constexpr const char* kLevelButtons[] = {"OnClickLevel", "OnClickLevel2", "SelectLevel"};
+constexpr const char* kMenuSteps[] = {"Mode1", "SelectCart", "SelectShownCart", "Play", "Forward"};
 
 // The level button with the lowest level number: the first open level.
 ButtonFinder::Found firstLevel(const std::vector<ButtonFinder::Found>& found) {
@@ -99,7 +100,8 @@ ButtonFinder::Found Autopilot::wish() const {
     return found.empty() ? ButtonFinder::Found{} : found.front();
   };
   if (continue_) {
-    if (auto f = first(kNext); f.button) return f;
+    for (const char* op : kNextOps)
+      if (auto f = first(op); f.button && f.binding->method->arg == ArgKind::None) return f;
     // Restart also sits on the pause panel; a paused game is the player's to resume.
     if (finder_.boundTo(kResume).empty())
       if (auto f = first(kRestart); f.button) return f;

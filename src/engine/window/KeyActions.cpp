@@ -22,12 +22,12 @@ std::string_view actionTag(KeyAction a) {
 const std::vector<std::string_view>& actionMethods(KeyAction a) {
   static const std::vector<std::string_view> back = {"Resume",    "NoExit",    "BackRateUs",      "BackMode",
                                                      "BackMode1", "BackMode2", "BackLevelSelect", "BackCartSelection",
-                                                     "BackSpin",  "Close"};
+                                                     "BackSpin",  "Close",     "Back"};
   static const std::vector<std::string_view> pause = {"Pause"};
   static const std::vector<std::string_view> answer = {"RecieveCall"};
   static const std::vector<std::string_view> decline = {"BusyCall"};
   static const std::vector<std::string_view> camera = {"NextView", "Camera"};
-  static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton"};
+  static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton", "SoundOn", "SoundOff"};
   switch (a) {
     case KeyAction::Back: return back;
     case KeyAction::Pause: return pause;
