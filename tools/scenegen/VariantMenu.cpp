@@ -7,7 +7,7 @@ namespace scenegen {
 namespace {
 
 constexpr int kColumns = 5;
-constexpr double kCellW = 150, kCellH = 118;  // reference pixels between button centres
+constexpr double kCellW = 150, kCellH = 110;  // reference pixels between button centres
 
 json uiRect(json anchor, json offset, json size, int layer) {
   return {{"type", "UiRect"}, {"anchor", std::move(anchor)}, {"offset", std::move(offset)}, {"size", std::move(size)}, {"layer", layer}};
