@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "Assemble.hpp"
@@ -262,6 +263,36 @@ TEST(AssembleTest, MarkersAreFilledAndUnknownOnesNamed) {
   EXPECT_NE(layoutError([&] { completeScene(bad, "T.base.json", Fills{}, {}); })
                 .find("T.base.json: objects[0].components[0].f: unknown marker '@nothing'"),
             std::string::npos);
+}
+
+TEST(AssembleTest, MarkersInChildrenListsStandForGeneratedChildren) {
+  json scene = {{"objects", json::array({{{"name", "Panel"}, {"children", json::array({{{"name", "Title"}}, "@buttons"})}}})}};
+  Fills fills;
+  fills.objects["@buttons"] = {json{{"name", "B1"}}, json{{"name", "B2"}}};
+  completeScene(scene, "T.base.json", fills, {});
+  const json& children = scene["objects"][0]["children"];
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_EQ(children[1]["name"], "B1");
+  EXPECT_EQ(children[2]["name"], "B2");
+
+  json bad = {{"objects", json::array({{{"name", "P"}, {"children", json::array({"@nothing"})}}})}};
+  EXPECT_NE(layoutError([&] { completeScene(bad, "T.base.json", Fills{}, {}); })
+                .find("T.base.json: objects[0].children[0]: unknown marker '@nothing'"),
+            std::string::npos);
+}
+
+// The variant places the carts for level index i (1..19) where Delivery level i starts, and Delivery
+// levels 11-20 start where 1-10 do; index 0 does not place them. Each index's route must start there.
+TEST(LevelPlanTest, EveryVariantRouteStartsWhereItsLevelIndexPlacesTheCarts) {
+  const auto routes = variantRoutes(real().levels);
+  ASSERT_EQ(routes.size(), 20u);
+  std::set<const Route*> distinct(routes.begin(), routes.end());
+  EXPECT_EQ(distinct.size(), 20u) << "every Delivery route once";
+  for (size_t i = 1; i < routes.size(); ++i) {
+    const Route& placedAt = real().levels.delivery[(i - 1) % 10];
+    EXPECT_EQ(routes[i]->start, placedAt.start) << "index " << i;
+    EXPECT_EQ(routes[i]->heading, placedAt.heading) << "index " << i;
+  }
 }
 
 }  // namespace
