@@ -146,7 +146,11 @@ void ButtonCode::payRewards() {
 }
 
 void ButtonCode::ShowLevelCompleted() {
-  if (!OnlyOnce) return;
+  if (!OnlyOnce) {
+    // A delivery made just before the pause is not lost: it completes at the resume.
+    if (paused_) completionHeld_ = true;
+    return;
+  }
   show(Complete_Panel);
   show(InHousePanal);
   OnlyOnce = false;
@@ -180,6 +184,7 @@ void ButtonCode::Pause() {
   show(PausePannel);
   show(InHousePanal);
   OnlyOnce = false;
+  paused_ = true;
 }
 
 void ButtonCode::Resume() {
@@ -192,6 +197,11 @@ void ButtonCode::Resume() {
   if (sc::Vehicle* v = sc::Vehicle::current.get()) v->startEngine(true);
   hide(PausePannel);
   hide(InHousePanal);
+  paused_ = false;
+  if (completionHeld_) {
+    completionHeld_ = false;
+    ShowLevelCompleted();
+  }
 }
 
 void ButtonCode::Restart() {

@@ -185,6 +185,30 @@ get ButtonCode.callpanel.shown
   EXPECT_EQ(r.get("ButtonCode.callpanel.shown", 2), true) << "and back later";
 }
 
+TEST_F(ButtonCodeTest, ADeliveryJustBeforeAPauseCompletesAtTheResume) {
+  DriverResult r = level(0, R"(
+run 6.2
+press /GameCanvas/CallPanel/Answer
+enter (/VariantRoute0/Delivery) Player
+run 0.5
+press /GameCanvas/GamePlayPanel/Pause
+run 3
+get ButtonCode.Complete_Panel.shown
+press /GameCanvas/PausePanel/Resume
+get ButtonCode.Complete_Panel.shown
+get ButtonCode.OnlyOnce
+store TotalSP
+run 3
+get ButtonCode.OverPanel.shown
+)");
+  expectClean(r);
+  EXPECT_EQ(r.get("ButtonCode.Complete_Panel.shown", 0), false) << "held while paused";
+  EXPECT_EQ(r.get("ButtonCode.Complete_Panel.shown", 1), true) << "completed at the resume";
+  EXPECT_EQ(r.get("ButtonCode.OnlyOnce"), false) << "the countdown does not tick on";
+  EXPECT_EQ(storedValues(r), (std::vector<int>{650}));
+  EXPECT_EQ(r.get("ButtonCode.OverPanel.shown"), false);
+}
+
 TEST_F(ButtonCodeTest, TheCameraTogglesTheSecondViewAndAnsweringAfterOnePressHidesItAgain) {
   DriverResult r = level(1, R"(
 call ButtonCode.Camera
