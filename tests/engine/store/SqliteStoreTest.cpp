@@ -57,7 +57,9 @@ class SqliteStoreTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::unique_ptr<SqliteStore> open() {
-    return SqliteStore::open(path_, [this](std::string line) { log_.push_back(std::move(line)); });
+    return SqliteStore::open(
+        path_, [this](std::string line) { log_.push_back(std::move(line)); },
+        [this](std::string text) { notices_.push_back(std::move(text)); });
   }
 
   // Databases moved aside ("settings.db.corrupt-..."), without SQLite's sidecar files.
@@ -73,7 +75,7 @@ class SqliteStoreTest : public ::testing::Test {
   }
 
   std::string dir_, path_;
-  std::vector<std::string> log_;
+  std::vector<std::string> log_, notices_;
 };
 
 TEST_F(SqliteStoreTest, KeysAndValuesKeepTheirExactFormAcrossReopen) {
@@ -239,20 +241,6 @@ const BadFile kBadFiles[] = {
     {"WrongColumns",
      [](const std::string& p) { rawExec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT)"); },
      "settings columns: key TEXT, value TEXT"},
-    {"TextValue",
-     [](const std::string& p) {
-       rawExec(p,
-               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO settings "
-               "VALUES('TotalSP', 'lots')");
-     },
-     "key \"TotalSP\""},
-    {"ValueBeyondInt32",
-     [](const std::string& p) {
-       rawExec(p,
-               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO settings "
-               "VALUES('Levels', 4294967296)");
-     },
-     "key \"Levels\""},
     {"FolderInTheWay", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "cannot be read"},
 };
 
@@ -283,6 +271,9 @@ TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
   EXPECT_NE(line.find("moved it to " + aside[0]), std::string::npos) << line;
   EXPECT_NE(line.find("fresh database"), std::string::npos) << line;
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("starts over"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find(fs::path(path_).parent_path().string()), std::string::npos) << notices_[0];
 
   // The fresh store is a normal one from now on.
   auto s = open();
@@ -291,6 +282,67 @@ TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadEntry {
+  const char* name;
+  const char* rows;  // VALUES list of bad rows, beside the good ones
+  int count;
+  const char* described;  // part of the log line
+  friend void PrintTo(const BadEntry& b, std::ostream* os) { *os << b.name; }
+};
+
+const BadEntry kBadEntries[] = {
+    {"Text", "('TotalSP', 'lots')", 1, "\"TotalSP\" holds the text lots"},
+    {"Real", "('TotalSP', 3.5)", 1, "\"TotalSP\" holds the real 3.5"},
+    {"Blob", "('TotalSP', x'00ff')", 1, "\"TotalSP\" holds a blob of 2 bytes"},
+    {"BeyondInt32", "('TotalSP', 4294967296)", 1, "\"TotalSP\" holds the integer 4294967296"},
+    {"BelowInt32", "('TotalSP', -2147483649)", 1, "the integer -2147483649"},
+    {"EmptyText", "('TotalSP', '')", 1, "\"TotalSP\" holds an empty text"},
+    {"NoValue", "('TotalSP', NULL)", 1, "\"TotalSP\" holds no value"},
+    {"BlobKey", "(x'4c6576656c7332', 5)", 1, "\"Levels2\" holds the integer 5"},
+    {"Several", "('TotalSP', 'lots'), ('CartNo', 2.5), ('Mode', x'01'), ('Levels2', 1e12)", 4, "4 entries"},
+};
+
+class BadEntryTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadEntryTest, OnlyTheBadEntriesGoAndACopyOfTheWholeFileIsKept) {
+  fs::create_directories(fs::path(path_).parent_path());
+  // Declared without NOT NULL, as another tool might have made it.
+  rawExec(path_, std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
+                             "INSERT INTO settings VALUES ('Levels', 7), ('LevelIndex', -3), ") +
+                     GetParam().rows);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string original = readFile(path_);
+  const std::map<std::string, int32_t> good{{"LevelIndex", -3}, {"Levels", 7}};
+  {
+    auto s = open();
+    EXPECT_EQ(s->all(), good);
+    EXPECT_FALSE(s->hasKey("TotalSP"));
+    EXPECT_EQ(s->readInt("TotalSP"), 0);
+    s->writeInt("TotalSP", 40);
+  }
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), original) << "the damaged file is kept byte for byte";
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("holds " + std::to_string(GetParam().count) + " entries"), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find(GetParam().described), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find(aside[0]), std::string::npos) << log_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find(std::to_string(GetParam().count) + " saved settings were damaged"), std::string::npos)
+      << notices_[0];
+  EXPECT_NE(notices_[0].find(fs::path(path_).parent_path().string()), std::string::npos) << notices_[0];
+
+  // Repaired in place: the next start finds nothing to report.
+  auto s = open();
+  EXPECT_EQ(s->readInt("TotalSP"), 40);
+  EXPECT_EQ(s->readInt("Levels"), 7);
+  EXPECT_EQ(log_.size(), 1u);
+  EXPECT_EQ(asideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BadEntryTest, ::testing::ValuesIn(kBadEntries),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, RepeatedBadFilesGetDistinctNamesAndNothingIsOverwritten) {
@@ -372,16 +424,58 @@ TEST_F(SqliteStoreTest, MissingFoldersAreCreated) {
   EXPECT_EQ(open()->readInt("Mode"), 1);
 }
 
-TEST_F(SqliteStoreTest, ThrowsNamingThePathWhenNoDatabaseCanBeCreated) {
+TEST_F(SqliteStoreTest, FolderThatCannotBeWrittenKeepsSettingsInMemoryAndRetriesAtEveryCommit) {
+  // A folder whose parent is a plain file cannot be made, even by root.
   writeFile(dir_ + "/plainfile", "x");
-  path_ = dir_ + "/plainfile/settings.db";  // its folder is a file
-  try {
-    open();
-    FAIL() << "expected std::runtime_error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
-  }
+  path_ = dir_ + "/plainfile/data/settings.db";
+  auto s = open();
+  EXPECT_TRUE(s->inMemory());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find(path_), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find("in memory"), std::string::npos) << log_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("Progress will not be kept"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find(dir_ + "/plainfile/data"), std::string::npos) << notices_[0];
+
+  s->writeInt("TotalSP", 120);
+  s->commit();
+  s->commit();
+  EXPECT_EQ(s->pendingChanges(), 1u);
+  EXPECT_EQ(s->readInt("TotalSP"), 120);
+  EXPECT_FALSE(s->lastError().empty());
+  EXPECT_EQ(log_.size(), 1u) << "told once, not every frame";
   EXPECT_EQ(readFile(dir_ + "/plainfile"), "x");
+
+  // The folder becomes writable: the next commit gets through.
+  fs::remove(dir_ + "/plainfile");
+  s->writeInt("Levels", 2);
+  s->commit();
+  EXPECT_FALSE(s->inMemory());
+  EXPECT_EQ(s->pendingChanges(), 0u);
+  EXPECT_EQ(rowsOnDisk(path_), (std::map<std::string, int64_t>{{"Levels", 2}, {"TotalSP", 120}}));
+  ASSERT_EQ(notices_.size(), 2u);
+  EXPECT_NE(notices_[1].find("saved again"), std::string::npos) << notices_[1];
+}
+
+TEST_F(SqliteStoreTest, ChangesThatCannotBeSavedAtCloseAreToldAtTheNextOpen) {
+  open()->writeInt("TotalSP", 10);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto s = open();
+    s->writeInt("TotalSP", 20);
+    s->commitAtExit();
+    EXPECT_EQ(s->pendingChanges(), 1u);
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(fs::exists(SqliteStore::unsavedNotePath(path_)));
+  notices_.clear();
+  EXPECT_EQ(open()->readInt("TotalSP"), 10);
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("last session could not be saved: 1 changes"), std::string::npos) << notices_[0];
+  EXPECT_FALSE(fs::exists(SqliteStore::unsavedNotePath(path_))) << "told once";
 }
 
 // ---- process kill -----------------------------------------------------------
@@ -502,6 +596,106 @@ TEST_F(SqliteStoreTest, KillDuringBusyCommitsNeverLeavesHalfAFrameOrLosesAReport
   }
   EXPECT_TRUE(log_.empty());
 }
+
+// ---- damaged write-ahead log ------------------------------------------------
+
+uint32_t bigEndianAt(const std::string& b, size_t at) {
+  auto u = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + i])); };
+  return u(0) << 24 | u(1) << 16 | u(2) << 8 | u(3);
+}
+
+struct WalDamage {
+  const char* name;
+  int commits;  // frames of ten writes the killed child committed
+  // Changes the log's bytes; returns false to leave it as it is.
+  std::function<bool(std::string& wal)> damage;
+  bool damaged;
+  friend void PrintTo(const WalDamage& d, std::ostream* os) { *os << d.name; }
+};
+
+// Byte `offset` into the page of frame `frame` (from 0) of a log.
+size_t pageByte(const std::string& wal, size_t frame, size_t offset) {
+  const size_t pageSize = bigEndianAt(wal, 8);
+  return 32 + frame * (24 + pageSize) + 24 + offset;
+}
+
+const WalDamage kWalDamages[] = {
+    {"PageInTheMiddle", 30,
+     [](std::string& w) {
+       const size_t frames = (w.size() - 32) / (24 + bigEndianAt(w, 8));
+       w[pageByte(w, frames / 2, 100)] ^= 0x5a;
+       return true;
+     },
+     true},
+    {"HeaderChecksum", 30,
+     [](std::string& w) {
+       w[27] ^= 0x01;
+       return true;
+     },
+     true},
+    {"LastFrame", 30,
+     [](std::string& w) {
+       const size_t frames = (w.size() - 32) / (24 + bigEndianAt(w, 8));
+       w[pageByte(w, frames - 1, 7)] ^= 0x01;
+       return true;
+     },
+     true},
+    // Past a checkpoint the log starts over and the old frames after the new
+    // ones carry another salt: that is how a log ends, not damage.
+    {"OldFramesAfterARestart", 1300, [](std::string&) { return false; }, false},
+};
+
+class WalDamageTest : public SqliteStoreTest, public ::testing::WithParamInterface<WalDamage> {};
+
+TEST_P(WalDamageTest, IsKeptAsideWithTheDatabaseAndTheRestIsRecovered) {
+  const int commits = GetParam().commits;
+  Child c = spawn(path_, [commits](SqliteStore& s, int fd) {
+    for (int32_t frame = 1; frame <= commits; ++frame) {
+      for (int i = 0; i < 10; ++i) s.writeInt(frameKey(i), frame);
+      s.commit();
+    }
+    notify(fd);
+  });
+  ASSERT_TRUE(awaitNotice(c.fd));
+  ASSERT_TRUE(killChild(c));
+  close(c.fd);
+
+  std::string wal = readFile(path_ + "-wal");
+  ASSERT_GT(wal.size(), 32u);
+  if (GetParam().damage(wal)) writeFile(path_ + "-wal", wal);
+  const std::string db = readFile(path_);
+
+  auto s = open();
+  const int32_t stored = s->readInt("k0");
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(s->readInt(frameKey(i)), stored) << "half a frame";
+  if (!GetParam().damaged) {
+    EXPECT_EQ(stored, commits);
+    EXPECT_TRUE(log_.empty()) << log_[0];
+    EXPECT_TRUE(notices_.empty());
+    EXPECT_TRUE(asideFiles().empty());
+    return;
+  }
+  EXPECT_LT(stored, commits) << "SQLite cannot replay past the damage";
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), db) << "the database as it was";
+  EXPECT_EQ(readFile(aside[0] + "-wal"), wal) << "the damaged log as it was";
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("write-ahead log of " + path_ + " is damaged"), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find(aside[0]), std::string::npos) << log_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("The last saves were damaged"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find(fs::path(path_).parent_path().string()), std::string::npos) << notices_[0];
+
+  // From here on the store is a normal one.
+  s->writeInt("k0", 99);
+  s.reset();
+  EXPECT_EQ(open()->readInt("k0"), 99);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, WalDamageTest, ::testing::ValuesIn(kWalDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sc
