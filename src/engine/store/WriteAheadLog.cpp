@@ -56,12 +56,30 @@ WalCheck checkWriteAheadLog(const std::string& walPath) {
     out.what = "its header is damaged";
   }
   const size_t frameBytes = kFrameHeaderBytes + (validPageSize(pageSize) ? pageSize : 0);
+  auto currentRound = [&](size_t at) {
+    return bigEndian(b.data() + at + 8) == bigEndian(b.data() + 16) &&
+           bigEndian(b.data() + at + 12) == bigEndian(b.data() + 20);
+  };
   int frame = 0;
   for (size_t at = kHeaderBytes; !out.damaged && at + frameBytes <= b.size(); at += frameBytes) {
     const unsigned char* f = b.data() + at;
     ++frame;
-    // Another salt: frames of an earlier round of the log, which SQLite ignores as it should.
-    if (bigEndian(f + 8) != bigEndian(b.data() + 16) || bigEndian(f + 12) != bigEndian(b.data() + 20)) return out;
+    if (!currentRound(at)) {
+      // Another salt: frames of an earlier round of the log, which SQLite
+      // ignores as it should; unless the frame continues this round's
+      // checksum (which does not cover the salt) or frames of this round
+      // follow, when the salt itself is damaged.
+      Checksum next = sum;
+      next.add(f, 8);
+      next.add(f + kFrameHeaderBytes, frameBytes - kFrameHeaderBytes);
+      bool ours = next.matches(f + 16);
+      for (size_t later = at + frameBytes; !ours && later + frameBytes <= b.size(); later += frameBytes)
+        ours = currentRound(later);
+      if (!ours) return out;
+      out.damaged = true;
+      out.what = "frame " + std::to_string(frame) + " has a damaged salt";
+      break;
+    }
     sum.add(f, 8);
     sum.add(f + kFrameHeaderBytes, frameBytes - kFrameHeaderBytes);
     if (bigEndian(f) == 0 || !sum.matches(f + 16)) {
@@ -76,8 +94,7 @@ WalCheck checkWriteAheadLog(const std::string& walPath) {
   for (size_t at = kHeaderBytes + static_cast<size_t>(frame) * frameBytes; at + frameBytes <= b.size();
        at += frameBytes) {
     const unsigned char* f = b.data() + at;
-    if (bigEndian(f + 8) != bigEndian(b.data() + 16) || bigEndian(f + 12) != bigEndian(b.data() + 20)) break;
-    if (bigEndian(f + 4) != 0) ++out.lostCommits;
+    if (currentRound(at) && bigEndian(f + 4) != 0) ++out.lostCommits;
   }
   // The damaged frame itself may have been a commit.
   if (frame > 0 && bigEndian(b.data() + kHeaderBytes + static_cast<size_t>(frame - 1) * frameBytes + 4) != 0)

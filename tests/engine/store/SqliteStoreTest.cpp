@@ -627,6 +627,20 @@ const WalDamage kWalDamages[] = {
        return true;
      },
      true},
+    {"FrameSalt", 30,
+     [](std::string& w) {
+       const size_t frames = (w.size() - 32) / (24 + bigEndianAt(w, 8));
+       w[pageByte(w, frames / 2, 0) - 24 + 9] ^= 0x10;  // looks like the end of the log, but frames follow
+       return true;
+     },
+     true},
+    {"LastFrameSalt", 30,
+     [](std::string& w) {
+       const size_t frames = (w.size() - 32) / (24 + bigEndianAt(w, 8));
+       w[pageByte(w, frames - 1, 0) - 24 + 14] ^= 0x01;  // nothing follows, but the checksum runs on
+       return true;
+     },
+     true},
     {"HeaderChecksum", 30,
      [](std::string& w) {
        w[27] ^= 0x01;
