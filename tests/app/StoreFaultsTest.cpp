@@ -45,7 +45,7 @@ void rawExec(const std::string& path, const std::string& sql) {
 
 struct Game {
   pid_t pid = -1;
-  int in = -1;  // the driver's standard input
+  int in = -1;           // the driver's standard input
   std::string out, err;  // files of its standard output and error
 };
 
@@ -73,8 +73,8 @@ class StoreFaultsTest : public ::testing::Test {
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(o, 1);
       dup2(e, 2);
-      execl(SANTA_BINARY, SANTA_BINARY, "--headless", "--assets", assets_.path().c_str(), "--data", data.c_str(),
-            "--scene", "Empty", "--script", "-", static_cast<char*>(nullptr));
+      execl(SANTA_BINARY, SANTA_BINARY, "--headless", "--assets", assets_.path().c_str(), "--data",
+            data.c_str(), "--scene", "Empty", "--script", "-", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[0]);
@@ -158,7 +158,8 @@ TEST_F(StoreFaultsTest, FolderThatCannotBeWrittenStartsInMemoryAndSaysProgressWi
   EXPECT_EQ(run(data, "store TotalSP 5\nframes 3\nstore TotalSP"), 3);
   const auto notices = with("notice");
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0]["notice"], "Progress will not be kept: the data folder " + data + " cannot be written");
+  EXPECT_EQ(notices[0]["notice"],
+            "Progress will not be kept: the data folder " + data + " cannot be written");
   EXPECT_EQ(storeValue("TotalSP"), 5) << "the game goes on with the settings in memory";
   EXPECT_NE(err_.find("1 changes could not be saved to " + data + "/settings.db"), std::string::npos) << err_;
   EXPECT_EQ(readFile(data_ / "plainfile"), "x");
@@ -176,7 +177,8 @@ TEST_F(StoreFaultsTest, QuitWithChangesThatCannotBeWrittenSaysSoExitsNonZeroAndT
   EXPECT_NE(err_.find("1 changes could not be saved"), std::string::npos) << err_;
   const auto during = with("notice");
   ASSERT_EQ(during.size(), 1u);
-  EXPECT_NE(during[0]["notice"].get<std::string>().find("Progress cannot be saved right now"), std::string::npos);
+  EXPECT_NE(during[0]["notice"].get<std::string>().find("Progress cannot be saved right now"),
+            std::string::npos);
 
   EXPECT_EQ(run(data_.path(), "store TotalSP"), 0);
   EXPECT_EQ(storeValue("TotalSP"), 100);

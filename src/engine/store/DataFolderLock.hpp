@@ -11,9 +11,9 @@ namespace sc {
 class DataFolderLock {
  public:
   enum class State {
-    Held,         // this process holds the folder
-    TakenByOther, // another running game holds it
-    Unavailable,  // no lock file can be made there (a folder that cannot be written)
+    Held,          // this process holds the folder
+    TakenByOther,  // another running game holds it
+    Unavailable,   // no lock file can be made there (a folder that cannot be written)
   };
 
   /// Tries to take the folder's lock without waiting.

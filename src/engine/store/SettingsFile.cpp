@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -39,7 +39,6 @@ constexpr int kOpenBusyTimeoutMs = 1000;
 constexpr const char* kBadEntry =
     "typeof(key) <> 'text' OR typeof(value) <> 'integer' OR value NOT BETWEEN -2147483648 AND 2147483647";
 
-
 struct DbHandle {
   sqlite3* db = nullptr;
   DbHandle() = default;
@@ -61,7 +60,6 @@ struct Stmt {
   ~Stmt() { sqlite3_finalize(s); }
 };
 
-
 // Result of examining an existing file.
 struct Probe {
   // BadEntries: a sound file holding some entries that are not settings.
@@ -71,7 +69,6 @@ struct Probe {
   int badEntries = 0;
   SettingsValues values;
 };
-
 
 // Failures that say nothing about the file itself (another process holds it,
 // out of memory): moving the file aside would throw away a sound database.
@@ -222,10 +219,10 @@ void loadEntries(Probe& p, sqlite3* db) {
       continue;
     }
     const std::string type = columnText(st.s, 2), text = columnText(st.s, 1);
-    const std::string what = type == "blob"                   ? "a blob of " + std::to_string(text.size()) + " bytes"
+    const std::string what = type == "blob" ? "a blob of " + std::to_string(text.size()) + " bytes"
                              : type == "text" && text.empty() ? "an empty text"
                              : type == "null"                 ? "no value"
-                                              : "the " + type + " " + text;
+                                                              : "the " + type + " " + text;
     if (p.badEntries++ < 3) bad += std::string(bad.empty() ? "" : ", ") + "\"" + key + "\" holds " + what;
   }
   if (rc != SQLITE_DONE) {
@@ -278,20 +275,17 @@ sqlite3* createFresh(const std::string& path, const std::map<std::string, int32_
   return h.release();
 }
 
-
 // The good entries of a file this process cannot write, read without
 // touching it (its write-ahead log aside); empty when even that fails.
 SettingsValues readOnlyValues(const std::string& path) {
   Probe probe;
   DbHandle h;
   const std::string uri = "file:" + path + "?immutable=1";
-  if (sqlite3_open_v2(uri.c_str(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return {};
+  if (sqlite3_open_v2(uri.c_str(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+    return {};
   examine(probe, h.db);
   return probe.contentsValid ? std::move(probe.values) : SettingsValues{};
 }
-
-
-
 
 // Opens the existing file at `path` and judges it; `aside` gets the copy made
 // of a file with bad entries.
@@ -326,7 +320,8 @@ void openAndProbe(const std::string& path, const SqliteStore::LogLine& logLine, 
 // Removes the entries that are not settings from the open file (its copy is at `aside`).
 void removeBadEntries(const std::string& path, Probe& probe, DbHandle& h, const std::string& aside,
                       const Say& log, const Say& tell) {
-  const std::string remove = std::string("BEGIN IMMEDIATE; DELETE FROM settings WHERE ") + kBadEntry + "; COMMIT";
+  const std::string remove =
+      std::string("BEGIN IMMEDIATE; DELETE FROM settings WHERE ") + kBadEntry + "; COMMIT";
   if (const int rc = exec(h.db, remove.c_str()); rc != SQLITE_OK) {
     exec(h.db, "ROLLBACK");
     throw CannotWrite("settings store: cannot remove the bad entries of " + path + ": " + errorText(h.db, rc),
@@ -356,11 +351,14 @@ void replaceFile(const std::string& path, const SqliteStore::LogLine& logLine, P
                       std::move(probe.values));
   }
   log("settings store: " + path + " " + probe.reason + "; moved it to " + aside +
-      (probe.contentsValid ? " and copied its " + std::to_string(probe.values.size()) + " keys into a fresh database"
-                           : " and started a fresh database"));
+      (probe.contentsValid
+           ? " and copied its " + std::to_string(probe.values.size()) + " keys into a fresh database"
+           : " and started a fresh database"));
   tell(!probe.values.empty()
-           ? "The settings file had to be replaced; your progress was kept and the old file is in " + folderOf(path)
-           : "The saved progress could not be read and starts over; the old file is kept in " + folderOf(path));
+           ? "The settings file had to be replaced; your progress was kept and the old file is in " +
+                 folderOf(path)
+           : "The saved progress could not be read and starts over; the old file is kept in " +
+                 folderOf(path));
 }
 
 }  // namespace
@@ -397,7 +395,8 @@ Connected connectSettingsFile(const std::string& path, const SqliteStore::LogLin
     try {
       aside = copyAside(path);
     } catch (const std::runtime_error& e) {
-      throw CannotWrite(std::string(e.what()) + " (its write-ahead log " + wal.what + ")", readOnlyValues(path));
+      throw CannotWrite(std::string(e.what()) + " (its write-ahead log " + wal.what + ")",
+                        readOnlyValues(path));
     }
   }
 
@@ -408,13 +407,14 @@ Connected connectSettingsFile(const std::string& path, const SqliteStore::LogLin
     throw std::runtime_error("settings store: " + path + " " + probe.reason + "; left it untouched");
   }
   if (wal.damaged) {
-    log("settings store: the write-ahead log of " + path + " is damaged (" + wal.what + "); kept it with the " +
-        "database as they were in " + aside + " and recovered the " + std::to_string(wal.keptCommits) +
-        " commits before the damage; " + std::to_string(wal.lostCommits) + " later commits could not be read");
-    tell(wal.lostCommits > 0 ? "The last saves were damaged and " + std::to_string(wal.lostCommits) +
-                                   " could not be recovered; a copy is kept in " + folderOf(path)
-                             : "The last saves were damaged and have been recovered; a copy is kept in " +
-                                   folderOf(path));
+    log("settings store: the write-ahead log of " + path + " is damaged (" + wal.what +
+        "); kept it with the " + "database as they were in " + aside + " and recovered the " +
+        std::to_string(wal.keptCommits) + " commits before the damage; " + std::to_string(wal.lostCommits) +
+        " later commits could not be read");
+    tell(wal.lostCommits > 0
+             ? "The last saves were damaged and " + std::to_string(wal.lostCommits) +
+                   " could not be recovered; a copy is kept in " + folderOf(path)
+             : "The last saves were damaged and have been recovered; a copy is kept in " + folderOf(path));
   }
   if (probe.verdict == Probe::BadEntries) removeBadEntries(path, probe, h, aside, log, tell);
   if (probe.verdict == Probe::Bad) replaceFile(path, logLine, probe, h, log, tell);

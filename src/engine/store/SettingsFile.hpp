@@ -22,8 +22,8 @@ struct CannotWrite : std::runtime_error {
 };
 
 struct Connected {
-  sqlite3* db = nullptr;   // writable, in WAL mode, with the settings table
-  SettingsValues values;   // its entries
+  sqlite3* db = nullptr;  // writable, in WAL mode, with the settings table
+  SettingsValues values;  // its entries
 };
 
 /// Opens a writable, sound database at `path`, repairing or replacing what is

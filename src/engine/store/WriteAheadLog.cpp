@@ -23,8 +23,9 @@ struct Checksum {
   // SQLite's running checksum over `n` bytes (a multiple of 8).
   void add(const unsigned char* p, size_t n) {
     for (size_t i = 0; i + 8 <= n; i += 8) {
-      const uint32_t a = bigWords ? bigEndian(p + i) : uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 |
-                                                           uint32_t(p[i + 2]) << 16 | uint32_t(p[i + 3]) << 24;
+      const uint32_t a = bigWords ? bigEndian(p + i)
+                                  : uint32_t(p[i]) | uint32_t(p[i + 1]) << 8 | uint32_t(p[i + 2]) << 16 |
+                                        uint32_t(p[i + 3]) << 24;
       const uint32_t b = bigWords ? bigEndian(p + i + 4)
                                   : uint32_t(p[i + 4]) | uint32_t(p[i + 5]) << 8 | uint32_t(p[i + 6]) << 16 |
                                         uint32_t(p[i + 7]) << 24;

@@ -10,9 +10,9 @@ namespace sc {
 
 struct WalCheck {
   bool damaged = false;
-  std::string what;      // where and how it is damaged ("frame 7 fails its checksum")
-  int keptCommits = 0;   // commits SQLite replays (those before the damage)
-  int lostCommits = 0;   // commits after the damage, which SQLite will drop
+  std::string what;     // where and how it is damaged ("frame 7 fails its checksum")
+  int keptCommits = 0;  // commits SQLite replays (those before the damage)
+  int lostCommits = 0;  // commits after the damage, which SQLite will drop
 };
 
 /// Checks the write-ahead log at `walPath`; a missing or empty log is sound.
