@@ -1,6 +1,7 @@
 #include "engine/store/SqliteStore.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,21 @@ namespace {
 
 // The last commit at exit may wait for a lock, in ms; nothing comes after it.
 constexpr int kExitBusyTimeoutMs = 1000;
+
+// Whether the file's folder, or the nearest one above it that exists, can be
+// written now: a few system calls, so a store in memory can ask every frame.
+bool folderWritable(const std::string& path) {
+  std::error_code ec;
+  for (fs::path p = fs::path(path).parent_path(); !p.empty(); p = p.parent_path()) {
+    const fs::file_status st = fs::status(p, ec);
+    if (st.type() == fs::file_type::not_found) {
+      if (p == p.parent_path()) return false;
+      continue;
+    }
+    return fs::is_directory(st) && ::access(p.c_str(), W_OK) == 0;
+  }
+  return ::access(".", W_OK) == 0;
+}
 
 }  // namespace
 
@@ -90,6 +106,11 @@ void SqliteStore::detach() {
 }
 
 bool SqliteStore::reconnect(std::string& error) {
+  // Checking and repairing the file again is the expensive part; only worth it once it can be written.
+  if (!folderWritable(path_)) {
+    error = lastError_;
+    return false;
+  }
   Connected c;
   try {
     c = connectSettingsFile(path_, logLine_, notice_);
