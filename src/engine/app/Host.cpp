@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "engine/ads/AdsCommands.hpp"
 #include "engine/ads/LocalAds.hpp"
@@ -28,6 +29,7 @@
 #include "engine/services/SeededRandom.hpp"
 #include "engine/services/SystemClock.hpp"
 #include "engine/store/DataFolder.hpp"
+#include "engine/store/DataFolderLock.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "engine/window/ScreenCommands.hpp"
 #include "platform/Services.hpp"
@@ -75,8 +77,12 @@ Host::Host(HostOptions options) : options_(std::move(options)), parts_(std::make
   std::error_code ec;
   fs::create_directories(dataDir_, ec);
   dataDir_ = fs::absolute(dataDir_, ec).string();
+  lock_ = DataFolderLock::take(dataDir_);
+  if (folderTaken()) return;  // a second game on the folder must not write to it
   installServices();
 }
+
+bool Host::folderTaken() const { return lock_->state() == DataFolderLock::State::TakenByOther; }
 
 Host::~Host() {
   driver_.reset();
@@ -89,7 +95,11 @@ Host::~Host() {
 void Host::installServices() {
   Parts& p = *parts_;
   p.log = std::make_unique<FileLog>(dataDir_, options_.echoLog);
-  p.store = SqliteStore::open(dataDir_ + "/settings.db", [this](std::string line) { parts_->log->line(line); });
+  if (lock_->state() == DataFolderLock::State::Unavailable)
+    p.log->warning("data folder " + dataDir_ + " cannot be locked against a second game (" + lock_->error() + ")");
+  p.store = SqliteStore::open(
+      dataDir_ + "/settings.db", [this](std::string line) { parts_->log->line(line); },
+      [this](std::string text) { tell(text); });
   LocalTime start = SystemClock().now();
   p.clock = std::make_unique<ManualClock>(start);
   p.analytics = std::make_unique<JsonAnalytics>(dataDir_, *p.clock, p.log.get());
@@ -156,9 +166,32 @@ void Host::frame(float dt) {
   parts_->runtime->frame(dt);
   parts_->ads->update(parts_->runtime->gameTime());
   parts_->clock->advance(dt);
+  deliverNotices();
 }
 
-int Host::run() { return options_.headless ? runHeadless() : runWindowed(); }
+void Host::tell(const std::string& text) { notices_.push_back(text); }
+
+void Host::deliverNotices() {
+  for (const std::string& text : std::exchange(notices_, {})) {
+    parts_->log->line("notice: " + text);
+    emitEvent(nlohmann::json::object({{"notice", text}}));
+    if (showNotice_) showNotice_(text);
+  }
+}
+
+int Host::finishStore(int status) {
+  SqliteStore& store = *parts_->store;
+  store.commitAtExit();
+  if (store.pendingChanges() == 0) return status;
+  std::cerr << "santa-cart: " << store.pendingChanges() << " changes could not be saved to " << store.path() << " ("
+            << store.lastError() << "); they are lost\n";
+  return status == 0 ? 3 : status;
+}
+
+int Host::run() {
+  if (folderTaken()) return refuseTakenFolder();
+  return options_.headless ? runHeadless() : runWindowed();
+}
 
 bool Host::loadFirstScene(std::ostream& err) {
   if (options_.scene == "none") return true;
@@ -198,6 +231,7 @@ bool Host::runScriptOption(Driver& driver, int& status) {
 
 int Host::runHeadless() {
   Driver& driver = makeDriver(std::cout);
+  deliverNotices();
   if (!loadFirstScene(std::cerr)) return 1;
   int status = 0;
   if (!options_.script.empty()) {
@@ -208,8 +242,7 @@ int Host::runHeadless() {
     for (long i = 0; (frames < 0 || i < frames) && !quitRequested(); ++i) frame(dt);
     if (quitRequested()) status = quitCode();
   }
-  commitStore();
-  return status;
+  return finishStore(status);
 }
 
 }  // namespace sc

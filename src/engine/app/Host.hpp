@@ -9,6 +9,7 @@
 #include <optional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/AppServices.hpp"
 
@@ -31,6 +32,7 @@ class DrivingInput;
 class LocalAds;
 class DesktopAndroid;
 class Autopilot;
+class DataFolderLock;
 
 struct HostOptions {
   bool headless = true;
@@ -58,8 +60,12 @@ class Host {
   explicit Host(HostOptions options);
   ~Host();
 
-  /// Runs the game to its end; returns the process exit status.
+  /// Runs the game to its end; returns the process exit status (2 without
+  /// running when another game holds the data folder, 3 when changes could
+  /// not be saved at the end).
   int run();
+  /// Whether another running game holds the data folder (nothing is then built or written).
+  bool folderTaken() const;
 
   Runtime& runtime();
   const HostOptions& options() const { return options_; }
@@ -95,6 +101,11 @@ class Host {
   Driver& makeDriver(std::ostream& out);
   /// Loads the first scene of the options; false (reported on `err`) when it fails.
   bool loadFirstScene(std::ostream& err);
+  /// Tells the player `text` (queued until it can be shown): a log line, a
+  /// {"notice"} driver line and, in a window, the on-screen notice.
+  void tell(const std::string& text);
+  /// Shows the queued notices; called when a driver or window is ready and after every frame.
+  void deliverNotices();
   /// Adds commands of other engine parts to a new driver.
   void setDriverExtension(std::function<void(Driver&)> f) { driverExtension_ = std::move(f); }
 
@@ -105,9 +116,16 @@ class Host {
   bool runScriptOption(Driver& driver, int& status);
   int runWindowed();
   void installServices();
+  /// Says that another game holds the data folder (in a window too); returns 2.
+  int refuseTakenFolder();
+  /// The last commit; changes that could not be saved are reported and make `status` 3.
+  int finishStore(int status);
 
   HostOptions options_;
   std::string assetsDir_, dataDir_;
+  std::unique_ptr<DataFolderLock> lock_;  // outlives every part that writes to the folder
+  std::vector<std::string> notices_;      // told but not shown yet
+  std::function<void(const std::string&)> showNotice_;  // the window's notice, while it is open
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<Driver> driver_;

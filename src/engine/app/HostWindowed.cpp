@@ -1,5 +1,7 @@
 // The windowed run: a window with its GL renderer, SDL audio and input take
 // the place of the headless screen and audio for as long as it lasts.
+#include <SDL.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "engine/physics/DrivingInput.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/store/DataFolderLock.hpp"
 #include "engine/window/FrameLog.hpp"
 #include "engine/window/GlScreen.hpp"
 #include "engine/window/InputRouter.hpp"
@@ -46,7 +49,22 @@ struct ServiceSwap {
   }
 };
 
+// How long a notice stays at the top of the window, in seconds (it then fades for 1 s).
+constexpr int kNoticeSeconds = 4;
+// Notices about the player's progress stay longer: they are read once, at start.
+constexpr int kStoreNoticeSeconds = 8;
+
 }  // namespace
+
+int Host::refuseTakenFolder() {
+  std::string text = "Santa Cart is already running on the data folder " + dataDir_;
+  if (lock_->holder() > 0) text += " (process " + std::to_string(lock_->holder()) + ")";
+  text += ". Close it first, or start this one with --data and another folder.";
+  std::cerr << "santa-cart: " << text << "\n";
+  // A player who started the game from a menu sees no terminal: the window shows it.
+  if (!options_.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Santa Cart", text.c_str(), nullptr);
+  return 2;
+}
 
 int Host::runWindowed() {
   WindowOptions wo;
@@ -104,10 +122,15 @@ int Host::runWindowed() {
 
   std::string notice;
   Clock::time_point noticeUntil{};
-  auto say = [&](const std::string& text) {
+  auto say = [&](const std::string& text, int seconds = kNoticeSeconds) {
     notice = text;
-    noticeUntil = Clock::now() + std::chrono::seconds(4);
+    noticeUntil = Clock::now() + std::chrono::seconds(seconds);
   };
+  showNotice_ = [&say](const std::string& text) { say(text, kStoreNoticeSeconds); };
+  struct NoticeOff {
+    std::function<void(const std::string&)>& show;
+    ~NoticeOff() { show = nullptr; }
+  } noticeOff{showNotice_};
   InputRouter::Hooks hooks;
   hooks.quit = [] { sc::app().quit(0); };
   Sound click;
@@ -169,13 +192,15 @@ int Host::runWindowed() {
   if (!options_.script.empty()) {
     Driver& driver = makeDriver(std::cout);
     registerWindowCommands(driver, *window, *renderer, router);
+    deliverNotices();
     if (!loadFirstScene(std::cerr)) return 1;
     if (!runScriptOption(driver, status)) {
       driver_.reset();
       return 2;
     }
-  } else if (!loadFirstScene(std::cerr)) {
-    return 1;
+  } else {
+    deliverNotices();
+    if (!loadFirstScene(std::cerr)) return 1;
   }
 
   // The game goes on for the player until it or the window asks to quit.
@@ -196,7 +221,7 @@ int Host::runWindowed() {
     }
   }
   if (quitRequested()) status = quitCode();
-  commitStore();
+  status = finishStore(status);
   driver_.reset();
   return status;
 }

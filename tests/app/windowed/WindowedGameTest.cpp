@@ -1,6 +1,7 @@
 // The game in a real window (Xvfb, Mesa's software renderer), played through
 // its script as a person would: by window points, keys and touches.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -283,6 +284,39 @@ TEST_F(WindowedGameTest, F12SavesAScreenshotIntoTheDataFolderAndSaysWhere) {
   std::ifstream log(data / "santa-cart.log");
   std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("screenshot saved to " + png), std::string::npos);
+}
+
+TEST_F(WindowedGameTest, DamagedSettingsAreToldInABandAtTheTopThatLeavesTheRestOfTheScreen) {
+  // A value that is not an integer: the entry is reset at start and the player is told.
+  {
+    auto g = start();
+    g->send("store TotalSP 7");
+    g->send("quit 0");
+    ASSERT_EQ(g->finish(), 0);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &db), SQLITE_OK);
+  const int rc = sqlite3_exec(db, "UPDATE settings SET value = 2.5 WHERE key = 'TotalSP'", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK);
+  auto shoot = [&](const std::string& name, nlohmann::json& notice, double wait) {
+    auto g = start();
+    notice = g->ask("run 0.1", "notice", wait);
+    std::string shot = data / name;
+    g->ask("shot " + shot, "shot");
+    g->send("quit 0");
+    EXPECT_EQ(g->finish(), 0);
+    return readPng(shot);
+  };
+  nlohmann::json told, quiet;
+  Png with = shoot("told.png", told, 20);
+  ASSERT_TRUE(told.contains("notice")) << "no notice line in the window";
+  EXPECT_EQ(told["notice"], "1 saved settings were damaged and were reset; a copy is kept in " + data.path());
+  Png without = shoot("quiet.png", quiet, 2);  // repaired: the second start has nothing to tell
+  EXPECT_FALSE(quiet.contains("notice"));
+  // The band at the top centre is drawn; the lower half of the screen is untouched by it.
+  EXPECT_GT(distance(with.mean(400, 45, 880, 75), without.mean(400, 45, 880, 75)), 20);
+  EXPECT_LT(distance(with.mean(0, 360, 1280, 720), without.mean(0, 360, 1280, 720)), 2);
 }
 
 TEST_F(WindowedGameTest, TheGameGoesOnWhenTheScriptEndsWithoutQuit) {

@@ -1,10 +1,7 @@
 #include "engine/store/SqliteStore.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,62 +16,10 @@
 #include <string>
 #include <vector>
 
-namespace sc {
+#include "engine/store/StoreFixture.hpp"
+
+namespace sc::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Runs SQL on the file through a connection of its own.
-void rawExec(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  const std::string msg = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << msg;
-}
-
-class SqliteStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "santa-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/data/settings.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::unique_ptr<SqliteStore> open() {
-    return SqliteStore::open(path_, [this](std::string line) { log_.push_back(std::move(line)); });
-  }
-
-  // Databases moved aside ("settings.db.corrupt-..."), without SQLite's sidecar files.
-  std::vector<std::string> asideFiles() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path())) {
-      const std::string name = e.path().filename().string();
-      const bool sidecar = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-      if (name.starts_with("settings.db.corrupt-") && !sidecar) out.push_back(e.path().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
-  std::string dir_, path_;
-  std::vector<std::string> log_;
-};
 
 TEST_F(SqliteStoreTest, KeysAndValuesKeepTheirExactFormAcrossReopen) {
   const std::vector<std::pair<std::string, int32_t>> entries = {
@@ -239,20 +184,6 @@ const BadFile kBadFiles[] = {
     {"WrongColumns",
      [](const std::string& p) { rawExec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT)"); },
      "settings columns: key TEXT, value TEXT"},
-    {"TextValue",
-     [](const std::string& p) {
-       rawExec(p,
-               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO settings "
-               "VALUES('TotalSP', 'lots')");
-     },
-     "key \"TotalSP\""},
-    {"ValueBeyondInt32",
-     [](const std::string& p) {
-       rawExec(p,
-               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO settings "
-               "VALUES('Levels', 4294967296)");
-     },
-     "key \"Levels\""},
     {"FolderInTheWay", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "cannot be read"},
 };
 
@@ -283,6 +214,9 @@ TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreStarts) {
   EXPECT_NE(line.find(GetParam().reason), std::string::npos) << line;
   EXPECT_NE(line.find("moved it to " + aside[0]), std::string::npos) << line;
   EXPECT_NE(line.find("fresh database"), std::string::npos) << line;
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("starts over"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find(fs::path(path_).parent_path().string()), std::string::npos) << notices_[0];
 
   // The fresh store is a normal one from now on.
   auto s = open();
@@ -291,6 +225,67 @@ TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadEntry {
+  const char* name;
+  const char* rows;  // VALUES list of bad rows, beside the good ones
+  int count;
+  const char* described;  // part of the log line
+  friend void PrintTo(const BadEntry& b, std::ostream* os) { *os << b.name; }
+};
+
+const BadEntry kBadEntries[] = {
+    {"Text", "('TotalSP', 'lots')", 1, "\"TotalSP\" holds the text lots"},
+    {"Real", "('TotalSP', 3.5)", 1, "\"TotalSP\" holds the real 3.5"},
+    {"Blob", "('TotalSP', x'00ff')", 1, "\"TotalSP\" holds a blob of 2 bytes"},
+    {"BeyondInt32", "('TotalSP', 4294967296)", 1, "\"TotalSP\" holds the integer 4294967296"},
+    {"BelowInt32", "('TotalSP', -2147483649)", 1, "the integer -2147483649"},
+    {"EmptyText", "('TotalSP', '')", 1, "\"TotalSP\" holds an empty text"},
+    {"NoValue", "('TotalSP', NULL)", 1, "\"TotalSP\" holds no value"},
+    {"BlobKey", "(x'4c6576656c7332', 5)", 1, "\"Levels2\" holds the integer 5"},
+    {"Several", "('TotalSP', 'lots'), ('CartNo', 2.5), ('Mode', x'01'), ('Levels2', 1e12)", 4, "4 entries"},
+};
+
+class BadEntryTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadEntryTest, OnlyTheBadEntriesGoAndACopyOfTheWholeFileIsKept) {
+  fs::create_directories(fs::path(path_).parent_path());
+  // Declared without NOT NULL, as another tool might have made it.
+  rawExec(path_, std::string("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
+                             "INSERT INTO settings VALUES ('Levels', 7), ('LevelIndex', -3), ") +
+                     GetParam().rows);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string original = readFile(path_);
+  const std::map<std::string, int32_t> good{{"LevelIndex", -3}, {"Levels", 7}};
+  {
+    auto s = open();
+    EXPECT_EQ(s->all(), good);
+    EXPECT_FALSE(s->hasKey("TotalSP"));
+    EXPECT_EQ(s->readInt("TotalSP"), 0);
+    s->writeInt("TotalSP", 40);
+  }
+  const auto aside = asideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), original) << "the damaged file is kept byte for byte";
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("holds " + std::to_string(GetParam().count) + " entries"), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find(GetParam().described), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find(aside[0]), std::string::npos) << log_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find(std::to_string(GetParam().count) + " saved settings were damaged"), std::string::npos)
+      << notices_[0];
+  EXPECT_NE(notices_[0].find(fs::path(path_).parent_path().string()), std::string::npos) << notices_[0];
+
+  // Repaired in place: the next start finds nothing to report.
+  auto s = open();
+  EXPECT_EQ(s->readInt("TotalSP"), 40);
+  EXPECT_EQ(s->readInt("Levels"), 7);
+  EXPECT_EQ(log_.size(), 1u);
+  EXPECT_EQ(asideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, BadEntryTest, ::testing::ValuesIn(kBadEntries),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, RepeatedBadFilesGetDistinctNamesAndNothingIsOverwritten) {
@@ -372,136 +367,60 @@ TEST_F(SqliteStoreTest, MissingFoldersAreCreated) {
   EXPECT_EQ(open()->readInt("Mode"), 1);
 }
 
-TEST_F(SqliteStoreTest, ThrowsNamingThePathWhenNoDatabaseCanBeCreated) {
+TEST_F(SqliteStoreTest, FolderThatCannotBeWrittenKeepsSettingsInMemoryAndRetriesAtEveryCommit) {
+  // A folder whose parent is a plain file cannot be made, even by root.
   writeFile(dir_ + "/plainfile", "x");
-  path_ = dir_ + "/plainfile/settings.db";  // its folder is a file
-  try {
-    open();
-    FAIL() << "expected std::runtime_error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(path_), std::string::npos) << e.what();
-  }
+  path_ = dir_ + "/plainfile/data/settings.db";
+  auto s = open();
+  EXPECT_TRUE(s->inMemory());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find(path_), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find("in memory"), std::string::npos) << log_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("Progress will not be kept"), std::string::npos) << notices_[0];
+  EXPECT_NE(notices_[0].find(dir_ + "/plainfile/data"), std::string::npos) << notices_[0];
+
+  s->writeInt("TotalSP", 120);
+  s->commit();
+  s->commit();
+  EXPECT_EQ(s->pendingChanges(), 1u);
+  EXPECT_EQ(s->readInt("TotalSP"), 120);
+  EXPECT_FALSE(s->lastError().empty());
+  EXPECT_EQ(log_.size(), 1u) << "told once, not every frame";
   EXPECT_EQ(readFile(dir_ + "/plainfile"), "x");
+
+  // The folder becomes writable: the next commit gets through.
+  fs::remove(dir_ + "/plainfile");
+  s->writeInt("Levels", 2);
+  s->commit();
+  EXPECT_FALSE(s->inMemory());
+  EXPECT_EQ(s->pendingChanges(), 0u);
+  EXPECT_EQ(rowsOnDisk(path_), (std::map<std::string, int64_t>{{"Levels", 2}, {"TotalSP", 120}}));
+  ASSERT_EQ(notices_.size(), 2u);
+  EXPECT_NE(notices_[1].find("saved again"), std::string::npos) << notices_[1];
 }
 
-// ---- process kill -----------------------------------------------------------
-
-// Runs `body` in a forked child with its own store at `path`. `body` reports
-// through the pipe; the child then waits to be killed. Returns the pipe's
-// read end and the child's pid.
-struct Child {
-  pid_t pid = -1;
-  int fd = -1;
-};
-
-Child spawn(const std::string& path, const std::function<void(SqliteStore&, int fd)>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    try {
-      auto s = SqliteStore::open(path, {});
-      body(*s, fds[1]);
-      for (;;) pause();  // the store's destructor must never run: the kill is the point
-    } catch (...) {
-    }
-    _exit(3);
-  }
-  close(fds[1]);
-  return {pid, fds[0]};
-}
-
-// Kills the child with SIGKILL and reaps it; false if it had already exited.
-bool killChild(Child& c) {
-  kill(c.pid, SIGKILL);
-  int status = 0;
-  waitpid(c.pid, &status, 0);
-  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-void notify(int fd) {
-  const char b = 'k';
-  if (write(fd, &b, 1) != 1) _exit(4);
-}
-
-bool awaitNotice(int fd) {
-  char b = 0;
-  return read(fd, &b, 1) == 1;
-}
-
-std::string frameKey(int i) { return "k" + std::to_string(i); }
-
-TEST_F(SqliteStoreTest, KillAfterCommitKeepsCommittedFramesAndLosesTheOpenOne) {
-  Child c = spawn(path_, [](SqliteStore& s, int fd) {
-    s.writeInt("TotalSP", 500);
-    s.writeInt("Levels", 2);
-    s.commit();
-    s.writeInt("Mode", 1);
-    s.commit();
-    // A frame in progress: its writes are only in memory.
-    s.writeInt("TotalSP", 9999);
-    s.writeInt("CartNo", 4);
-    notify(fd);
-  });
-  ASSERT_TRUE(awaitNotice(c.fd)) << "child failed before reaching the kill point";
-  ASSERT_TRUE(killChild(c));
-  close(c.fd);
-
-  auto s = open();
-  EXPECT_EQ(s->all(), (std::map<std::string, int32_t>{{"Levels", 2}, {"Mode", 1}, {"TotalSP", 500}}));
-}
-
-TEST_F(SqliteStoreTest, KillInTheMiddleOfAFramesWritesKeepsNoneOfThem) {
-  Child c = spawn(path_, [](SqliteStore& s, int fd) {
-    for (int i = 0; i < 10; ++i) s.writeInt(frameKey(i), 1);
-    s.commit();
-    for (int i = 0; i < 5; ++i) s.writeInt(frameKey(i), 2);
-    s.writeInt("new", 2);
-    notify(fd);  // killed here, halfway through the second frame's writes
-  });
-  ASSERT_TRUE(awaitNotice(c.fd));
-  ASSERT_TRUE(killChild(c));
-  close(c.fd);
-
-  auto s = open();
-  EXPECT_FALSE(s->hasKey("new"));
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(s->readInt(frameKey(i)), 1) << frameKey(i);
-}
-
-TEST_F(SqliteStoreTest, KillDuringBusyCommitsNeverLeavesHalfAFrameOrLosesAReportedCommit) {
-  // The child commits frames of ten writes as fast as it can and reports each
-  // frame number once its commit returned; the kill lands at an arbitrary point,
-  // usually inside a commit.
-  int32_t lastSeen = 0;
-  for (int round = 0; round < 6; ++round) {
-    Child c = spawn(path_, [](SqliteStore& s, int fd) {
-      for (int32_t frame = s.readInt("k0") + 1;; ++frame) {
-        for (int i = 0; i < 10; ++i) s.writeInt(frameKey(i), frame);
-        s.commit();
-        if (write(fd, &frame, sizeof frame) != sizeof frame) _exit(4);
-      }
-    });
-    const int wanted = 40 + round * 53;
-    int32_t reported = lastSeen, frame = 0;
-    for (int got = 0; got < wanted && read(c.fd, &frame, sizeof frame) == sizeof frame; ++got)
-      reported = frame;
-    ASSERT_TRUE(killChild(c)) << "child stopped on its own in round " << round;
-    while (read(c.fd, &frame, sizeof frame) == sizeof frame)
-      reported = frame;  // drain what was sent before the kill
-    close(c.fd);
-    ASSERT_GT(reported, lastSeen) << "round " << round;
-
+TEST_F(SqliteStoreTest, ChangesThatCannotBeSavedAtCloseAreToldAtTheNextOpen) {
+  open()->writeInt("TotalSP", 10);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
     auto s = open();
-    const int32_t stored = s->readInt("k0");
-    for (int i = 1; i < 10; ++i)
-      ASSERT_EQ(s->readInt(frameKey(i)), stored) << "half a frame in round " << round;
-    EXPECT_GE(stored, reported) << "a commit that returned was lost";
-    EXPECT_LE(stored, reported + 1);
-    lastSeen = stored;
+    s->writeInt("TotalSP", 20);
+    s->commitAtExit();
+    EXPECT_EQ(s->pendingChanges(), 1u);
   }
-  EXPECT_TRUE(log_.empty());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(fs::exists(SqliteStore::unsavedNotePath(path_)));
+  notices_.clear();
+  EXPECT_EQ(open()->readInt("TotalSP"), 10);
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("last session could not be saved: 1 changes"), std::string::npos) << notices_[0];
+  EXPECT_FALSE(fs::exists(SqliteStore::unsavedNotePath(path_))) << "told once";
 }
+
 
 }  // namespace
-}  // namespace sc
+}  // namespace sc::test

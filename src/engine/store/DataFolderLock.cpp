@@ -1,0 +1,44 @@
+#include "engine/store/DataFolderLock.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace sc {
+
+std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& folder) {
+  std::unique_ptr<DataFolderLock> lock(new DataFolderLock);
+  lock->path_ = folder + "/santa-cart.lock";
+  // Opening an existing lock file writes nothing: a second game leaves the folder as it was.
+  lock->fd_ = ::open(lock->path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock->fd_ < 0) lock->fd_ = ::open(lock->path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock->fd_ < 0) {
+    lock->error_ = std::strerror(errno);
+    return lock;
+  }
+  if (::flock(lock->fd_, LOCK_EX | LOCK_NB) != 0) {
+    lock->state_ = errno == EWOULDBLOCK ? State::TakenByOther : State::Unavailable;
+    lock->error_ = std::strerror(errno);
+    char buf[32] = {};
+    if (::pread(lock->fd_, buf, sizeof buf - 1, 0) > 0) lock->holder_ = std::strtol(buf, nullptr, 10);
+    return lock;
+  }
+  lock->state_ = State::Held;
+  // The holder's id, for the message a second game shows.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  // A read-only lock file still locks; only the id is then missing.
+  if (::ftruncate(lock->fd_, 0) != 0 || ::pwrite(lock->fd_, pid.data(), pid.size(), 0) < 0)
+    lock->error_ = std::strerror(errno);
+  return lock;
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace sc
