@@ -64,20 +64,14 @@ class ButtonCode : public sc::Component, public LevelController {
   void onFirstRun() override;
   void everyFrame() override;
 
-  // ---- level controller seen by the call, countdown and route ---------------
+  // ---- the level controller the call, countdown and route report to (LevelController) ----
   bool levelRunning() const override { return OnlyOnce; }
   sc::SceneObject* callPanel() const override { return callpanel; }
-  /// The cart being driven: the current vehicle's object.
-  sc::SceneObject* drivenCart() const override;
-  /// Shows (true) or hides (false) the call panel.
+  sc::SceneObject* drivenCart() const override;  // the current vehicle's object
   void CallPanelStatus(bool status) override;
-  /// Shows or hides the loading panel.
   void LoadingPanelStatus(bool stats) override;
-  /// Shows the timer display and the countdown object.
   void DisplayTime() override;
-  /// Completes a running level: panel, progress, rewards and coins.
-  void ShowLevelCompleted() override;
-  /// Fails a running level: the failure panel.
+  void ShowLevelCompleted() override;  // panel, progress, rewards and coins; held while paused
   void ShowLevelFailed() override;
 
   // ---- bound to the gameplay canvas ----------------------------------------------

@@ -60,6 +60,36 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
   return root;
 }
 
+// A level object with the call (its beacon at `beaconPath` shows while the phone rings) and the view
+// that looks over the start toward the delivery house before the call.
+json callLevelObject(const std::string& name, const Route& r, const TownPlan& town, const std::string& beaconPath) {
+  json lv = object(name);
+  lv["active"] = false;
+  addComponent(lv, {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", beaconPath}});
+  P2 dir = r.deliveryAt - r.start;
+  dir = dir * (1 / length(dir));
+  P2 cam = r.start - dir * 30;
+  json mc = object("MapCamera", {cam.x, town.groundY + 42, cam.z}, {48, headingOf(dir), 0});
+  addComponent(mc, {{"type", "ViewCamera"}, {"fieldOfView", 58}, {"priority", 5}, {"farPlane", 400}});
+  addChild(lv, mc);
+  return lv;
+}
+
+// A guidance arrow that turns toward the current checkpoint; flat, so that it reads from the chase camera.
+json guideArrow(const std::string& name) {
+  json a = object(name);
+  a["active"] = false;
+  addComponent(a, {{"type", "ArrowRotation"}});
+  addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
+  addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
+  return a;
+}
+
+// The arrows ride above the cart, ahead of it.
+void followTheCart(json& arrows) {
+  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
+}
+
 }  // namespace
 
 void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts, std::vector<json>& objects) {
@@ -68,17 +98,7 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
   for (auto& c : carts) cartList.push_back(c);
   for (auto& r : levels.delivery) {
     std::string n = std::to_string(r.level);
-    json lv = object("Level" + n);
-    lv["active"] = false;
-    addComponent(lv, {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", "/Beacons/Delivery" + n}});
-    // Before the call the view looks over the start toward the delivery house.
-    P2 dir = r.deliveryAt - r.start;
-    dir = dir * (1 / length(dir));
-    P2 cam = r.start - dir * 30;
-    json mc = object("MapCamera", {cam.x, town.groundY + 42, cam.z}, {48, headingOf(dir), 0});
-    addComponent(mc, {{"type", "ViewCamera"}, {"fieldOfView", 58}, {"priority", 5}, {"farPlane", 400}});
-    addChild(lv, mc);
-    addChild(dl, lv);
+    addChild(dl, callLevelObject("Level" + n, r, town, "/Beacons/Delivery" + n));
     json b = beacon("Delivery" + n, r.deliveryAt, town.groundY);
     b["active"] = false;
     addChild(beacons, b);
@@ -118,17 +138,11 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
   json guide = object("GuideArrows");
   json arrows = json::array({nullptr});
   for (int k = 1; k <= 20; ++k) {
-    json a = object("Arrow" + std::to_string(k));
-    a["active"] = false;
-    addComponent(a, {{"type", "ArrowRotation"}});
-    // Flat, so that it reads as an arrow from the chase camera above and behind.
-    addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
-    addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
-    addChild(guide, a);
+    addChild(guide, guideArrow("Arrow" + std::to_string(k)));
     arrows.push_back("./Arrow" + std::to_string(k));
   }
   addComponent(guide, {{"type", "ArrowDirection"}, {"Arrows", arrows}});
-  addComponent(guide, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  followTheCart(guide);
   objects.push_back(guide);
 }
 
@@ -153,16 +167,7 @@ void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town, con
   for (size_t i = 0; i < routes.size(); ++i) {
     const Route& r = *routes[i];
     std::string n = std::to_string(i);
-    json lv = object("Level" + n);
-    lv["active"] = false;
-    addComponent(lv, {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", "/VariantBeacons/Beacon" + n}});
-    P2 dir = r.deliveryAt - r.start;
-    dir = dir * (1 / length(dir));
-    P2 cam = r.start - dir * 30;
-    json mc = object("MapCamera", {cam.x, town.groundY + 42, cam.z}, {48, headingOf(dir), 0});
-    addComponent(mc, {{"type", "ViewCamera"}, {"fieldOfView", 58}, {"priority", 5}, {"farPlane", 400}});
-    addChild(lv, mc);
-    addChild(lvs, lv);
+    addChild(lvs, callLevelObject("Level" + n, r, town, "/VariantBeacons/Beacon" + n));
     json b = beacon("Beacon" + n, r.deliveryAt, town.groundY);
     b["active"] = false;
     addChild(beacons, b);
@@ -176,14 +181,9 @@ void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town, con
     addComponent(bow, animation("bob"));
     addChild(g, bow);
     addChild(gifts, g);
-    json a = object("Arrow" + n);
-    a["active"] = false;
-    addComponent(a, {{"type", "ArrowRotation"}});
-    addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
-    addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
-    addChild(guide, a);
+    addChild(guide, guideArrow("Arrow" + n));
   }
-  addComponent(guide, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  followTheCart(guide);
   objects.push_back(lvs);
   for (size_t i = 0; i < routes.size(); ++i) {
     json route = routeObject(*routes[i], town, carts);
