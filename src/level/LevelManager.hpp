@@ -15,6 +15,8 @@
 #include "platform/TextLabel.hpp"
 #include "platform/Vehicle.hpp"
 
+class LevelPlayScript;
+
 class LevelManager : public sc::Component {
   SC_COMPONENT(LevelManager)
  public:
@@ -132,5 +134,10 @@ class LevelManager : public sc::Component {
   static int32_t timeRewardFor(int32_t n);
 
  private:
-  sc::SceneObject* deliveryLevel() const;
+  sc::SceneObject* selectedCart() const;
+  LevelPlayScript* deliveryCall() const;
+  /// Marks a scene load as pending; false when one already is (the press does nothing).
+  bool beginLeaving();
+
+  bool leaving_ = false;  // a panel button has begun leaving the scene
 };

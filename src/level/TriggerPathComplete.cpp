@@ -4,6 +4,7 @@
 #include "platform/AnimationController.hpp"
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
 #include "platform/Vehicle.hpp"
@@ -16,7 +17,7 @@ constexpr float kPanelDelay = 2.0f;     // s from the delivery to the completion
 }  // namespace
 
 sc::SceneObject* TriggerPathComplete::selectedCart() const {
-  return Carts[static_cast<size_t>(sc::store().readInt("CartNo"))];
+  return sc::entry(Carts, sc::storedOr("CartNo", 0, 6, 0), "CartNo");
 }
 
 void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
@@ -25,14 +26,17 @@ void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
   // Switching the volume off makes the delivery fire once.
   object()->find<sc::BoxVolume>()->setEnabled(false);
   scheduleRepeating("walkboy", kWalkStep, kWalkStep);
-  selectedCart()->find<sc::Vehicle>()->body()->setLinearDrag(kStopDrag);
+  if (sc::SceneObject* cart = selectedCart())
+    if (sc::Vehicle* vehicle = cart->find<sc::Vehicle>()) vehicle->body()->setLinearDrag(kStopDrag);
   LevelManager::Instance->jingel();
   schedule("Activate_Panel", kPanelDelay);
 }
 
 void TriggerPathComplete::walkboy() {
+  sc::SceneObject* selected = selectedCart();
+  if (!selected) return;
   sc::Transform& child = Boy->object()->transform();
-  sc::Vec3 cart = selectedCart()->transform().position();
+  sc::Vec3 cart = selected->transform().position();
   child.setPosition(sc::moveTowards(child.position(), cart, sc::time().frameTime()));
   if (glm::length(child.position() - cart) < kArrival) {
     cancelScheduled("walkboy");

@@ -204,6 +204,7 @@ TEST_F(LevelOutcomeTest, RestartAndMenuLeaveTheStoreAlone) {
   lm().Restart();
   EXPECT_FLOAT_EQ(rt.timeScale(), 1.0f);
   EXPECT_EQ(scenes.loads, std::vector<std::string>{"Scene_1"});
+  startLevel(2, 9);  // a fresh scene: the one being left takes no second way out
   lm().MainMenu();
   run(1.1);
   EXPECT_EQ(scenes.loads, (std::vector<std::string>{"Scene_1", "MainMenu"}));
