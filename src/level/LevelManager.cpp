@@ -38,11 +38,6 @@ void addToStored(const char* key, int64_t amount) {
   sc::store().writeInt(key, sc::saturatingAdd(sc::store().readInt(key), amount));
 }
 
-void setShown(sc::SceneObject* o, bool on) {
-  if (o) o->setShown(on);
-}
-void show(sc::SceneObject* o) { setShown(o, true); }
-void hide(sc::SceneObject* o) { setShown(o, false); }
 void setText(sc::TextLabel* label, int64_t value) {
   if (label) label->text = std::to_string(value);
 }

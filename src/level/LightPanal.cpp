@@ -17,6 +17,12 @@ void LightPanal::onFirstRun() {
 }
 
 void LightPanal::flipAndAdvance(int32_t& cursor) {
+  // A cursor outside the lights (set so by the scene) starts the chase over.
+  if (!sc::inRange(cursor, LightsChili.size())) {
+    sc::warnBadIndex("LightsChili", cursor, LightsChili.size());
+    cursor = 0;
+    return;
+  }
   if (sc::SceneObject* light = sc::entry(LightsChili, cursor, "LightsChili")) light->setShown(!light->shownSelf());
   cursor = cursor == static_cast<int32_t>(LightsChili.size()) - 1 ? 0 : cursor + 1;
 }

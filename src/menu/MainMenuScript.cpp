@@ -20,12 +20,6 @@ int32_t MainMenuScript::RewardedVideo = 0;
 
 namespace {
 
-void show(sc::SceneObject* o) {
-  if (o) o->show();
-}
-void hide(sc::SceneObject* o) {
-  if (o) o->hide();
-}
 // A stored progress value below 0 reads as 0 (only the first button open); above, each reader bounds it.
 int32_t progressOf(const char* key) { return sc::storedOr(key, 0, INT32_MAX, 0); }
 

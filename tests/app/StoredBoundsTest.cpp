@@ -112,7 +112,9 @@ TEST_P(StoredBoundsTest, SceneStartsAndPlaysOnWithAWarning) {
   const std::string named = key + " = " + std::to_string(c.value);
   bool warned = false;
   for (const json& l : r.with("log")) warned = warned || l["log"].get<std::string>().rfind(named, 0) == 0;
-  if (c.warns) EXPECT_TRUE(warned) << "no warning naming " << named;
+  if (c.warns) {
+    EXPECT_TRUE(warned) << "no warning naming " << named;
+  }
   EXPECT_GE(r.with("store").back()["value"].get<int64_t>(), 0) << "coins went negative";
   if (menu && key != "CartNo" && key.rfind("Levels", 0) != 0 && key.rfind("LevelIndex", 0) != 0) return;
   if (menu) {
