@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "support/DriverRun.hpp"
@@ -49,6 +50,8 @@ struct BadValue {
   int64_t value;
   bool warns;         // a warning naming key and value is expected
 };
+
+void PrintTo(const BadValue& c, std::ostream* os) { *os << c.scene << " " << c.key << " = " << c.value; }
 
 constexpr int64_t kMin = INT32_MIN, kMax = INT32_MAX;
 
