@@ -9,13 +9,18 @@ endif
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps configure build format bench demo clean
+.PHONY: play test soak deps configure build format bench demo clean
 
 play: build
 	$(BUILD)/santa-cart $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Random play of every scene for MINUTES minutes (default 10), headless, with a fixed seed.
+MINUTES ?= 10
+soak: build
+	$(BUILD)/tests/santa-soak --minutes $(MINUTES)
 
 # Its own data folder, so the demo's coins and progress stay out of the player's.
 demo: build

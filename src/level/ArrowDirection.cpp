@@ -1,5 +1,6 @@
 #include "level/ArrowDirection.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
 
@@ -9,13 +10,13 @@ void ArrowDirection::onFirstRun() { Instance = this; }
 
 void ArrowDirection::ArrowOn() {
   getLevel = sc::store().readInt("LevelIndex");
-  if (getLevel < 0 || static_cast<size_t>(getLevel) >= Arrows.size()) return;
-  Arrows[static_cast<size_t>(getLevel)]->show();
+  if (sc::SceneObject* arrow = sc::entry(Arrows, getLevel, "LevelIndex")) arrow->show();
 }
 
 void ArrowDirection::ArrowOn2() {
   getLevel2 = sc::store().readInt("LevelIndex2");
-  Arrows[1]->show();
+  // Every Parking level uses the same arrow.
+  if (sc::SceneObject* arrow = sc::entry(Arrows, 1, "ArrowDirection.Arrows")) arrow->show();
 }
 
 SC_REGISTER(ArrowDirection) {

@@ -1,5 +1,6 @@
 #include "level/BusyCode.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
 namespace {
@@ -19,9 +20,9 @@ constexpr std::array<Slot, 10> kCompanions = {&BusyCode::BPLevel1, &BusyCode::BP
 
 void BusyCode::pass(int n) {
   size_t i = static_cast<size_t>(n - 1);
-  (this->*kLevels[i])->hide();
-  (this->*kCompanions[i])->hide();
-  (this->*kLevels[(i + 1) % kLevels.size()])->show();
+  sc::hide(sc::given(this->*kLevels[i], typeName(), "Level" + std::to_string(n)));
+  sc::hide(sc::given(this->*kCompanions[i], typeName(), "BPLevel" + std::to_string(n)));
+  sc::show(sc::given(this->*kLevels[(i + 1) % kLevels.size()], typeName(), "Level" + std::to_string(n % 10 + 1)));
 }
 
 SC_REGISTER(BusyCode) {

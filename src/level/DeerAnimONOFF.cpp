@@ -1,5 +1,6 @@
 #include "level/DeerAnimONOFF.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
@@ -17,20 +18,23 @@ const bool kHooked = [] {
 
 void DeerAnimONOFF::onFirstRun() {
   anim = object()->find<sc::AnimationController>();
-  anim->setFlag("run", false);
-  anim->setFlag("idle", true);
+  if (SC_GIVEN(anim)) {
+    anim->setFlag("run", false);
+    anim->setFlag("idle", true);
+  }
   if (!sc::store().hasKey("TYPE")) sc::store().writeInt("TYPE", 1);
 }
 
 void DeerAnimONOFF::everyFrame() {
+  if (!anim) return;  // warned about at first run
   anim->setFlag("run", WalkAnim);
   anim->setFlag("idle", !WalkAnim);
 }
 
 void DeerAnimONOFF::animationidile() {
-  anim->setFlag("run", false);
-  Dust->hide();
-  anim->setFlag("idle", true);
+  if (SC_GIVEN(anim)) anim->setFlag("run", false);
+  sc::hide(SC_GIVEN(Dust));
+  if (anim) anim->setFlag("idle", true);
 }
 
 void DeerAnimONOFF::WalkCart() {}

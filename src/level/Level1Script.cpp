@@ -1,35 +1,36 @@
 #include "level/Level1Script.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
 void Level1Script::onFirstRun() { schedule("Call_Santa", 7.0f); }
 
 void Level1Script::Call_Santa() {
-  CallPanel->show();
-  LevelComplete->show();
+  sc::show(SC_GIVEN(CallPanel));
+  sc::show(SC_GIVEN(LevelComplete));
 }
 
 void Level1Script::Receive() {
-  TimePannel->show();
-  Arrow->show();
-  PointCollision->show();
-  Time->show();
-  MapCamera->hide();
-  CallPanel->hide();
+  sc::show(SC_GIVEN(TimePannel));
+  sc::show(SC_GIVEN(Arrow));
+  sc::show(SC_GIVEN(PointCollision));
+  sc::show(SC_GIVEN(Time));
+  sc::hide(SC_GIVEN(MapCamera));
+  sc::hide(SC_GIVEN(CallPanel));
 }
 
 void Level1Script::Busy() {
-  MapCamera->hide();
-  CallPanel->hide();
-  LevelComplete->hide();
-  OpenClosePannel->show();
+  sc::hide(SC_GIVEN(MapCamera));
+  sc::hide(SC_GIVEN(CallPanel));
+  sc::hide(SC_GIVEN(LevelComplete));
+  sc::show(SC_GIVEN(OpenClosePannel));
   schedule("Test", 2.0f);
 }
 
 void Level1Script::Test() {
-  Level2->show();
-  Level1->hide();
-  OpenClosePannel->hide();
+  sc::show(SC_GIVEN(Level2));
+  sc::hide(SC_GIVEN(Level1));
+  sc::hide(SC_GIVEN(OpenClosePannel));
 }
 
 void Level1Script::t2() {}

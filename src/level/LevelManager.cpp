@@ -5,6 +5,7 @@
 #include "level/SantaPosition.hpp"
 #include "platform/Checked.hpp"
 #include "menu/MainMenuScript.hpp"
+#include "platform/Checked.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/Services.hpp"
 #include "services/RewardedAdsScript.hpp"
@@ -14,6 +15,7 @@ sc::Ref<LevelManager> LevelManager::Instance;
 namespace {
 
 constexpr int32_t kLastLevel = 20;      // the last level of each mode
+constexpr int32_t kCartCount = 7;       // carts 0-6; any other stored number picks cart 0
 constexpr int32_t kSkipPrice = 100;     // coins
 constexpr int32_t kVideoBonus = 100;    // coins of level reward per finished video
 constexpr int32_t kKidPictures = 4;     // the call picture is one of the first four
@@ -32,23 +34,44 @@ bool modeKeys(int32_t mode, ModeKeys& keys) {
   return true;
 }
 
-void addToStored(const char* key, int32_t amount) { sc::store().writeInt(key, sc::store().readInt(key) + amount); }
+// Counters never wrap: a sum past the 32-bit limits stays at the limit.
+void addToStored(const char* key, int64_t amount) {
+  sc::store().writeInt(key, sc::saturatingAdd(sc::store().readInt(key), amount));
+}
+
+void setText(sc::TextLabel* label, int64_t value) {
+  if (label) label->text = std::to_string(value);
+}
+
+int32_t saturated(int64_t v) { return sc::saturatingAdd(0, v); }
 
 }  // namespace
 
+// Closed forms of the per-level sums, in 64 bits, so any level number gives a bounded reward.
 int32_t LevelManager::levelRewardFor(int32_t n) {
-  int32_t reward = 400;
-  for (int32_t i = 0; i <= n; ++i) reward += (i % 2 == 0) ? 50 : 100;
-  return reward;
+  if (n < 0) return 400;
+  int64_t evens = n / 2 + 1, odds = (static_cast<int64_t>(n) + 1) / 2;
+  return saturated(400 + 50 * evens + 100 * odds);
 }
 
-int32_t LevelManager::timeRewardFor(int32_t n) { return 170 + 30 * (n + 1); }
+int32_t LevelManager::timeRewardFor(int32_t n) { return saturated(170 + 30 * (static_cast<int64_t>(n) + 1)); }
 
-sc::SceneObject* LevelManager::drivenCart() const {
-  return sc::entry(Carts, sc::store().readInt("CartNo"), "CartNo");
+sc::SceneObject* LevelManager::drivenCart() const { return selectedCart(); }
+
+sc::SceneObject* LevelManager::selectedCart() const {
+  return sc::entry(Carts, sc::storedOr("CartNo", 0, kCartCount - 1, 0), "CartNo");
 }
 
-sc::SceneObject* LevelManager::deliveryLevel() const { return Levels[static_cast<size_t>(getLevel)]; }
+LevelPlayScript* LevelManager::deliveryCall() const {
+  sc::SceneObject* level = sc::entry(Levels, getLevel, "LevelIndex");
+  return level ? sc::given(level->find<LevelPlayScript>(), level->name(), "LevelPlayScript") : nullptr;
+}
+
+bool LevelManager::beginLeaving() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
 
 // ---- creation and first run ----------------------------------------------------
 
@@ -56,151 +79,170 @@ void LevelManager::onCreate() {
   Instance = this;
   int32_t mode = sc::store().readInt("Mode");
   if (mode == 1) {
-    GamePlayPanel->show();
+    show(SC_GIVEN(GamePlayPanel));
     getLevel = sc::store().readInt("LevelIndex");
     sc::analytics().customEvent("DeliveryLevelStart " + std::to_string(getLevel));
   } else if (mode == 2) {
     getLevel2 = sc::store().readInt("LevelIndex2");
     sc::analytics().customEvent("ParkingLevelStart " + std::to_string(getLevel2));
   }
-  Carts[static_cast<size_t>(sc::store().readInt("CartNo"))]->show();
+  show(selectedCart());
 }
 
 void LevelManager::onFirstRun() {
-  sc::SceneObject* cart = Carts[static_cast<size_t>(sc::store().readInt("CartNo"))];
-  SantaPosition::Instance->Santa = &cart->transform();
-  SantaPosition::Instance->PlayerParent = cart;
+  sc::SceneObject* cart = selectedCart();
+  SantaPosition* placement = sc::given(SantaPosition::Instance, "SantaPosition", "Instance");
+  if (placement && cart) {
+    placement->Santa = &cart->transform();
+    placement->PlayerParent = cart;
+  }
   int32_t mode = sc::store().readInt("Mode");
+  // Level 0 (or a number past the arrays) shows no level and leaves the cart where the scene put it.
   if (mode == 1) {
-    SantaPosition::Instance->SetSantaPosition(getLevel);
-    Levels[static_cast<size_t>(getLevel)]->show();
+    if (placement) placement->SetSantaPosition(getLevel);
+    show(sc::entry(Levels, getLevel, "LevelIndex"));
   } else if (mode == 2) {
-    SantaPosition::Instance->SetSantaPosition2(getLevel2);
-    Levels2[static_cast<size_t>(getLevel2)]->show();
+    if (placement) placement->SetSantaPosition2(getLevel2);
+    show(sc::entry(Levels2, getLevel2, "LevelIndex2"));
   }
   NamesNum = sc::random().range(0, static_cast<int32_t>(KidNames.size()));
-  CallingKid->text = KidNames[static_cast<size_t>(NamesNum)] + " IS CALLING YOU";
+  const std::string* name = sc::item(KidNames, NamesNum, "KidNames");
+  if (sc::TextLabel* caption = SC_GIVEN(CallingKid); caption && name) caption->text = *name + " IS CALLING YOU";
   OnlyOnce = true;
   int32_t picture = sc::random().range(0, kKidPictures);
-  kidMaterial->setTexture(sc::Material::kMainTex, kidsTexture[static_cast<size_t>(picture)]);
+  sc::Texture* texture = sc::entry(kidsTexture, picture, "kidsTexture");
+  if (sc::Material* material = SC_GIVEN(kidMaterial); material && texture)
+    material->setTexture(sc::Material::kMainTex, texture);
 }
 
 // ---- operations of the call, route, walk and countdown --------------------------
 
-void LevelManager::CallPanelStatus(bool status) { callpanel->setShown(status); }
+void LevelManager::CallPanelStatus(bool status) { setShown(SC_GIVEN(callpanel), status); }
 
-void LevelManager::LoadingPanelStatus(bool stats) { LoadingPanel->setShown(stats); }
+void LevelManager::LoadingPanelStatus(bool stats) { setShown(SC_GIVEN(LoadingPanel), stats); }
 
 void LevelManager::DisplayTime() {
-  timeObj->show();
-  timerScript->show();
+  show(SC_GIVEN(timeObj));
+  show(SC_GIVEN(timerScript));
 }
 
 void LevelManager::RecieveCall2() {
   DisplayTime();
-  ArrowTrigger2[static_cast<size_t>(getLevel2)]->show();
-  ArrowQuad2[static_cast<size_t>(getLevel2)]->show();
-  ArrowDirection::Instance->ArrowOn2();
+  show(sc::entry(ArrowTrigger2, getLevel2, "LevelIndex2"));
+  show(sc::entry(ArrowQuad2, getLevel2, "LevelIndex2"));
+  if (ArrowDirection* arrow = sc::given(ArrowDirection::Instance, "ArrowDirection", "Instance")) arrow->ArrowOn2();
   Camera();
 }
 
 void LevelManager::jingel() {
-  JingleBell->show();
-  BgSound->hide();
+  show(SC_GIVEN(JingleBell));
+  hide(SC_GIVEN(BgSound));
 }
 
 void LevelManager::Sound() {
-  JingleBell->hide();
-  BgSound->show();
+  hide(SC_GIVEN(JingleBell));
+  show(SC_GIVEN(BgSound));
 }
 
 // ---- buttons --------------------------------------------------------------------
 
 void LevelManager::RecieveCall() {
-  deliveryLevel()->find<LevelPlayScript>()->Receive();
-  ArrowTrigger[static_cast<size_t>(getLevel)]->show();
-  ArrowQuad[static_cast<size_t>(getLevel)]->show();
-  ArrowDirection::Instance->ArrowOn();
+  if (LevelPlayScript* call = deliveryCall()) call->Receive();
+  show(sc::entry(ArrowTrigger, getLevel, "LevelIndex"));
+  show(sc::entry(ArrowQuad, getLevel, "LevelIndex"));
+  if (ArrowDirection* arrow = sc::given(ArrowDirection::Instance, "ArrowDirection", "Instance")) arrow->ArrowOn();
   Camera();
 }
 
-void LevelManager::BusyCall() { deliveryLevel()->find<LevelPlayScript>()->Busy(); }
+void LevelManager::BusyCall() {
+  if (LevelPlayScript* call = deliveryCall()) call->Busy();
+}
 
 void LevelManager::RaceDown() {
-  for (auto* animal : CartsAnimal) animal->setTrigger("Run");
+  sc::eachEntry(CartsAnimal, "CartsAnimal", [](sc::AnimationController& animal) { animal.setTrigger("Run"); });
 }
 
 void LevelManager::RaceUp() {}
 
-void LevelManager::BrakeDown() {
-  for (auto* light : BrakeLights) light->find<sc::LightSource>()->setEnabled(true);
+namespace {
+void setBrakeLights(const std::vector<sc::SceneObject*>& lights, bool on) {
+  sc::eachEntry(lights, "BrakeLights", [on](sc::SceneObject& light) {
+    if (auto* source = sc::given(light.find<sc::LightSource>(), light.name(), "LightSource")) source->setEnabled(on);
+  });
 }
+}  // namespace
 
-void LevelManager::BrakeUp() {
-  for (auto* light : BrakeLights) light->find<sc::LightSource>()->setEnabled(false);
-}
+void LevelManager::BrakeDown() { setBrakeLights(BrakeLights, true); }
+
+void LevelManager::BrakeUp() { setBrakeLights(BrakeLights, false); }
 
 void LevelManager::Camera() {
   sc::time().setTimeScale(1);
   if (count == 1) {
-    CameraPannel->hide();
-    for (auto* b : CameraButton) b->hide();
+    hide(SC_GIVEN(CameraPannel));
+    sc::eachEntry(CameraButton, "CameraButton", [](sc::SceneObject& b) { b.hide(); });
     count = 0;
   } else if (count == 0) {
-    CameraPannel->show();
-    for (auto* b : CameraButton) b->show();
+    show(SC_GIVEN(CameraPannel));
+    sc::eachEntry(CameraButton, "CameraButton", [](sc::SceneObject& b) { b.show(); });
     count = 1;
   }
 }
 
 void LevelManager::Pause() {
   if (!OnlyOnce) return;
-  sc::Vehicle::current->killEngine();
-  PausePannel->show();
+  if (sc::Vehicle* cart = sc::given(sc::Vehicle::current, "Vehicle", "current")) cart->killEngine();
+  show(SC_GIVEN(PausePannel));
   OnlyOnce = false;
 }
 
 void LevelManager::Resume() {
-  if (sc::store().readInt("Mode") == 1 && callpanel->shown()) {
+  if (leaving_) return;
+  sc::SceneObject* call = SC_GIVEN(callpanel);
+  if (sc::store().readInt("Mode") == 1 && call && call->shown()) {
     sc::log().line("call panal open");
-    deliveryLevel()->find<LevelPlayScript>()->RiceveOnResume();
+    if (LevelPlayScript* script = deliveryCall()) script->RiceveOnResume();
   }
   OnlyOnce = true;
-  sc::Vehicle::current->startEngine(true);
-  PausePannel->hide();
+  if (sc::Vehicle* cart = sc::given(sc::Vehicle::current, "Vehicle", "current")) cart->startEngine(true);
+  hide(SC_GIVEN(PausePannel));
 }
 
 void LevelManager::SoundOnButton() {
   sc::audio().setVolume(0);
-  SoundOn->hide();
-  SoundOff->show();
+  hide(SC_GIVEN(SoundOn));
+  show(SC_GIVEN(SoundOff));
 }
 
 void LevelManager::SoundOffButton() {
   sc::audio().setVolume(1);
-  SoundOn->show();
-  SoundOff->hide();
+  show(SC_GIVEN(SoundOn));
+  hide(SC_GIVEN(SoundOff));
 }
 
 void LevelManager::InHouseAd(std::string URl) { sc::app().openAddress(URl); }
 
 sc::Routine LevelManager::ShowNotice(sc::SceneObject* notice) {
-  notice->show();
+  show(notice);
   co_await sc::wait::seconds(5.0f);
-  notice->hide();
+  hide(notice);
 }
 
 // ---- endings ----------------------------------------------------------------------
 
 void LevelManager::ShowLevelCompleted() {
   if (!OnlyOnce) return;
-  RewardedAdsScript::instance->ShowNormalAd();
-  Complete_Panel->show();
+  if (RewardedAdsScript* ads = sc::given(RewardedAdsScript::instance, "RewardedAdsScript", "instance"))
+    ads->ShowNormalAd();
+  show(SC_GIVEN(Complete_Panel));
   OnlyOnce = false;
   int32_t mode = sc::store().readInt("Mode");
   ModeKeys keys;
   if (modeKeys(mode, keys)) {
     int32_t level = mode == 1 ? getLevel : getLevel2;
+    // A level number past the per-level arrays has no rewards: nothing is stored or paid.
+    const size_t levelCount = (mode == 1 ? Levels : Levels2).size();
+    if (!sc::inRange(level, levelCount)) return sc::warnBadIndex(keys.level, level, levelCount);
     sc::analytics().customEvent((mode == 1 ? "DeliveryLevelComplete " : "ParkingLevelComplete ") +
                                 std::to_string(level));
     if (sc::store().readInt(keys.level) >= sc::store().readInt(keys.progress))
@@ -210,23 +252,26 @@ void LevelManager::ShowLevelCompleted() {
   }
   int32_t levelReward = sc::store().readInt("LevelReward");
   int32_t timeReward = sc::store().readInt("TimeReward");
-  Levelreward->text = std::to_string(levelReward);
-  TimeReward->text = std::to_string(timeReward);
-  TotalReward->text = std::to_string(levelReward + timeReward);
+  setText(SC_GIVEN(Levelreward), levelReward);
+  setText(SC_GIVEN(TimeReward), timeReward);
+  setText(SC_GIVEN(TotalReward), static_cast<int64_t>(levelReward) + timeReward);
   // Credited when the panel opens, before any reward video.
-  sc::store().writeInt("TotalSP", sc::store().readInt("TotalSP") + timeReward + levelReward);
+  addToStored("TotalSP", static_cast<int64_t>(timeReward) + levelReward);
 }
 
 void LevelManager::ShowLevelFailed() {
   if (!OnlyOnce) return;
-  RewardedAdsScript::instance->ShowNormalAd();
-  OverPanel->show();
+  if (RewardedAdsScript* ads = sc::given(RewardedAdsScript::instance, "RewardedAdsScript", "instance"))
+    ads->ShowNormalAd();
+  show(SC_GIVEN(OverPanel));
   OnlyOnce = false;
 }
 
 void LevelManager::SkipLevel() {
+  // Once the scene is being left, further presses neither charge nor load again.
+  if (leaving_) return;
   if (sc::store().readInt("TotalSP") < kSkipPrice) {
-    startRoutine(ShowNotice(EnoughCoin));
+    if (sc::SceneObject* notice = SC_GIVEN(EnoughCoin)) startRoutine(ShowNotice(notice));
     return;
   }
   addToStored("TotalSP", -kSkipPrice);
@@ -235,7 +280,7 @@ void LevelManager::SkipLevel() {
   if (!modeKeys(mode, keys)) return;
   int32_t level = mode == 1 ? getLevel : getLevel2;
   size_t levelCount = (mode == 1 ? Levels : Levels2).size();
-  if (static_cast<size_t>(sc::store().readInt(keys.level)) < levelCount) {
+  if (sc::inRange(sc::store().readInt(keys.level), levelCount)) {
     if (level >= sc::store().readInt(keys.progress)) addToStored(keys.progress, 1);
     addToStored(keys.level, 1);
   }
@@ -247,27 +292,31 @@ void LevelManager::RewardedVedio() { MainMenuScript::RewardedVideo = 2; }
 
 void LevelManager::x2Vedio() {
   addToStored("LevelReward", kVideoBonus);
-  Levelreward->text = std::to_string(sc::store().readInt("LevelReward"));
+  setText(SC_GIVEN(Levelreward), sc::store().readInt("LevelReward"));
   // A reward shown to the player is paid: the bonus reaches the balance and the total.
   addToStored("TotalSP", kVideoBonus);
-  TotalReward->text = std::to_string(sc::store().readInt("LevelReward") + sc::store().readInt("TimeReward"));
+  setText(SC_GIVEN(TotalReward),
+          static_cast<int64_t>(sc::store().readInt("LevelReward")) + sc::store().readInt("TimeReward"));
 }
 
 void LevelManager::Restart() {
+  if (!beginLeaving()) return;
   sc::time().setTimeScale(1);
-  LoadingPanel->show();
+  show(SC_GIVEN(LoadingPanel));
   sc::scenes().load("Scene_1");
 }
 
 void LevelManager::MainMenu() {
-  LoadingPanel->show();
+  if (!beginLeaving()) return;
+  show(SC_GIVEN(LoadingPanel));
   schedule("MainLoad", kLoadDelay);
 }
 
 void LevelManager::MainLoad() { sc::scenes().load("MainMenu"); }
 
 void LevelManager::Next() {
-  LoadingPanel->show();
+  if (!beginLeaving()) return;
+  show(SC_GIVEN(LoadingPanel));
   schedule("NextLoad", kLoadDelay);
 }
 
@@ -281,7 +330,8 @@ void LevelManager::NextLoad() {
       sc::scenes().load("Scene_1");
     }
   }
-  RewardedAdsScript::instance->ShowNormalAd();
+  if (RewardedAdsScript* ads = sc::given(RewardedAdsScript::instance, "RewardedAdsScript", "instance"))
+    ads->ShowNormalAd();
 }
 
 SC_REGISTER(LevelManager) {

@@ -16,6 +16,8 @@
 #include "platform/TextLabel.hpp"
 #include "platform/Vehicle.hpp"
 
+class LevelPlayScript;
+
 class LevelManager : public sc::Component, public LevelController {
   SC_COMPONENT(LevelManager)
  public:
@@ -138,5 +140,10 @@ class LevelManager : public sc::Component, public LevelController {
   static int32_t timeRewardFor(int32_t n);
 
  private:
-  sc::SceneObject* deliveryLevel() const;
+  sc::SceneObject* selectedCart() const;
+  LevelPlayScript* deliveryCall() const;
+  /// Marks a scene load as pending; false when one already is (the press does nothing).
+  bool beginLeaving();
+
+  bool leaving_ = false;  // a panel button has begun leaving the scene
 };

@@ -1,5 +1,6 @@
 #include "level/LightPanal.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
 namespace {
@@ -16,8 +17,13 @@ void LightPanal::onFirstRun() {
 }
 
 void LightPanal::flipAndAdvance(int32_t& cursor) {
-  sc::SceneObject* light = LightsChili[static_cast<size_t>(cursor)];
-  light->setShown(!light->shownSelf());
+  // A cursor outside the lights (set so by the scene) starts the chase over.
+  if (!sc::inRange(cursor, LightsChili.size())) {
+    sc::warnBadIndex("LightsChili", cursor, LightsChili.size());
+    cursor = 0;
+    return;
+  }
+  if (sc::SceneObject* light = sc::entry(LightsChili, cursor, "LightsChili")) light->setShown(!light->shownSelf());
   cursor = cursor == static_cast<int32_t>(LightsChili.size()) - 1 ? 0 : cursor + 1;
 }
 

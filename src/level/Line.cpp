@@ -5,6 +5,7 @@
 
 void Line::everyFrame() {
   if (!endObject1 || !endObject2) return;
+  if (!line) return;
   line->setPoint(0, endObject1->transform().position());
   line->setPoint(1, endObject2->transform().position());
 }

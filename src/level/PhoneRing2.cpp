@@ -1,14 +1,15 @@
 #include "level/PhoneRing2.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
-void PhoneRing2::onFirstRun() { Call1->show(); }
+void PhoneRing2::onFirstRun() { sc::show(SC_GIVEN(Call1)); }
 
 void PhoneRing2::everyFrame() { schedule("t1", 0.5f); }
 
 void PhoneRing2::t1() {
-  Call3->hide();
-  Call2->hide();
+  sc::hide(SC_GIVEN(Call3));
+  sc::hide(SC_GIVEN(Call2));
 }
 
 SC_REGISTER(PhoneRing2) {

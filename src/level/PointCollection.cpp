@@ -1,5 +1,6 @@
 #include "level/PointCollection.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/Asset.hpp"
 #include "platform/SceneObject.hpp"
 
@@ -14,20 +15,22 @@ void PointCollection::onCreate() {
   ofset1 = 0;
   Index = 0;
   for (size_t i = 0; i < Points.size(); ++i) {
+    sc::SceneObject* point = sc::entry(Points, static_cast<int64_t>(i), "Points");
     if (i == 0) {
-      Points[i]->show();
-      ArrowRotationTarget = Points[i];
+      sc::show(point);
+      ArrowRotationTarget = point;
     } else {
-      Points[i]->hide();
+      sc::hide(point);
     }
   }
+  SC_GIVEN(Sign1);  // the sign's scrolling is skipped without it
   scheduleRepeating("offsettaling", kScrollStep, kScrollStep);
 }
 
 void PointCollection::offsettaling() {
   if (ofset1 >= -100.0f) ofset1 -= 0.1f;
   else ofset1 = 1.0f;
-  Sign1->setTextureOffset(sc::Material::kMainTex, {ofset1, 0.0f});
+  if (Sign1) Sign1->setTextureOffset(sc::Material::kMainTex, {ofset1, 0.0f});
 }
 
 SC_REGISTER(PointCollection) {

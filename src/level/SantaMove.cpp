@@ -2,6 +2,7 @@
 
 #include "level/LevelController.hpp"
 #include "platform/AnimationController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
 #include "platform/SkinnedFigure.hpp"
@@ -14,7 +15,8 @@ constexpr float kBoarding = 2.0f;   // scene units from the cart that count as a
 void SantaMove::onFirstRun() { scheduleRepeating("SantaWalk", kWalkStep, kWalkStep); }
 
 void SantaMove::SantaWalk() {
-  sc::SceneObject* cart = Carts[static_cast<size_t>(sc::store().readInt("CartNo"))];
+  sc::SceneObject* cart = sc::entry(Carts, sc::storedOr("CartNo", 0, 6, 0), "CartNo");
+  if (!cart) return;
   sc::Transform& santa = Santa->object()->transform();
   sc::Vec3 target = cart->transform().position();
   // One second of frame time is one scene unit of walk.

@@ -1,5 +1,6 @@
 #include "level/SantaPosition.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/Services.hpp"
 
 sc::Ref<SantaPosition> SantaPosition::Instance;
@@ -45,7 +46,10 @@ void SantaPosition::SetSantaPosition(int32_t level) { place(level, &deliveryPlac
 void SantaPosition::SetSantaPosition2(int32_t level) { place(level, &parkingPlacement); }
 
 void SantaPosition::place(int32_t level, Placement (*table)(int32_t)) {
-  Santa = &PlayerParent->transform();
+  sc::SceneObject* cart = SC_GIVEN(PlayerParent);
+  if (!cart) return;
+  Santa = &cart->transform();
+  // Level 0, or a number past the last level, leaves the cart where the scene put it.
   if (level < 1 || level > kLastLevel) return;
   Placement p = table(level);
   Santa->setPosition({p.x, kStartHeight, p.z});

@@ -5,6 +5,7 @@
 #include "platform/AnimationController.hpp"
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
 #include "platform/Vehicle.hpp"
@@ -18,7 +19,7 @@ constexpr float kPanelDelay = 2.0f;     // s from the delivery to the completion
 
 sc::SceneObject* TriggerPathComplete::selectedCart() const {
   if (LevelController* level = levelControllerOf(*this)) return level->drivenCart();
-  return sc::entry(Carts, sc::store().readInt("CartNo"), "CartNo");
+  return sc::entry(Carts, sc::storedOr("CartNo", 0, 6, 0), "CartNo");
 }
 
 void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {

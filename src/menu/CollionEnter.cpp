@@ -6,6 +6,7 @@
 #include "menu/MainMenuScript.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/BoxVolume.hpp"
+#include "platform/Checked.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
@@ -46,7 +47,10 @@ void setPointerArmed(sc::SceneObject* pointer, bool on) {
 }
 
 // A day counter outside 1-7 (past the count, or a clock set back) starts over at 1.
-int32_t counterShown(int32_t n) { return n > 7 || n < 1 ? 1 : n; }
+int32_t counterShown(int64_t n) { return n > 7 || n < 1 ? 1 : static_cast<int32_t>(n); }
+
+// Days since the stored "SpinDay", in 64 bits: any stored value gives a difference without overflow.
+int64_t daysSinceSpinDay(int32_t day) { return static_cast<int64_t>(day) - sc::store().readInt("SpinDay"); }
 
 }  // namespace
 
@@ -72,7 +76,7 @@ void CollionEnter::onFirstRun() {
     ONCE = true;
   }
   if (SpinButton && SpinButton->interactable) {
-    int32_t n = day - store.readInt("SpinDay");
+    int64_t n = daysSinceSpinDay(day);
     if (n > 7) {
       n = 1;
       store.writeInt("SpinDay", day - 1);
@@ -81,7 +85,7 @@ void CollionEnter::onFirstRun() {
     setShown(CLIKtEXT, true);
   } else {
     setShown(CLIKtEXT, false);
-    showDayCounter(counterShown(day - store.readInt("SpinDay") + 1));
+    showDayCounter(counterShown(daysSinceSpinDay(day) + 1));
   }
 }
 
@@ -94,13 +98,12 @@ void CollionEnter::spin(sc::AnimationController* ANIM) {
   SpinStopcheck = false;
   setShown(SpinDeilyCoins, false);
   setShown(CLIKtEXT, false);
-  const int32_t position = sc::store().readInt("timetoSpin");
-  if (position >= 1 && position <= 7) {
-    const DayPrize& prize = kDayPrizes[static_cast<size_t>(position - 1)];
-    sc::store().writeInt("timetoSpin", position == 7 ? 1 : position + 1);
-    if (SpinDeilyCoins) SpinDeilyCoins->text = prize.text;
-    sc::store().writeInt("TotalSP", sc::store().readInt("TotalSP") + prize.coins);
-  }
+  // A position outside the sequence reads as its start, so the wheel pays again.
+  const int32_t position = sc::storedOr("timetoSpin", 1, 7, 1);
+  const DayPrize& prize = kDayPrizes[static_cast<size_t>(position - 1)];
+  sc::store().writeInt("timetoSpin", position == 7 ? 1 : position + 1);
+  if (SpinDeilyCoins) SpinDeilyCoins->text = prize.text;
+  sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), prize.coins));
   if (ClamText && SpinDeilyCoins) ClamText->text = SpinDeilyCoins->text;
   if (MainMenuScript* menu = MainMenuScript::Instance.get())
     if (menu->ScoreText) menu->ScoreText->text = std::to_string(sc::store().readInt("TotalSP"));
@@ -145,7 +148,7 @@ void CollionEnter::onTriggerEntry(const sc::Contact& other) {
   if (MainMenuScript* menu = MainMenuScript::Instance.get()) menu->ClamPanalFun();
   setPointerArmed(spinhandler, false);
   if (SpinButton) SpinButton->interactable = false;
-  showDayCounter(counterShown(day - sc::store().readInt("SpinDay") + 1));
+  showDayCounter(counterShown(daysSinceSpinDay(day) + 1));
   ONCE = false;
 }
 

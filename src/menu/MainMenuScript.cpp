@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/AnimationController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/Picture.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/SceneObject.hpp"
@@ -19,15 +20,11 @@ int32_t MainMenuScript::RewardedVideo = 0;
 
 namespace {
 
-void show(sc::SceneObject* o) {
-  if (o) o->show();
-}
-void hide(sc::SceneObject* o) {
-  if (o) o->hide();
-}
-sc::SceneObject* at(const std::vector<sc::SceneObject*>& list, size_t i) {
-  return i < list.size() ? list[i] : nullptr;
-}
+// A stored progress value below 0 reads as 0 (only the first button open); above, each reader bounds it.
+int32_t progressOf(const char* key) { return sc::storedOr(key, 0, INT32_MAX, 0); }
+
+// Coins never wrap: a credit past the 32-bit limit leaves the balance at the limit.
+void addCoins(int32_t coins) { sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), coins)); }
 
 sc::PushButton* buttonOf(sc::SceneObject* o) { return o ? o->find<sc::PushButton>() : nullptr; }
 sc::AnimationController* animationOf(sc::SceneObject* o) {
@@ -80,7 +77,7 @@ void MainMenuScript::onFirstRun() {
   Instance = this;
   Cartindex = 0;
   if (auto* lerp = LerpScript ? LerpScript->find<LerpCameraOnStart>() : nullptr)
-    if (sc::SceneObject* view = at(PosCam, 7)) lerp->Target = &view->transform();
+    if (sc::SceneObject* view = sc::entry(PosCam, 7, "PosCam")) lerp->Target = &view->transform();
   if (SpinTurn == 0) {
     if (auto* b = buttonOf(OutterSpin)) b->setEnabled(true);
   } else if (SpinTurn == 1) {
@@ -97,74 +94,74 @@ void MainMenuScript::showCoins() {
 
 void MainMenuScript::StartWork() {
   auto open = [](const std::vector<sc::SceneObject*>& buttons, const std::vector<sc::SceneObject*>& locks,
-                 int32_t progress) {
+                 int32_t progress, const char* what) {
     for (int32_t i = 0; i <= progress && static_cast<size_t>(i) < buttons.size(); ++i) {
-      if (auto* b = buttonOf(buttons[static_cast<size_t>(i)])) b->interactable = true;
-      hide(at(locks, static_cast<size_t>(i)));
+      if (auto* b = buttonOf(sc::entry(buttons, i, what))) b->interactable = true;
+      hide(sc::entry(locks, i, what));
     }
   };
-  open(levelLocks, levelLocksImage, readInt("Levels"));
-  open(levelLocks2, levelLocksImage2, readInt("Levels2"));
+  open(levelLocks, levelLocksImage, progressOf("Levels"), "levelLocks");
+  open(levelLocks2, levelLocksImage2, progressOf("Levels2"), "levelLocks2");
 }
 
 // ---- panel navigation ------------------------------------------------------------
 
 void MainMenuScript::Play() {
-  hide(MenuPanel);
-  show(CartSelectionPanel);
+  hide(SC_GIVEN(MenuPanel));
+  show(SC_GIVEN(CartSelectionPanel));
   CartSelect0();
 }
 
 void MainMenuScript::SelectCart() {
-  hide(CartSelectionPanel);
-  show(ModeSelection);
+  hide(SC_GIVEN(CartSelectionPanel));
+  show(SC_GIVEN(ModeSelection));
 }
 
 void MainMenuScript::BackMode() {
-  hide(ModeSelection);
-  show(CartSelectionPanel);
+  hide(SC_GIVEN(ModeSelection));
+  show(SC_GIVEN(CartSelectionPanel));
 }
 
 void MainMenuScript::Mode1() {
-  hide(ModeSelection);
-  show(LevelSelectionPanel);
+  hide(SC_GIVEN(ModeSelection));
+  show(SC_GIVEN(LevelSelectionPanel));
   writeInt("Mode", 1);
   writeInt("LevelIndex2", 0);
 }
 
 void MainMenuScript::Mode2() {
-  hide(ModeSelection);
-  show(LevelSelectionPanel2);
+  hide(SC_GIVEN(ModeSelection));
+  show(SC_GIVEN(LevelSelectionPanel2));
   writeInt("Mode", 2);
   writeInt("LevelIndex", 0);
 }
 
 void MainMenuScript::BackMode1() {
-  hide(LevelSelectionPanel);
-  show(ModeSelection);
+  hide(SC_GIVEN(LevelSelectionPanel));
+  show(SC_GIVEN(ModeSelection));
 }
 
 void MainMenuScript::BackMode2() {
-  hide(LevelSelectionPanel2);
-  show(ModeSelection);
+  hide(SC_GIVEN(LevelSelectionPanel2));
+  show(SC_GIVEN(ModeSelection));
 }
 
 void MainMenuScript::BackLevelSelect() {
-  hide(LevelSelectionPanel);
-  show(CartSelectionPanel);
+  hide(SC_GIVEN(LevelSelectionPanel));
+  show(SC_GIVEN(CartSelectionPanel));
 }
 
 // ---- starting a level --------------------------------------------------------------
 
 void MainMenuScript::OnClickLevel(int32_t Level) {
   if (RewardedAdsScript* ads = RewardedAdsScript::instance.get()) ads->ShowNormalAd();
-  show(LoadingPanel);
+  show(SC_GIVEN(LoadingPanel));
   writeInt("LevelIndex", Level);
   startRoutine(LoadLevel(Level));
 }
 
 void MainMenuScript::OnClickLevel2(int32_t Level) {
-  show(LoadingPanel);
+  show(SC_GIVEN(LoadingPanel));
   writeInt("LevelIndex2", Level);
   startRoutine(LoadLevel2(Level));
 }
@@ -173,19 +170,19 @@ namespace {
 // The level after the highest completed one, back to 1 after level 20.
 int32_t continueLevel(int32_t levelIndex, int32_t progress) {
   if (levelIndex >= 20) return 1;
-  return progress + 1 > 20 ? 1 : progress + 1;
+  return progress >= 20 ? 1 : progress + 1;
 }
 }  // namespace
 
 void MainMenuScript::OnClickNextLevel() {
-  show(LoadingPanel);
-  writeInt("LevelIndex", continueLevel(readInt("LevelIndex"), readInt("Levels")));
+  show(SC_GIVEN(LoadingPanel));
+  writeInt("LevelIndex", continueLevel(readInt("LevelIndex"), progressOf("Levels")));
   startRoutine(Load());
 }
 
 void MainMenuScript::OnClickNextLevel2() {
-  show(LoadingPanel);
-  writeInt("LevelIndex2", continueLevel(readInt("LevelIndex2"), readInt("Levels2")));
+  show(SC_GIVEN(LoadingPanel));
+  writeInt("LevelIndex2", continueLevel(readInt("LevelIndex2"), progressOf("Levels2")));
   startRoutine(Load2());
 }
 
@@ -205,15 +202,14 @@ sc::Routine MainMenuScript::Load2() { return loadLevelScene(); }
 // ---- garage ----------------------------------------------------------------------------
 
 void MainMenuScript::selectCart(int n) {
-  const auto idx = static_cast<size_t>(n);
   if (auto* lerp = LerpScript ? LerpScript->find<LerpCameraOnStart>() : nullptr)
-    if (sc::SceneObject* view = at(PosCam, idx)) lerp->Target = &view->transform();
+    if (sc::SceneObject* view = sc::entry(PosCam, n, "PosCam")) lerp->Target = &view->transform();
   for (sc::SceneObject* cart : MyCarts) hide(cart);
   for (sc::SceneObject* effect : EffectButton) hide(effect);
-  show(at(EffectButton, idx));
-  show(SelectBtn);
-  show(at(MyCarts, idx));
-  const CartRow& row = kCarts[idx];
+  show(sc::entry(EffectButton, n, "EffectButton"));
+  show(SC_GIVEN(SelectBtn));
+  show(sc::entry(MyCarts, n, "MyCarts"));
+  const CartRow& row = kCarts[static_cast<size_t>(n)];  // n is one of the seven buttons' own numbers
   if (Acceleration) Acceleration->value = row.acceleration;
   if (Speed) Speed->value = row.speed;
   if (Handling) Handling->value = row.handling;
@@ -231,36 +227,36 @@ void MainMenuScript::CartSelect5() { selectCart(5); }
 void MainMenuScript::CartSelect6() { selectCart(6); }
 
 void MainMenuScript::BackCartSelection() {
-  hide(CartSelectionPanel);
-  show(MenuPanel);
+  hide(SC_GIVEN(CartSelectionPanel));
+  show(SC_GIVEN(MenuPanel));
   for (sc::SceneObject* cart : MyCarts) hide(cart);
-  show(at(MyCarts, 7));
+  show(sc::entry(MyCarts, 7, "MyCarts"));
   if (auto* lerp = LerpScript ? LerpScript->find<LerpCameraOnStart>() : nullptr)
-    if (sc::SceneObject* view = at(PosCam, 7)) lerp->Target = &view->transform();
+    if (sc::SceneObject* view = sc::entry(PosCam, 7, "PosCam")) lerp->Target = &view->transform();
 }
 
 void MainMenuScript::NextCart() {
   const int32_t last = static_cast<int32_t>(MyCarts.size()) - 1;
   Cartindex = Cartindex < last ? Cartindex + 1 : 0;
-  show(SelectBtn);
+  show(SC_GIVEN(SelectBtn));
 }
 
 void MainMenuScript::PreviousCart() {
   const int32_t last = static_cast<int32_t>(MyCarts.size()) - 1;
   Cartindex = Cartindex <= 0 ? last : Cartindex - 1;
-  show(SelectBtn);
+  show(SC_GIVEN(SelectBtn));
 }
 
 // ---- spin panel, gift spin, coin gifts ---------------------------------------------------
 
 void MainMenuScript::Spin() {
-  hide(MenuPanel);
-  show(SpinPanel);
+  hide(SC_GIVEN(MenuPanel));
+  show(SC_GIVEN(SpinPanel));
 }
 
 void MainMenuScript::BackSpin() {
-  show(MenuPanel);
-  hide(SpinPanel);
+  show(SC_GIVEN(MenuPanel));
+  hide(SC_GIVEN(SpinPanel));
 }
 
 void MainMenuScript::ActualSpin() {
@@ -273,7 +269,7 @@ void MainMenuScript::ActualSpin() {
 
 void MainMenuScript::ShowGift() {
   SpinAdd();
-  show(ClamPanal);
+  show(SC_GIVEN(ClamPanal));
   if (auto* a = animationOf(SpinAnim)) a->setEnabled(false);
 }
 
@@ -281,7 +277,7 @@ void MainMenuScript::SpinAdd() {
   if (SpinIndex >= 0 && static_cast<size_t>(SpinIndex) < kGifts.size()) {
     const GiftRow& gift = kGifts[static_cast<size_t>(SpinIndex)];
     if (SpinGiftText) SpinGiftText->text = gift.text;
-    writeInt("TotalSP", readInt("TotalSP") + gift.coins);
+    addCoins(gift.coins);
     showCoins();
   }
   SpinTurn = 1;
@@ -289,7 +285,7 @@ void MainMenuScript::SpinAdd() {
   if (auto* a = animationOf(OutterSpin)) a->setEnabled(false);
 }
 
-void MainMenuScript::ClamPanalFun() { show(ClamPanal); }
+void MainMenuScript::ClamPanalFun() { show(SC_GIVEN(ClamPanal)); }
 
 void MainMenuScript::Reward100() {
   RewardedVideo = 1;
@@ -297,7 +293,7 @@ void MainMenuScript::Reward100() {
 }
 
 void MainMenuScript::GetReward100() {
-  writeInt("TotalSP", readInt("TotalSP") + 100);
+  addCoins(100);
   showCoins();
 }
 
@@ -306,24 +302,24 @@ void MainMenuScript::Add50() { showCoins(); }
 // ---- rating, links, sound, exit -------------------------------------------------------------
 
 void MainMenuScript::RateUs() {
-  hide(MenuPanel);
-  show(RateUsPanel);
+  hide(SC_GIVEN(MenuPanel));
+  show(SC_GIVEN(RateUsPanel));
 }
 
 void MainMenuScript::BackRateUs() {
-  show(MenuPanel);
-  hide(RateUsPanel);
+  show(SC_GIVEN(MenuPanel));
+  hide(SC_GIVEN(RateUsPanel));
 }
 
 void MainMenuScript::colourStars(int lit, bool high) {
   for (size_t i = 0; i < Stars.size() && i < 5; ++i)
     if (Stars[i]) Stars[i]->color = static_cast<int>(i) < lit ? kStarLit : kStarUnlit;
   if (high) {
-    show(HighRatingPanel);
-    hide(LowRatingPanel);
+    show(SC_GIVEN(HighRatingPanel));
+    hide(SC_GIVEN(LowRatingPanel));
   } else {
-    show(LowRatingPanel);
-    hide(HighRatingPanel);
+    show(SC_GIVEN(LowRatingPanel));
+    hide(SC_GIVEN(HighRatingPanel));
   }
 }
 
@@ -342,25 +338,25 @@ void MainMenuScript::More() { sc::app().openAddress(sc::config().text("developer
 void MainMenuScript::InHouseAd(std::string URl) { sc::app().openAddress(URl); }
 
 void MainMenuScript::SoundOnButton() {
-  show(SoundOff);
-  hide(SoundOn);
+  show(SC_GIVEN(SoundOff));
+  hide(SC_GIVEN(SoundOn));
   sc::audio().setVolume(0);
 }
 
 void MainMenuScript::SoundOffButton() {
-  hide(SoundOff);
-  show(SoundOn);
+  hide(SC_GIVEN(SoundOff));
+  show(SC_GIVEN(SoundOn));
   sc::audio().setVolume(1);
 }
 
 void MainMenuScript::Exit() {
-  hide(MenuPanel);
-  show(ExitPanel);
+  hide(SC_GIVEN(MenuPanel));
+  show(SC_GIVEN(ExitPanel));
 }
 
 void MainMenuScript::NoExit() {
-  show(MenuPanel);
-  hide(ExitPanel);
+  show(SC_GIVEN(MenuPanel));
+  hide(SC_GIVEN(ExitPanel));
 }
 
 void MainMenuScript::YesExit() {

@@ -1,12 +1,13 @@
 #include "services/ShareAndRate.hpp"
 
 #include "menu/MainMenuScript.hpp"
+#include "platform/Checked.hpp"
 #include "platform/Services.hpp"
 #include "services/AndroidShare.hpp"
 
 void ShareAndRate::OnAndroidTextSharingClick() {
   if (!sc::app().networkReachable()) return;
-  sc::store().writeInt("TotalSP", sc::store().readInt("TotalSP") + 50);
+  sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), 50));
   startRoutine(ShareAndroidText());
   if (MainMenuScript* menu = MainMenuScript::Instance.get()) menu->Add50();
 }

@@ -20,18 +20,16 @@ sc::Ref<ButtonCode> ButtonCode::Instance;
 
 namespace {
 
+using sc::hide;
+using sc::setShown;
+using sc::show;
+
 constexpr int32_t kSkipPrice = 100;    // coins
 constexpr int32_t kKidPictures = 4;    // the call picture is one of the first four
 constexpr float kMenuDelay = 1.0f;     // s from the menu button to the reload
 constexpr float kNoticeSeconds = 5.0f;
 constexpr float kMovingSpeed = 1.0f;   // units per second: a cart this fast counts as moving
 
-void show(sc::SceneObject* o) {
-  if (o) o->show();
-}
-void hide(sc::SceneObject* o) {
-  if (o) o->hide();
-}
 void setText(sc::TextLabel* t, const std::string& text) {
   if (t) t->text = text;
 }

@@ -24,6 +24,10 @@ int32_t MainMenuCode::CartChk = 0;
 
 namespace {
 
+using sc::hide;
+using sc::setShown;
+using sc::show;
+
 constexpr int32_t kFreshCart = 4;          // the cart shown when the menu opens afresh
 constexpr float kPlayWait = 3.0f;          // s of loading panel before play
 constexpr float kQuickStartWait = 0.02f;   // s, after a restart
@@ -46,15 +50,6 @@ constexpr sc::Color kRatedRed{1, 0, 0, 100.0f / 255};
 // The three other apps of the maker, by their configuration keys.
 constexpr std::array<const char*, 3> kOtherApps{"otherApp1", "otherApp2", "otherApp3"};
 
-void show(sc::SceneObject* o) {
-  if (o) o->show();
-}
-void hide(sc::SceneObject* o) {
-  if (o) o->hide();
-}
-void setShown(sc::SceneObject* o, bool on) {
-  if (o) o->setShown(on);
-}
 // Shows entry `at` of `list` alone (a bad index hides them all, with a warning).
 void showOnly(const std::vector<sc::SceneObject*>& list, int32_t at, std::string_view what) {
   for (auto* o : list) hide(o);

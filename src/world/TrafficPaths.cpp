@@ -1,8 +1,12 @@
 #include "world/TrafficPaths.hpp"
 
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
-sc::Vec3 TrafficPaths::GetNodepos(int32_t id) { return nodes[static_cast<size_t>(id)]->position(); }
+sc::Vec3 TrafficPaths::GetNodepos(int32_t id) {
+  sc::Transform* node = sc::entry(nodes, id, "TrafficPaths.nodes");
+  return node ? node->position() : sc::Vec3{};
+}
 
 SC_REGISTER(TrafficPaths) {
   SC_FIELD(nodes);

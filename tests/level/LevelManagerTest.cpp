@@ -7,6 +7,7 @@
 
 #include "level/LevelRig.hpp"
 #include "level/ArrowDirection.hpp"
+#include "level/SantaPosition.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/Services.hpp"
@@ -68,6 +69,43 @@ TEST_F(LevelManagerTest, ModeZeroShowsNoLevelAndSendsNothingButStillShowsTheCart
   EXPECT_TRUE(analytics.events.empty());
   run(8);
   EXPECT_FALSE(lm().callpanel->shown());
+}
+
+TEST_F(LevelManagerTest, LevelNumbersOutsideTheArraysShowNoLevelAndLeaveTheCartWhereTheSceneHasIt) {
+  startLevel(0, 0, 2);
+  const Vec3 scenePlace = at("/Carts/Cart2")->transform().position();
+  for (int mode : {1, 2})
+    for (int32_t level : {0, 21, -1, INT32_MAX}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(level));
+      log.lines.clear();
+      startLevel(mode, level, 2);
+      EXPECT_EQ(at("/Carts/Cart2")->transform().position(), scenePlace);
+      EXPECT_TRUE(shownOf(lm().Levels).empty());
+      EXPECT_TRUE(shownOf(lm().Levels2).empty());
+      EXPECT_TRUE(log.contains(std::string(mode == 1 ? "LevelIndex" : "LevelIndex2") + " = " + std::to_string(level) +
+                               (level == 0 ? " names an empty entry" : " is not an entry of 21")));
+      // The call, route and pause buttons have no level to act on and skip it.
+      lm().RecieveCall();
+      lm().BusyCall();
+      lm().RecieveCall2();
+      lm().Pause();
+      lm().Resume();
+      EXPECT_TRUE(shownOf(lm().ArrowTrigger).empty());
+      EXPECT_TRUE(shownOf(lm().ArrowTrigger2).empty());
+      run(8);
+      EXPECT_FALSE(lm().callpanel->shown());
+    }
+}
+
+TEST_F(LevelManagerTest, CartNumbersOutsideTheSevenCartsPickCartZero) {
+  for (int32_t cart : {-1, 7, 100, INT32_MIN}) {
+    log.lines.clear();
+    startLevel(1, 4, cart);
+    EXPECT_EQ(shownOf(lm().Carts), std::vector<std::string>{"/Carts/Cart0"}) << "CartNo " << cart;
+    ASSERT_TRUE(Vehicle::current);
+    EXPECT_EQ(&Vehicle::current->object()->transform(), SantaPosition::Instance->Santa);
+    EXPECT_TRUE(log.contains("CartNo = " + std::to_string(cart) + " is outside 0...6, read as 0"));
+  }
 }
 
 TEST_F(LevelManagerTest, RestartingSendsTheStartEventAgain) {

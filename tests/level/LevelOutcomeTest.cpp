@@ -204,11 +204,45 @@ TEST_F(LevelOutcomeTest, RestartAndMenuLeaveTheStoreAlone) {
   lm().Restart();
   EXPECT_FLOAT_EQ(rt.timeScale(), 1.0f);
   EXPECT_EQ(scenes.loads, std::vector<std::string>{"Scene_1"});
+  startLevel(2, 9);  // a fresh scene: the one being left takes no second way out
   lm().MainMenu();
   run(1.1);
   EXPECT_EQ(scenes.loads, (std::vector<std::string>{"Scene_1", "MainMenu"}));
   EXPECT_EQ(stored("TotalSP"), 70);
   EXPECT_EQ(stored("LevelIndex2"), 9);
+}
+
+TEST_F(LevelOutcomeTest, OnceAPanelButtonLeavesTheSceneThePanelsButtonsDoNothingMore) {
+  using Press = void (LevelManager::*)();
+  struct Way {
+    const char* name;
+    Press press;
+    const char* scene;
+  };
+  const Way ways[] = {{"Restart", &LevelManager::Restart, "Scene_1"},
+                      {"MainMenu", &LevelManager::MainMenu, "MainMenu"},
+                      {"Next", &LevelManager::Next, "Scene_1"},
+                      {"SkipLevel", &LevelManager::SkipLevel, "Scene_1"},
+                      {"SkipLevel on the last level", &LevelManager::SkipLevel, "MainMenu"}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    const int level = std::string(w.scene) == "MainMenu" && w.press == &LevelManager::SkipLevel ? 20 : 5;
+    setStored("TotalSP", 1000);
+    setStored("Levels", 0);
+    startLevel(1, level);
+    lm().Pause();
+    scenes.loads.clear();
+    (lm().*w.press)();
+    for (Press again : {&LevelManager::SkipLevel, &LevelManager::Restart, &LevelManager::MainMenu,
+                        &LevelManager::Next, &LevelManager::SkipLevel, &LevelManager::Resume})
+      (lm().*again)();
+    run(1.5);
+    EXPECT_EQ(scenes.loads, std::vector<std::string>{w.scene});
+    const bool skipped = w.press == &LevelManager::SkipLevel;
+    EXPECT_EQ(stored("TotalSP"), skipped ? 900 : 1000) << "a skip charges once";
+    EXPECT_EQ(stored("LevelIndex"), level + (skipped || w.press == &LevelManager::Next ? 1 : 0));
+    EXPECT_FALSE(lm().OnlyOnce) << "resume does nothing once the scene is being left";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // local days, the counter, the countdown, the turning phases and landing.
 #include "menu/CollionEnter.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,9 @@ class DailyWheelTest : public GameHarness, public ::testing::Test {
   bool hintShown() { return object(kWheel + "/TapHint")->shownSelf(); }
   bool armed() { return find<BoxVolume>(kWheel + "/Pointer")->enabled(); }
   bool press() { return find<PushButton>(kButton)->click(); }
+  int logCount(const std::string& line) {
+    return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), line));
+  }
 
   /// Runs frames until the pointer is armed; false when it never is.
   bool untilArmed() {
@@ -240,6 +244,23 @@ TEST_F(DailyWheelTest, DayNumbersCarryOnAcrossTheTurnOfAMonthAndOldDayOfMonthVal
   EXPECT_EQ(stored("SpinDay"), static_cast<int>(LocalTime{2024, 3, 20}.dayNumber()) - 1);
   EXPECT_EQ(stored("CurrentDay"), static_cast<int>(LocalTime{2024, 3, 20}.dayNumber()));
   EXPECT_EQ(spinAndLand(), 50);
+}
+
+TEST_F(DailyWheelTest, StoredValuesOutsideTheirRangeReadAsTheStartOfTheSequence) {
+  openOn(2024, 3, 1);  // seeds the keys
+  for (int32_t position : {0, 8, -1, INT32_MIN, INT32_MAX}) {
+    put("timetoSpin", position);
+    put("CurrentDay", 0);  // a spin is due again
+    put("SpinDay", INT32_MIN);
+    openOn(2024, 3, 1);
+    EXPECT_EQ(counter(), "1 : DAY REWARD") << "SpinDay far in the past starts a new count";
+    EXPECT_EQ(spinAndLand(), 50) << "timetoSpin " << position;
+    EXPECT_EQ(stored("timetoSpin"), 2);
+    EXPECT_EQ(logCount("timetoSpin = " + std::to_string(position) + " is outside 1...7, read as 1"), 1);
+  }
+  put("SpinDay", INT32_MAX);  // a reference day in the future: the counter shows 1
+  openOn(2024, 3, 2);
+  EXPECT_EQ(counter(), "1 : DAY REWARD");
 }
 
 TEST_F(DailyWheelTest, FirstRunEverSeedsTheKeys) {

@@ -68,7 +68,9 @@ TEST_F(MenuTest, LevelButtonsOpenUpToTheStoredProgressOfEachMode) {
   struct Case {
     int levels, levels2, open, open2;
   };
-  for (Case c : {Case{0, 0, 1, 1}, Case{5, 0, 6, 1}, Case{20, 0, 20, 1}, Case{21, 19, 20, 20}}) {
+  // A negative stored progress reads as 0: the first button stays open.
+  for (Case c : {Case{0, 0, 1, 1}, Case{5, 0, 6, 1}, Case{20, 0, 20, 1}, Case{21, 19, 20, 20}, Case{-1, -1, 1, 1},
+                 Case{INT32_MIN, INT32_MAX, 1, 20}}) {
     put("Levels", c.levels);
     put("Levels2", c.levels2);
     loadMenu();
@@ -82,7 +84,8 @@ TEST_F(MenuTest, ContinueStoresTheLevelAfterTheProgressAndWrapsAfterTwenty) {
   struct Case {
     int levelIndex, levels, expected;
   };
-  const Case cases[] = {{3, 7, 8}, {20, 5, 1}, {12, 20, 1}, {0, 0, 1}, {25, 3, 1}};
+  const Case cases[] = {{3, 7, 8},  {20, 5, 1}, {12, 20, 1}, {0, 0, 1}, {25, 3, 1},
+                        {0, -1, 1}, {3, INT32_MAX, 1}, {INT32_MIN, 4, 5}, {-1, INT32_MIN, 1}};
   for (int mode : {1, 2}) {
     const std::string index = mode == 1 ? "LevelIndex" : "LevelIndex2";
     const std::string progress = mode == 1 ? "Levels" : "Levels2";
