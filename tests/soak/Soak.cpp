@@ -30,6 +30,7 @@
 #include "platform/PushButton.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
+#include "variant/ButtonCode.hpp"
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr SceneRow kScenes[] = {
     {"MainMenu", "MainMenu", 0},
     {"Delivery", "Scene_1", 1},
     {"Parking", "Scene_1", 2},
+    {"Variant", "Variant", 0},
 };
 
 bool storedWithin(const char* key, int32_t lo, int32_t hi) {
@@ -73,6 +75,11 @@ const Invariant kInvariants[] = {
      [] {
        LevelManager* lm = LevelManager::Instance.get();
        return !(lm && lm->Complete_Panel && lm->OverPanel && lm->Complete_Panel->shown() && lm->OverPanel->shown());
+     }},
+    {"the variant's completion and failure panels not both shown",
+     [] {
+       ButtonCode* bc = ButtonCode::Instance.get();
+       return !(bc && bc->Complete_Panel && bc->OverPanel && bc->Complete_Panel->shown() && bc->OverPanel->shown());
      }},
 };
 
