@@ -83,7 +83,7 @@ void MainMenuCode::onCreate() {
   show(environment);
   if (!sc::store().hasKey("Music")) sc::store().writeInt("Music", 1);
   if (sc::store().readInt("RateUs") == 1) markRated();
-  SpTotal();
+  setText(SCTotalText, std::to_string(sc::store().readInt("TotalSP")));
   setUpLevelButtons();
   sc::store().writeInt("Carts0", 1);
   if (DefultCarts == 1) {
