@@ -403,6 +403,8 @@ SceneObject* objectFromValue(const json& v, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
 // Paths in parentheses resolve recursively, so their nesting is bounded first.
 void checkNesting(const std::string& path) {
   int depth = 0;
@@ -412,6 +414,8 @@ void checkNesting(const std::string& path) {
     if (c == ')') --depth;
   }
 }
+
+}  // namespace
 
 PathValue walkPath(const std::string& path) {
   checkNesting(path);
@@ -450,7 +454,8 @@ json parseValueText(const std::string& text) {
   if (text.front() == '[') {
     json j;
     JsonFault fault;
-    if (!parseJsonBounded(text, j, fault)) throw DriverError("bad list " + text + ": " + fault.what);
+    if (!parseJsonBounded(text, j, fault))
+      throw DriverError("bad list " + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + ": " + fault.what);
     return j;
   }
   char* end = nullptr;
