@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <set>
 #include <sstream>
-#include <streambuf>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -36,12 +35,9 @@ constexpr const char* kScene = R"({
     {"name": "Board", "components": [{"type": "MeshView", "material": "Sign"}]}
   ]})";
 
-// Commands that advance time, write files or end the run: not line parsing.
-const std::set<std::string> kSkipped = {"run", "frames", "quit", "shot", "autopilot"};
-
-struct Null : std::streambuf {
-  int overflow(int c) override { return c; }
-};
+// Commands that advance time, write files or end the run: not line parsing,
+// so they are replaced by ones that do nothing.
+const char* const kSkipped[] = {"run", "frames", "quit", "shot", "autopilot"};
 
 struct Session {
   Session() {
@@ -56,12 +52,13 @@ struct Session {
     o.scene = "Fuzz";
     host = new Host(o);
     driver = &host->makeDriver(out);
+    for (const char* name : kSkipped)
+      driver->addCommand(name, name, [](const std::vector<std::string>&) -> nlohmann::json { return nullptr; });
     std::ostringstream err;
     host->loadFirstScene(err);
   }
   fs::path base;
-  Null sink;
-  std::ostream out{&sink};
+  std::ostringstream out;
   Host* host = nullptr;  // lives for the whole run
   Driver* driver = nullptr;
 };
@@ -84,9 +81,10 @@ void driverInput(std::string_view script) {
   std::istringstream in{std::string(script)};
   std::string line;
   for (int n = 1; n <= 64 && std::getline(in, line); ++n) {
-    std::string word = line.substr(0, line.find_first_of(" \t"));
-    if (kSkipped.count(word)) continue;
     s->driver->runLine(line, n);
+    // A refused line names what is wrong; an exception passed on from below ("failed: ...") is a fault.
+    if (s->out.str().find("{\"error\":\"failed: ") != std::string::npos) std::abort();
+    s->out.str({});
   }
 }
 

@@ -1,5 +1,6 @@
 #include "FuzzTargets.hpp"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/scene/SceneFileLoader.hpp"
@@ -9,8 +10,9 @@ namespace sc::fuzz {
 void sceneFileInput(std::string_view text) {
   try {
     SceneFileLoader().loadText("Fuzz", std::string(text), "Fuzz.json");
-  } catch (const SceneError&) {
-    // Refused with its place: what the loader is meant to do.
+  } catch (const SceneError& e) {
+    // Refused: the text must name the place, not pass on a parser's exception.
+    if (std::string(e.what()).rfind("Fuzz.json: [json.exception.", 0) == 0) std::abort();
   }
 }
 

@@ -95,6 +95,8 @@ set (/Canvas/Hidden).active true
 get (/Canvas/Hidden/Inner).shown
 set Vehicle.topSpeed 21.5
 get Vehicle.topSpeed
+set (/Cart).position [4, 5.5, -6]
+get (/Cart).position
 press /Canvas/Locked
 press (/Canvas/Stop)
 call Vehicle.startEngine true
@@ -109,6 +111,7 @@ dump)");
   EXPECT_EQ(r.get("/Canvas/Label.text"), "GOOD NIGHT");
   EXPECT_EQ(r.get("(/Canvas/Hidden/Inner).shown"), true);
   EXPECT_EQ(r.get("Vehicle.topSpeed"), 21.5);
+  EXPECT_EQ(r.get("(/Cart).position"), json::parse("[4, 5.5, -6]"));  // a list may hold spaces
   auto presses = r.with("press");
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[0], json::parse(R"({"press": "/Canvas/Locked", "clicked": false})"));
@@ -169,7 +172,7 @@ TEST_F(DriverTest, EveryNumberIsCheckedForItsParameterAndUnknownWordsAreRefused)
        "the argument of method 'SetSantaPosition' must be a whole number in -2147483648..2147483647"},
       {"call SantaPosition.SetSantaPosition 1.5", "must be a whole number"},
       {"store Coins 99999999999999999999", "store values are 32-bit whole numbers"},
-      {"set Vehicle.position [1e39,0,0]", "expected [x, y, z]"},
+      {"set Vehicle.position [1e39, 0, 0]", "expected [x, y, z]"},
       {"set (/Cart).position [0,1e39,0]", "expected [x, y, z]"},
       {"set Vehicle.topSpeed 1e39", "expected a number (finite, within the single-precision range)"},
       {"set /Canvas/Bar.value 1e39", "expected a number"},

@@ -153,10 +153,10 @@ std::vector<std::string> Driver::split(const std::string& line) {
       } else if (c == '"') {
         quoted = true;
         w += c;
-      } else if (c == '(') {
+      } else if (c == '(' || c == '[') {
         ++depth;
         w += c;
-      } else if (c == ')') {
+      } else if (c == ')' || c == ']') {
         --depth;
         w += c;
       } else if (std::isspace(static_cast<unsigned char>(c)) && depth <= 0) {
@@ -167,7 +167,7 @@ std::vector<std::string> Driver::split(const std::string& line) {
       ++i;
     }
     if (quoted) throw DriverError("unterminated \"quoted text\"");
-    if (depth > 0) throw DriverError("'(' without ')'");
+    if (depth > 0) throw DriverError("'(' without ')' or '[' without ']'");
     words.push_back(std::move(w));
   }
   return words;

@@ -55,7 +55,7 @@ class Driver : public EventSink {
   /// Prints one JSON line.
   void print(const nlohmann::json& j);
 
-  /// Splits a command line into words; "quoted text" and (paths with spaces) stay whole.
+  /// Splits a command line into words; "quoted text", (paths with spaces) and [lists, of, values] stay whole.
   static std::vector<std::string> split(const std::string& line);
 
  private:

@@ -114,9 +114,11 @@ class Builder {
  private:
   void buildAssets(const json& a) {
     if (!a.is_object()) fail("assets", "must be an object");
-    for (auto& [kind, v] : a.items())
+    for (auto& [kind, v] : a.items()) {
       if (kind != "textures" && kind != "materials" && kind != "sounds")
         fail("assets." + kind, "unknown asset kind (expected textures, materials, sounds)");
+      if (!v.is_object()) fail("assets." + kind, "must map asset names to their settings");
+    }
     if (a.contains("textures")) {
       for (auto& [name, t] : a["textures"].items()) {
         std::string where = "assets.textures." + name;

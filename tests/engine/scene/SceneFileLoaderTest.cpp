@@ -162,6 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"type": "PushButton", "onClick": [{"target": "/A", "call": "Add", "arg": 4294967297}]}]}]})",
                    "onClick[0].arg: method 'Add' takes a whole number within the 32-bit range"},
         BrokenCase{"NameNotText", R"({"objects": [{"name": 5}]})", "objects[0].name: expected a text"},
+        BrokenCase{"AssetKindNotObject", R"({"assets": {"sounds": 3}, "objects": []})",
+                   "assets.sounds: must map asset names to their settings"},
         BrokenCase{"GeneratorNotText", R"({"assets": {"textures": {"snow": {"generator": 3}}}, "objects": []})",
                    "assets.textures.snow.generator: expected a text"},
         BrokenCase{"OverrideComponentNotObject", R"({"prefabs": {"P": {"name": "P", "components": [{"type": "LifeProbe"}]}},
