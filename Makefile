@@ -1,6 +1,8 @@
 # The commands: `make play`, `make test` and `make demo` (the autopilot
 # plays Delivery level 1 and goes on, in a window). Each installs missing
 # Debian packages first (tools/deps.sh), then configures and builds.
+# `make fuzz SECONDS=N` builds the libFuzzer targets (clang, build/fuzz) and
+# runs each for N seconds (fuzz/README.md); it is not part of `make test`.
 
 PRESET ?= release
 ifeq ($(CI),true)
@@ -9,7 +11,9 @@ endif
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test soak deps configure build format bench demo clean
+SECONDS ?= 60
+
+.PHONY: play test soak deps configure build format bench demo fuzz clean
 
 play: build
 	$(BUILD)/santa-cart $(ARGS)
@@ -34,6 +38,12 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+fuzz:
+	@sh tools/deps.sh fuzz
+	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_all
+	sh fuzz/run.sh build/fuzz $(SECONDS)
 
 bench: build
 	sh tools/bench.sh $(BUILD)

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need;
+# `deps.sh fuzz` also those of the fuzzers (clang and its libFuzzer runtime).
 # As root it installs directly, otherwise through sudo when that works
 # without a password prompt; failing both it prints the one line to run.
 set -eu
@@ -9,6 +10,9 @@ libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev \
 nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1 libgl1"
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES="$PACKAGES clang libclang-rt-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do

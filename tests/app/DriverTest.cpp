@@ -27,7 +27,8 @@ const char* kScene = R"({
         "onClick": [{"target": "/Cart", "call": "killEngine"}]}]},
       {"name": "Bar", "components": [{"type": "Slider", "value": 3.5}]},
       {"name": "Hidden", "active": false, "children": [{"name": "Inner"}]}]},
-    {"name": "Board", "components": [{"type": "MeshView", "material": "Sign"}]}
+    {"name": "Board", "components": [{"type": "MeshView", "material": "Sign"}]},
+    {"name": "Placer", "components": [{"type": "SantaPosition", "Santa": "/Cart", "PlayerParent": "/Cart"}]}
   ]})";
 
 class DriverTest : public ::testing::Test {
@@ -94,6 +95,8 @@ set (/Canvas/Hidden).active true
 get (/Canvas/Hidden/Inner).shown
 set Vehicle.topSpeed 21.5
 get Vehicle.topSpeed
+set (/Cart).position [4, 5.5, -6]
+get (/Cart).position
 press /Canvas/Locked
 press (/Canvas/Stop)
 call Vehicle.startEngine true
@@ -108,6 +111,7 @@ dump)");
   EXPECT_EQ(r.get("/Canvas/Label.text"), "GOOD NIGHT");
   EXPECT_EQ(r.get("(/Canvas/Hidden/Inner).shown"), true);
   EXPECT_EQ(r.get("Vehicle.topSpeed"), 21.5);
+  EXPECT_EQ(r.get("(/Cart).position"), json::parse("[4, 5.5, -6]"));  // a list may hold spaces
   auto presses = r.with("press");
   ASSERT_EQ(presses.size(), 2u);
   EXPECT_EQ(presses[0], json::parse(R"({"press": "/Canvas/Locked", "clicked": false})"));
@@ -149,6 +153,74 @@ scene)");
   EXPECT_NE(errs[1]["error"].get<std::string>().find("unknown component type 'Nothing'"), std::string::npos);
   EXPECT_EQ(r.with("scene").at(0)["scene"], "Test");  // still ran the last line
   EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(DriverTest, EveryNumberIsCheckedForItsParameterAndUnknownWordsAreRefused) {
+  struct Case {
+    std::string line;
+    const char* error;  // a part of the error text
+  };
+  const std::vector<Case> cases = {
+      {"frames 1e300", "N must be a whole number in 0..9223372036854775807, not '1e300'"},
+      {"frames 9223372036854775808", "N must be a whole number in 0..9223372036854775807"},
+      {"frames -1", "N must be a whole number in 0..9223372036854775807"},
+      {"run 1e300", "SECONDS must lie in 0.."},
+      {"run -2", "SECONDS must lie in 0.."},
+      {"quit 1e300", "CODE must be a whole number in 0..255, not '1e300'"},
+      {"quit 256", "CODE must be a whole number in 0..255"},
+      {"call SantaPosition.SetSantaPosition 4294967297",
+       "the argument of method 'SetSantaPosition' must be a whole number in -2147483648..2147483647"},
+      {"call SantaPosition.SetSantaPosition 1.5", "must be a whole number"},
+      {"store Coins 99999999999999999999", "store values are 32-bit whole numbers"},
+      {"set Vehicle.position [1e39, 0, 0]", "expected [x, y, z]"},
+      {"set (/Cart).position [0,1e39,0]", "expected [x, y, z]"},
+      {"set Vehicle.topSpeed 1e39", "expected a number (finite, within the single-precision range)"},
+      {"set /Canvas/Bar.value 1e39", "expected a number"},
+      {"set (/Canvas/Label).name \"a/b\"", "an object name is a non-empty text without '/'"},
+      {"set (/Canvas/Label).name \"\"", "an object name is a non-empty text without '/'"},
+      {"ads nosuch ready", "unknown placement 'nosuch'"},
+      {"ads video maybe", "usage: ads PLACEMENT ready|unready"},
+      {"axis Move Horizontal 1e39", "VALUE must lie in -1..1"},
+      {"enter () Player", "empty path"},
+      {"get " + std::string(100000, '(') + "/Cart" + std::string(100000, ')'),
+       "parentheses nest deeper than 256 levels"},
+      {"set /Canvas/Label.text " + std::string(100000, '[') + std::string(100000, ']'),
+       "lists and objects nest deeper than 256 levels"},
+  };
+  std::string script;
+  for (auto& c : cases) script += c.line + "\n";
+  auto r = run(script + "get (/Canvas/Label).name\nget Vehicle.topSpeed\nget (/Cart).position");
+  auto errs = r.errors();
+  ASSERT_EQ(errs.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(errs[i]["line"], i + 1);
+    EXPECT_NE(errs[i]["error"].get<std::string>().find(cases[i].error), std::string::npos)
+        << cases[i].line.substr(0, 60) << " -> " << errs[i]["error"];
+  }
+  EXPECT_EQ(r.get("(/Canvas/Label).name"), "Label");  // nothing refused was written
+  EXPECT_EQ(r.get("Vehicle.topSpeed"), 15);
+  EXPECT_EQ(r.get("(/Cart).position"), json::parse("[1, -0.273, 2]"));
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(DriverTest, AReferenceSetToNullReadsAsEmptyAndTheGameRuns) {
+  auto r = run(R"(set SantaPosition.PlayerParent null
+set SantaPosition.Santa null
+get SantaPosition.PlayerParent
+get SantaPosition.Santa
+get SantaPosition.PlayerParent.name
+run 0.5
+set SantaPosition.PlayerParent (/Canvas)
+get SantaPosition.PlayerParent
+quit 255)");
+  auto errs = r.errors();
+  ASSERT_EQ(errs.size(), 1u);
+  EXPECT_EQ(errs[0]["line"], 5);
+  EXPECT_NE(errs[0]["error"].get<std::string>().find("walks through a reference that is not set"), std::string::npos);
+  EXPECT_EQ(r.get("SantaPosition.PlayerParent"), nullptr);
+  EXPECT_EQ(r.get("SantaPosition.Santa"), nullptr);
+  EXPECT_EQ(r.get("SantaPosition.PlayerParent", 1), "/Canvas");
+  EXPECT_EQ(r.status, 255);
 }
 
 TEST_F(DriverTest, ClockAdvancesWithFramesAndQuitEndsTheRunWithItsCode) {

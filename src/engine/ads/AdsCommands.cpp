@@ -19,6 +19,8 @@ void registerAdsCommands(Driver& d, LocalAds& ads) {
       return nullptr;
     }
     if (a[1] != "ready" && a[1] != "unready") throw DriverError("usage: " + usage);
+    if (!LocalAds::knowsPlacement(a[0]))
+      throw DriverError("unknown placement '" + a[0] + "' (the game's placements: rewardedVideo, video)");
     ads.forceReady(a[0], a[1] == "ready");
     return nullptr;
   });

@@ -23,7 +23,7 @@ bool LocalAds::isReady(std::string_view placement) const {
   for (auto& f : forced_)
     if (f.placement == placement) return f.ready;
   if (!initialized_ || now_ - initAt_ < kReadyDelay) return false;
-  return placement == "rewardedVideo" || placement == "video";
+  return knowsPlacement(placement);
 }
 
 void LocalAds::show(std::string_view placement) {

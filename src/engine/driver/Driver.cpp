@@ -1,5 +1,7 @@
 #include "engine/driver/Driver.hpp"
 
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -41,12 +43,8 @@ void need(const std::vector<std::string>& a, size_t lo, size_t hi, const std::st
   if (a.size() < lo || a.size() > hi) throw DriverError("usage: " + usage);
 }
 
-double number(const std::string& s, const std::string& what) {
-  char* end = nullptr;
-  double d = std::strtod(s.c_str(), &end);
-  if (s.empty() || !end || *end != '\0' || !std::isfinite(d)) throw DriverError(what + " must be a number, not '" + s + "'");
-  return d;
-}
+// Frames and seconds are counts: non-negative and within 64 bits.
+constexpr int64_t kMaxCount = INT64_MAX;
 
 // A path argument may come in parentheses.
 std::string unwrap(const std::string& s) {
@@ -59,11 +57,9 @@ Arg argFor(const MethodInfo& m, const std::string& text) {
   switch (m.arg) {
     case ArgKind::None: throw DriverError("method '" + m.name + "' takes no argument");
     case ArgKind::Int:
-      if (!v.is_number_integer()) throw DriverError("method '" + m.name + "' takes a whole number");
-      return static_cast<int32_t>(v.get<int64_t>());
+      return static_cast<int32_t>(wholeArg(text, "the argument of method '" + m.name + "'", INT32_MIN, INT32_MAX));
     case ArgKind::Float:
-      if (!v.is_number()) throw DriverError("method '" + m.name + "' takes a number");
-      return v.get<float>();
+      return static_cast<float>(numberArg(text, "the argument of method '" + m.name + "'", -FLT_MAX, FLT_MAX));
     case ArgKind::Bool:
       if (!v.is_boolean()) throw DriverError("method '" + m.name + "' takes true or false");
       return v.get<bool>();
@@ -86,6 +82,29 @@ Arg argFor(const MethodInfo& m, const std::string& text) {
 }
 
 }  // namespace
+
+int64_t wholeArg(const std::string& text, const std::string& what, int64_t lo, int64_t hi) {
+  int64_t v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  bool whole = !text.empty() && r.ptr == text.data() + text.size();
+  if (!whole || r.ec != std::errc() || v < lo || v > hi)
+    throw DriverError(what + " must be a whole number in " + std::to_string(lo) + ".." + std::to_string(hi) +
+                      ", not '" + text + "'");
+  return v;
+}
+
+double numberArg(const std::string& text, const std::string& what, double lo, double hi) {
+  double d = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+  bool whole = !text.empty() && r.ptr == text.data() + text.size();
+  if (!whole || r.ec != std::errc() || !std::isfinite(d)) throw DriverError(what + " must be a number, not '" + text + "'");
+  if (d < lo || d > hi) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g..%g", lo, hi);
+    throw DriverError(what + " must lie in " + range + ", not " + text);
+  }
+  return d;
+}
 
 Driver::Driver(Host& host, std::ostream& out) : host_(host), out_(out) {
   previousSink_ = eventSink();
@@ -111,9 +130,9 @@ void Driver::print(const json& j) {
 bool Driver::quitRequested() const { return host_.quitRequested(); }
 int Driver::quitCode() const { return host_.quitCode(); }
 
-void Driver::frames(long n) {
+void Driver::frames(int64_t n) {
   float dt = 1.0f / static_cast<float>(host_.options().fps);
-  for (long i = 0; i < n && !quitRequested(); ++i) host_.frame(dt);
+  for (int64_t i = 0; i < n && !quitRequested(); ++i) host_.frame(dt);
 }
 
 std::vector<std::string> Driver::split(const std::string& line) {
@@ -134,10 +153,10 @@ std::vector<std::string> Driver::split(const std::string& line) {
       } else if (c == '"') {
         quoted = true;
         w += c;
-      } else if (c == '(') {
+      } else if (c == '(' || c == '[') {
         ++depth;
         w += c;
-      } else if (c == ')') {
+      } else if (c == ')' || c == ']') {
         --depth;
         w += c;
       } else if (std::isspace(static_cast<unsigned char>(c)) && depth <= 0) {
@@ -148,7 +167,7 @@ std::vector<std::string> Driver::split(const std::string& line) {
       ++i;
     }
     if (quoted) throw DriverError("unterminated \"quoted text\"");
-    if (depth > 0) throw DriverError("'(' without ')'");
+    if (depth > 0) throw DriverError("'(' without ')' or '[' without ']'");
     words.push_back(std::move(w));
   }
   return words;
@@ -200,16 +219,15 @@ void Driver::addBuiltins() {
   auto& host = host_;
   addCommand("run", "run SECONDS", [this, &host](const std::vector<std::string>& a) -> json {
     need(a, 1, 1, "run SECONDS");
-    double s = number(a[0], "SECONDS");
-    if (s < 0) throw DriverError("SECONDS must not be negative");
-    frames(std::lround(s * host.options().fps));
+    const double fps = host.options().fps;
+    // The frame count must stay a 64-bit count; 2^63 itself is the first double past it.
+    double s = numberArg(a[0], "SECONDS", 0, std::nextafter(static_cast<double>(kMaxCount), 0.0) / fps);
+    frames(static_cast<int64_t>(std::llround(s * fps)));
     return nullptr;
   });
   addCommand("frames", "frames N", [this](const std::vector<std::string>& a) -> json {
     need(a, 1, 1, "frames N");
-    double n = number(a[0], "N");
-    if (n < 0 || n != std::floor(n)) throw DriverError("N must be a whole number of frames");
-    frames(static_cast<long>(n));
+    frames(wholeArg(a[0], "N", 0, kMaxCount));
     return nullptr;
   });
   addCommand("load", "load SCENE", [&host](const std::vector<std::string>& a) -> json {
@@ -287,7 +305,8 @@ void Driver::addBuiltins() {
   });
   addCommand("enter", "enter TARGET OTHER", [&host](const std::vector<std::string>& a) -> json {
     need(a, 2, 2, "enter TARGET OTHER");
-    PathValue t = resolveRef(unwrap(a[0]).front() == '/' ? unwrap(a[0]) : a[0]);
+    const std::string inner = unwrap(a[0]);
+    PathValue t = resolveRef(!inner.empty() && inner.front() == '/' ? inner : a[0]);
     if (!t.object) throw DriverError("'" + a[0] + "' names no object");
     SceneObject* other = nullptr;
     if (a[1].front() == '(') {
@@ -315,8 +334,7 @@ void Driver::addBuiltins() {
   });
   addCommand("axis", "axis CONTROL AXIS VALUE", [](const std::vector<std::string>& a) -> json {
     need(a, 3, 3, "axis CONTROL AXIS VALUE");
-    double v = number(a[2], "VALUE");
-    if (v < -1 || v > 1) throw DriverError("VALUE must lie in -1..1");
+    double v = numberArg(a[2], "VALUE", -1, 1);
     sc::touch().setAxis(a[1], a[0], static_cast<float>(v));
     return nullptr;
   });
@@ -335,7 +353,7 @@ void Driver::addBuiltins() {
   });
   addCommand("quit", "quit [CODE]", [](const std::vector<std::string>& a) -> json {
     need(a, 0, 1, "quit [CODE]");
-    int code = a.empty() ? 0 : static_cast<int>(number(a[0], "CODE"));
+    int code = a.empty() ? 0 : static_cast<int>(wholeArg(a[0], "CODE", 0, 255));
     sc::app().quit(code);
     return nullptr;
   });

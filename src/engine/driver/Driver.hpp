@@ -2,6 +2,7 @@
 // The headless driver: runs a script of commands against the engine, one
 // command a line, and prints one JSON object a line (docs/DRIVER.md).
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -23,6 +24,11 @@ struct DriverError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A whole-number word in lo..hi (decimal digits, '-' allowed); throws DriverError naming `what`.
+int64_t wholeArg(const std::string& text, const std::string& what, int64_t lo, int64_t hi);
+/// A finite number word in lo..hi; throws DriverError naming `what`.
+double numberArg(const std::string& text, const std::string& what, double lo, double hi);
+
 class Driver : public EventSink {
  public:
   /// A command handler: the words after the command name; returns the JSON to
@@ -40,7 +46,7 @@ class Driver : public EventSink {
   /// or the quit code).
   int runScript(std::istream& in);
   /// Advances `n` frames at the fixed frame time; stops early on quit.
-  void frames(long n);
+  void frames(int64_t n);
   /// Whether the game asked to quit, and with which code.
   bool quitRequested() const;
   int quitCode() const;
@@ -49,7 +55,7 @@ class Driver : public EventSink {
   /// Prints one JSON line.
   void print(const nlohmann::json& j);
 
-  /// Splits a command line into words; "quoted text" and (paths with spaces) stay whole.
+  /// Splits a command line into words; "quoted text", (paths with spaces) and [lists, of, values] stay whole.
   static std::vector<std::string> split(const std::string& line);
 
  private:

@@ -1,11 +1,14 @@
 #include "engine/driver/DriverPaths.hpp"
 
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
+#include "engine/scene/JsonLimits.hpp"
 #include "engine/scene/SceneFileLoader.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Asset.hpp"
@@ -400,7 +403,22 @@ SceneObject* objectFromValue(const json& v, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Paths in parentheses resolve recursively, so their nesting is bounded first.
+void checkNesting(const std::string& path) {
+  int depth = 0;
+  for (char c : path) {
+    if (c == '(' && ++depth > kMaxNesting)
+      throw DriverError("bad path: parentheses nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (c == ')') --depth;
+  }
+}
+
+}  // namespace
+
 PathValue walkPath(const std::string& path) {
+  checkNesting(path);
   Parsed p = parse(path);
   PathValue cur = p.head;
   for (auto& seg : p.segments) cur = step(cur, seg, path);
@@ -434,14 +452,17 @@ json parseValueText(const std::string& text) {
     return json{{"path", text.substr(1, text.size() - 2)}};
   }
   if (text.front() == '[') {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) throw DriverError("bad list " + text);
+    json j;
+    JsonFault fault;
+    if (!parseJsonBounded(text, j, fault))
+      throw DriverError("bad list " + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + ": " + fault.what);
     return j;
   }
   char* end = nullptr;
   if (text.find_first_of(".eE") == std::string::npos) {
+    errno = 0;
     long long i = std::strtoll(text.c_str(), &end, 10);
-    if (end && *end == '\0') return i;
+    if (end && *end == '\0' && errno != ERANGE) return i;  // past 64 bits it reads as a (too large) number
   }
   double d = std::strtod(text.c_str(), &end);
   if (end && *end == '\0') return d;
@@ -449,6 +470,7 @@ json parseValueText(const std::string& text) {
 }
 
 void writePath(const std::string& path, const std::string& text) {
+  checkNesting(path);
   Parsed p = parse(path);
   if (p.segments.empty() && p.head.kind != PathValue::Slot) throw DriverError("'" + path + "' names nothing to set");
   PathValue cur = p.head;
@@ -475,8 +497,10 @@ void writePath(const std::string& path, const std::string& text) {
       }
       if (base.kind == PathValue::Mat) {
         if (n == "offset") {
-          if (!v.is_array() || v.size() != 2) throw DriverError("'" + path + "' takes [x, y]");
-          base.material->setMainTextureOffset({v[0].get<float>(), v[1].get<float>()});
+          Vec2 o;
+          std::string err = assignScalar(&o, describe<Vec2>(), v);
+          if (!err.empty()) throw DriverError("'" + path + "': " + err);
+          base.material->setMainTextureOffset(o);
           return;
         }
         if (n == "color") {
@@ -501,6 +525,9 @@ void writePath(const std::string& path, const std::string& text) {
         }
         if (n == "tag" || n == "name") {
           if (!v.is_string()) throw DriverError("'" + path + "' takes a text");
+          const std::string& t = v.get_ref<const std::string&>();
+          if (n == "name" && (t.empty() || t.find('/') != std::string::npos))
+            throw DriverError("'" + path + "': an object name is a non-empty text without '/'");
           if (n == "tag") o->setTag(v);
           else o->setName(v);
           return;
@@ -519,8 +546,9 @@ void writePath(const std::string& path, const std::string& text) {
         }
         if (n == "value") {
           auto* s = o->find<Slider>();
-          if (!s || !v.is_number()) throw DriverError("'" + path + "': needs a slider and a number");
-          s->value = v.get<float>();
+          if (!s) throw DriverError("'" + path + "': object " + o->path() + " has no slider");
+          std::string err = assignScalar(&s->value, describe<float>(), v);
+          if (!err.empty()) throw DriverError("'" + path + "': " + err);
           return;
         }
         if (n == "color") {

@@ -1,11 +1,16 @@
 #include "engine/scene/SceneFileLoader.hpp"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonLimits.hpp"
 #include "engine/scene/ScenePaths.hpp"
 
 namespace sc {
@@ -33,15 +38,40 @@ std::string describeKind(const TypeDesc* t) {
   return "a value";
 }
 
+// A JSON number as a finite single-precision number; false past that range.
+bool toFloat(const json& v, float& out) {
+  if (!v.is_number()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// A JSON whole number that fits 32 bits (2^64 - 1 is not -1).
+bool toInt32(const json& v, int32_t& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
+  } else if (!v.is_number_integer()) {
+    return false;
+  }
+  int64_t x = v.get<int64_t>();
+  if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int32_t>(x);
+  return true;
+}
+
 bool readFloats(const json& v, float* out, size_t minN, size_t maxN, size_t& got) {
   if (!v.is_array() || v.size() < minN || v.size() > maxN) return false;
   got = v.size();
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-  }
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!toFloat(v[i], out[i])) return false;
   return true;
 }
+
+constexpr const char* kNumberFault = "expected a number (finite, within the single-precision range)";
+
+// Deepest chain of prefabs within prefabs (uses and bases together).
+constexpr size_t kMaxPrefabChain = 32;
 
 // One deferred reference: resolved after every object exists.
 struct PendingRef {
@@ -72,22 +102,29 @@ class Builder {
     if (doc.contains("assets")) buildAssets(doc["assets"]);
     if (!doc.contains("objects") || !doc["objects"].is_array()) fail("objects", "a list of objects is required");
     const json& objs = doc["objects"];
-    for (size_t i = 0; i < objs.size(); ++i) buildObject(objs[i], nullptr, "objects[" + std::to_string(i) + "]", 0);
+    for (size_t i = 0; i < objs.size(); ++i) {
+      std::string where = "objects[" + std::to_string(i) + "]";
+      json o = objs[i];
+      expand(o, where, 1);
+      buildObject(o, nullptr, where);
+    }
     for (auto& p : pending_) resolve(p);
   }
 
  private:
   void buildAssets(const json& a) {
     if (!a.is_object()) fail("assets", "must be an object");
-    for (auto& [kind, v] : a.items())
+    for (auto& [kind, v] : a.items()) {
       if (kind != "textures" && kind != "materials" && kind != "sounds")
         fail("assets." + kind, "unknown asset kind (expected textures, materials, sounds)");
+      if (!v.is_object()) fail("assets." + kind, "must map asset names to their settings");
+    }
     if (a.contains("textures")) {
       for (auto& [name, t] : a["textures"].items()) {
         std::string where = "assets.textures." + name;
         if (!t.is_object()) fail(where, "must be an object");
         auto* tex = scene_.addAsset<Texture>(name);
-        tex->generator = t.value("generator", name);
+        tex->generator = textOr(t, "generator", name, where);
         if (t.contains("tint")) setColor(tex->tint, t["tint"], where + ".tint");
         if (t.contains("repeat")) tex->repeat = number(t["repeat"], where + ".repeat");
       }
@@ -97,7 +134,7 @@ class Builder {
         std::string where = "assets.sounds." + name;
         if (!s.is_object()) fail(where, "must be an object");
         auto* snd = scene_.addAsset<Sound>(name);
-        snd->synth = s.value("synth", name);
+        snd->synth = textOr(s, "synth", name, where);
         if (s.contains("seconds")) snd->seconds = number(s["seconds"], where + ".seconds");
       }
     }
@@ -132,8 +169,16 @@ class Builder {
   }
 
   float number(const json& v, const std::string& where) {
-    if (!v.is_number()) fail(where, "expected a number");
-    return v.get<float>();
+    float f = 0;
+    if (!toFloat(v, f)) fail(where, kNumberFault);
+    return f;
+  }
+
+  // Text `key` of object `o`, or `fallback` when absent.
+  std::string textOr(const json& o, const char* key, const std::string& fallback, const std::string& where) {
+    if (!o.contains(key)) return fallback;
+    if (!o[key].is_string()) fail(where + "." + key, "expected a text");
+    return o[key].get<std::string>();
   }
 
   void setColor(Color& c, const json& v, const std::string& where) {
@@ -143,42 +188,67 @@ class Builder {
     c = {f[0], f[1], f[2], f[3]};
   }
 
-  // Applies a prefab under the object's own keys.
-  json withPrefab(const json& o, const std::string& where, int depth) {
-    if (!o.contains("prefab")) return o;
-    if (depth > 16) fail(where, "prefabs nest too deeply (a prefab uses itself?)");
-    if (!o["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
-    std::string name = o["prefab"];
-    if (!prefabs_.contains(name)) fail(where + ".prefab", "no prefab named '" + name + "'");
-    json base = withPrefab(prefabs_[name], "prefabs." + name, depth + 1);
-    merge(base, o);
-    base.erase("prefab");
-    return base;
+  // Replaces every prefab use in the object tree `o` (at object depth
+  // `depth`) by the prefab with the object's own keys applied over it.
+  void expand(json& o, const std::string& where, size_t depth) {
+    if (!o.is_object()) fail(where, "an object must be a JSON object");
+    if (depth > static_cast<size_t>(kMaxNesting))
+      fail(where, "objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (o.contains("prefab")) {
+      if (!o["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
+      std::string name = o["prefab"];
+      if (!prefabs_.contains(name)) fail(where + ".prefab", "no prefab named '" + name + "'");
+      if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+        std::string cycle;
+        for (auto& n : chain_) cycle += n + " -> ";
+        fail(where + ".prefab", "prefab cycle: " + cycle + name);
+      }
+      if (chain_.size() >= kMaxPrefabChain)
+        fail(where + ".prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabChain) + " levels");
+      chain_.push_back(name);
+      json base = prefabs_[name];
+      expand(base, "prefabs." + name, depth);
+      chain_.pop_back();
+      merge(base, o, where);
+      base.erase("prefab");
+      o = std::move(base);
+    }
+    if (o.contains("children") && o["children"].is_array()) {
+      json& ch = o["children"];
+      for (size_t i = 0; i < ch.size(); ++i) expand(ch[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
+    }
   }
 
-  static void merge(json& base, const json& over) {
+  // Lays the instance's keys `over` on the prefab `base`: components merge by
+  // type, children by name, anything else replaces.
+  void merge(json& base, const json& over, const std::string& where) {
     for (auto& [key, v] : over.items()) {
       if (key == "prefab") continue;
-      if (key == "components" && base.contains("components") && v.is_array()) {
+      std::string here = where + "." + key;
+      if (key == "components" && base.contains("components") && v.is_array() && base["components"].is_array()) {
         json& bc = base["components"];
         std::vector<bool> used(bc.size(), false);
-        for (auto& c : v) {
+        for (size_t k = 0; k < v.size(); ++k) {
+          const json& c = v[k];
+          if (!c.is_object()) fail(here + "[" + std::to_string(k) + "]", "a component must be a JSON object");
           bool merged = false;
           for (size_t i = 0; i < bc.size() && !merged; ++i) {
-            if (!used[i] && bc[i].value("type", "") == c.value("type", "")) {
+            if (!used[i] && bc[i].is_object() && typeOf(bc[i]) == typeOf(c)) {
               for (auto& [f, fv] : c.items()) bc[i][f] = fv;
               used[i] = merged = true;
             }
           }
           if (!merged) bc.push_back(c);
         }
-      } else if (key == "children" && base.contains("children") && v.is_array()) {
+      } else if (key == "children" && base.contains("children") && v.is_array() && base["children"].is_array()) {
         json& bch = base["children"];
-        for (auto& ch : v) {
+        for (size_t k = 0; k < v.size(); ++k) {
+          const json& ch = v[k];
+          if (!ch.is_object()) fail(here + "[" + std::to_string(k) + "]", "an object must be a JSON object");
           bool merged = false;
           for (auto& b : bch) {
-            if (!merged && b.value("name", "") == ch.value("name", "~")) {
-              merge(b, ch);
+            if (!merged && b.is_object() && b.contains("name") && ch.contains("name") && b["name"] == ch["name"]) {
+              merge(b, ch, here + "[" + std::to_string(k) + "]");
               merged = true;
             }
           }
@@ -190,10 +260,12 @@ class Builder {
     }
   }
 
-  void buildObject(const json& raw, SceneObject* parent, const std::string& where, int depth) {
-    if (!raw.is_object()) fail(where, "an object must be a JSON object");
-    json o = withPrefab(raw, where, depth);
-    std::string name = o.value("name", std::string());
+  static json typeOf(const json& component) { return component.contains("type") ? component["type"] : json(); }
+
+  void buildObject(const json& o, SceneObject* parent, const std::string& where) {
+    if (!o.contains("name")) fail(where, "every object needs a \"name\"");
+    if (!o["name"].is_string()) fail(where + ".name", "expected a text");
+    std::string name = o["name"];
     if (name.empty()) fail(where, "every object needs a \"name\"");
     if (name.find('/') != std::string::npos) fail(where, "object names may not contain '/'");
     std::string here = where + " '" + name + "'";
@@ -210,7 +282,7 @@ class Builder {
         float f[3];
         size_t n;
         if (key == "scale" && v.is_number()) {
-          float s = v.get<float>();
+          float s = number(v, here + ".scale");
           obj->transform().setLocalScale({s, s, s});
           continue;
         }
@@ -233,7 +305,7 @@ class Builder {
       const json& ch = o["children"];
       if (!ch.is_array()) fail(here + ".children", "expected a list");
       for (size_t i = 0; i < ch.size(); ++i)
-        buildObject(ch[i], obj, here + ".children[" + std::to_string(i) + "]", depth);
+        buildObject(ch[i], obj, here + ".children[" + std::to_string(i) + "]");
     }
   }
 
@@ -367,14 +439,18 @@ class Builder {
       case ArgKind::None:
         if (!a.is_null()) return "method '" + m.name + "' takes no argument";
         return "";
-      case ArgKind::Int:
-        if (!a.is_number_integer()) return "method '" + m.name + "' takes a whole number";
-        out = a.get<int32_t>();
+      case ArgKind::Int: {
+        int32_t i = 0;
+        if (!toInt32(a, i)) return "method '" + m.name + "' takes a whole number within the 32-bit range";
+        out = i;
         return "";
-      case ArgKind::Float:
-        if (!a.is_number()) return "method '" + m.name + "' takes a number";
-        out = a.get<float>();
+      }
+      case ArgKind::Float: {
+        float f = 0;
+        if (!toFloat(a, f)) return "method '" + m.name + "' takes a number (finite, single-precision range)";
+        out = f;
         return "";
+      }
       case ArgKind::Bool:
         if (!a.is_boolean()) return "method '" + m.name + "' takes true or false";
         out = a.get<bool>();
@@ -404,21 +480,9 @@ class Builder {
   std::string file_;
   Scene& scene_;
   json prefabs_ = json::object();
+  std::vector<std::string> chain_;  // the prefabs being expanded, outermost first
   std::vector<PendingRef> pending_;
 };
-
-std::pair<int, int> lineColumn(const std::string& text, size_t byte) {
-  int line = 1, col = 1;
-  for (size_t i = 0; i < text.size() && i + 1 < byte; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return {line, col};
-}
 
 }  // namespace
 
@@ -430,17 +494,12 @@ std::string assignScalar(void* slot, const TypeDesc* t, const json& v) {
       if (!v.is_boolean()) return "expected true or false";
       *static_cast<bool*>(slot) = v.get<bool>();
       return "";
-    case ValueKind::Int: {
+    case ValueKind::Int:
       if (!v.is_number_integer()) return "expected a whole number";
-      auto x = v.get<int64_t>();
-      if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())
-        return "number out of the 32-bit range";
-      *static_cast<int32_t*>(slot) = static_cast<int32_t>(x);
+      if (!toInt32(v, *static_cast<int32_t*>(slot))) return "number out of the 32-bit range";
       return "";
-    }
     case ValueKind::Float:
-      if (!v.is_number()) return "expected a number";
-      *static_cast<float*>(slot) = v.get<float>();
+      if (!toFloat(v, *static_cast<float*>(slot))) return kNumberFault;
       return "";
     case ValueKind::String:
       if (!v.is_string()) return "expected a text";
@@ -467,24 +526,25 @@ std::unique_ptr<Scene> SceneFileLoader::loadFile(const std::string& dir, const s
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     throw SceneError("scene name '" + name + "' is not a plain name");
   std::string path = dir + "/" + name + ".json";
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw SceneError(path + ": is a folder, not a scene file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": no such scene file (scene '" + name + "')");
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) throw SceneError(path + ": the scene file cannot be read");
   return loadText(name, ss.str(), path);
 }
 
 std::unique_ptr<Scene> SceneFileLoader::loadText(const std::string& name, const std::string& text,
                                                  const std::string& fileLabel) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    auto [line, col] = lineColumn(text, e.byte);
-    std::string what = e.what();
-    size_t cut = what.find("syntax error");
+  JsonFault fault;
+  if (!parseJsonBounded(text, doc, fault)) {
+    auto [line, col] = lineColumnAt(text, fault.offset);
+    size_t cut = fault.what.find("syntax error");
     throw SceneError(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " +
-                     (cut == std::string::npos ? what : what.substr(cut)));
+                     (cut == std::string::npos ? fault.what : fault.what.substr(cut)));
   }
   auto scene = std::make_unique<Scene>(name);
   try {

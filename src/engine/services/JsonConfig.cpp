@@ -9,19 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/JsonLimits.hpp"
+
 namespace sc {
-
-namespace {
-
-// The parser's message without its "[json.exception.parse_error.101] " tag;
-// it already reads "parse error at line L, column C: ...".
-std::string parserMessage(const nlohmann::json::parse_error& e) {
-  std::string what = e.what();
-  const size_t tagEnd = what.find("] ");
-  return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
-}
-
-}  // namespace
 
 std::unique_ptr<JsonConfig> JsonConfig::load(const std::string& path, std::string& error) {
   std::error_code ec;
@@ -58,10 +48,15 @@ std::unique_ptr<JsonConfig> JsonConfig::parse(std::string_view content, std::str
     return true;
   };
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(content.begin(), content.end(), watchKeys);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = where + ": " + parserMessage(e);
+  JsonFault fault;
+  if (!parseJsonBounded(content, root, fault, watchKeys)) {
+    // A syntax fault already reads "parse error at line L, column C: ..."; the limits give only the place.
+    if (fault.what.rfind("parse error", 0) == 0) {
+      error = where + ": " + fault.what;
+    } else {
+      auto [line, col] = lineColumnAt(content, fault.offset);
+      error = where + ": at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + fault.what;
+    }
     return nullptr;
   }
   if (!root.is_object()) {

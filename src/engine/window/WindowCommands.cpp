@@ -18,11 +18,11 @@ using nlohmann::json;
 
 namespace {
 
-float number(const std::string& s, const char* what) {
-  char* end = nullptr;
-  double d = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end || !std::isfinite(d)) throw DriverError(std::string(what) + " must be a number, not '" + s + "'");
-  return static_cast<float>(d);
+// A point in window pixels: far off-window points are still points, but stay rounding-safe.
+constexpr double kMaxPixel = 1e6;
+
+float pixel(const std::string& s, const char* what) {
+  return static_cast<float>(numberArg(s, what, -kMaxPixel, kMaxPixel));
 }
 
 std::string unwrap(const std::string& s) {
@@ -43,7 +43,7 @@ void deliver(InputRouter& input, SDL_Event& e) {
 void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& renderer, InputRouter& input) {
   driver.addCommand("click", "click X Y", [&](const std::vector<std::string>& a) -> json {
     if (a.size() != 2) throw DriverError("usage: click X Y");
-    float x = number(a[0], "X"), y = number(a[1], "Y");
+    float x = pixel(a[0], "X"), y = pixel(a[1], "Y");
     UiLayout::Hit hit = renderer.layout().hitTest(x, y);
     std::string path = hit.button && hit.button->object() ? hit.button->object()->path() : "";
     bool clickable = hit.button && hit.button->clickable();
@@ -67,7 +67,8 @@ void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& rendere
   driver.addCommand("finger", "finger down|move|up ID X Y", [&](const std::vector<std::string>& a) -> json {
     if (a.size() != 4 || (a[0] != "down" && a[0] != "move" && a[0] != "up"))
       throw DriverError("usage: finger down|move|up ID X Y");
-    float id = number(a[1], "ID"), x = number(a[2], "X"), y = number(a[3], "Y");
+    int64_t id = wholeArg(a[1], "ID", 0, INT32_MAX);
+    float x = pixel(a[2], "X"), y = pixel(a[3], "Y");
     SDL_Event e{};
     e.type = a[0] == "down" ? SDL_FINGERDOWN : a[0] == "up" ? SDL_FINGERUP : SDL_FINGERMOTION;
     e.tfinger.touchId = 1;
@@ -99,8 +100,7 @@ void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& rendere
   });
   driver.addCommand("resize", "resize W H", [&](const std::vector<std::string>& a) -> json {
     if (a.size() != 2) throw DriverError("usage: resize W H");
-    int w = static_cast<int>(number(a[0], "W")), h = static_cast<int>(number(a[1], "H"));
-    if (w < 160 || h < 120 || w > 16384 || h > 16384) throw DriverError("W and H must lie in 160..16384 and 120..16384");
+    int w = static_cast<int>(wholeArg(a[0], "W", 160, 16384)), h = static_cast<int>(wholeArg(a[1], "H", 120, 16384));
     window.setSize(w, h);
     // The window system answers with a resize; wait for it a little.
     for (int i = 0; i < 100 && (window.drawableWidth() != w || window.drawableHeight() != h); ++i) {
@@ -118,7 +118,8 @@ void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& rendere
   });
   driver.addCommand("where", "where PATH", [&](const std::vector<std::string>& a) -> json {
     if (a.size() != 1) throw DriverError("usage: where PATH");
-    PathValue v = resolveRef(unwrap(a[0]).front() == '/' ? "(" + unwrap(a[0]) + ")" : a[0]);
+    const std::string inner = unwrap(a[0]);
+    PathValue v = resolveRef(!inner.empty() && inner.front() == '/' ? "(" + inner + ")" : a[0]);
     if (!v.object) throw DriverError("'" + a[0] + "' names no object");
     auto r = renderer.layout().rectOf(v.object);
     return {{"where", v.object->path()}, {"rect", r ? rectJson(*r) : json(nullptr)}};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Probes.hpp"
@@ -64,9 +65,37 @@ TEST_F(SceneFileTest, FieldsReferencesPrefabsAndBindingsResolveAtLoad) {
 
 struct BrokenCase {
   const char* name;
-  const char* json;
+  std::string json;
   const char* message;  // a part of the error text
 };
+
+// `levels` objects, each the only child of the one before.
+std::string nestedChildren(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += R"({"name": "N", "children": [)";
+  for (int i = 0; i < levels; ++i) s += "]}";
+  return R"({"objects": [)" + s + "]}";
+}
+
+// A list field holding lists `levels` deep.
+std::string nestedLists(int levels) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "list": )" + std::string(levels, '[') +
+         std::string(levels, ']') + "}]}]}";
+}
+
+// Three prefabs of 100 nested objects each, the innermost object of one using the next:
+// each part is within the text limit, together they are 300 objects deep.
+std::string deepPrefabChain() {
+  auto part = [](const char* next) {
+    std::string s = R"({"name": "L")";
+    for (int i = 0; i < 99; ++i) s += R"(, "children": [{"name": "L")";
+    if (next) s += std::string(R"(, "prefab": ")") + next + "\"";
+    for (int i = 0; i < 99; ++i) s += "}]";
+    return s + "}";
+  };
+  return R"({"prefabs": {"P1": )" + part("P2") + R"(, "P2": )" + part("P3") + R"(, "P3": )" + part(nullptr) +
+         R"(}, "objects": [{"prefab": "P1", "name": "Top"}]})";
+}
 
 class BrokenSceneTest : public SceneFileTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -111,7 +140,40 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"UnknownPrefab", R"({"objects": [{"prefab": "Tree", "name": "A"}]})", "no prefab named 'Tree'"},
         BrokenCase{"NoName", R"({"objects": [{"components": []}]})", "every object needs a \"name\""},
         BrokenCase{"StaticField", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "Shared": 1}]}]})",
-                   "is a static field"}),
+                   "is a static field"},
+        BrokenCase{"PrefabHoldsItself", R"({"prefabs": {"Tree": {"name": "Tree", "children": [{"prefab": "Tree", "name": "Twig"}]}},
+                   "objects": [{"prefab": "Tree", "name": "T"}]})",
+                   "prefabs.Tree.children[0].prefab: prefab cycle: Tree -> Tree"},
+        BrokenCase{"PrefabsBuildOnEachOther", R"({"prefabs": {"A": {"prefab": "B"}, "B": {"children": [{"prefab": "A", "name": "C"}]}},
+                   "objects": [{"prefab": "A", "name": "X"}]})",
+                   "prefab cycle: A -> B -> A"},
+        BrokenCase{"DeepChildren", nestedChildren(100000), "Broken.json:1:3443: malformed JSON: lists and objects nest deeper than 256"},
+        BrokenCase{"DeepLists", nestedLists(100000), "malformed JSON: lists and objects nest deeper than 256"},
+        BrokenCase{"DeepThroughPrefabs", deepPrefabChain(), "objects nest deeper than 256 levels"},
+        BrokenCase{"NumberPastDouble", "{\"objects\": [\n {\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
+                   "Broken.json:2:29: malformed JSON: number overflow parsing '1e400'"},
+        BrokenCase{"NumberPastFloat", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "speed": 1e39}]}]})",
+                   "(LifeProbe).speed: expected a number (finite, within the single-precision range)"},
+        BrokenCase{"PositionPastFloat", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
+                   "objects[0] 'A'.position: expected [x, y, z]"},
+        BrokenCase{"LargestUnsigned", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "count": 18446744073709551615}]}]})",
+                   "(LifeProbe).count: number out of the 32-bit range"},
+        BrokenCase{"ArgumentPast32Bits", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe"},
+                   {"type": "PushButton", "onClick": [{"target": "/A", "call": "Add", "arg": 4294967297}]}]}]})",
+                   "onClick[0].arg: method 'Add' takes a whole number within the 32-bit range"},
+        BrokenCase{"NameNotText", R"({"objects": [{"name": 5}]})", "objects[0].name: expected a text"},
+        BrokenCase{"AssetKindNotObject", R"({"assets": {"sounds": 3}, "objects": []})",
+                   "assets.sounds: must map asset names to their settings"},
+        BrokenCase{"GeneratorNotText", R"({"assets": {"textures": {"snow": {"generator": 3}}}, "objects": []})",
+                   "assets.textures.snow.generator: expected a text"},
+        BrokenCase{"OverrideComponentNotObject", R"({"prefabs": {"P": {"name": "P", "components": [{"type": "LifeProbe"}]}},
+                   "objects": [{"prefab": "P", "name": "A", "components": [7]}]})",
+                   "objects[0].components[0]: a component must be a JSON object"},
+        BrokenCase{"OverrideChildNotObject", R"({"prefabs": {"P": {"name": "P", "children": [{"name": "C"}]}},
+                   "objects": [{"prefab": "P", "name": "A", "children": ["C"]}]})",
+                   "objects[0].children[0]: an object must be a JSON object"},
+        BrokenCase{"PrefabNotObject", R"({"prefabs": {"P": [1]}, "objects": [{"prefab": "P", "name": "A"}]})",
+                   "prefabs.P: an object must be a JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFileTest, MissingSceneFileIsAClearError) {
@@ -122,6 +184,23 @@ TEST_F(SceneFileTest, MissingSceneFileIsAClearError) {
     EXPECT_NE(std::string(e.what()).find("no such scene file"), std::string::npos);
   }
   EXPECT_THROW(rt.loadNow("../etc/passwd"), SceneError);
+  std::filesystem::create_directories(dir / "Folder.json");
+  try {
+    rt.loadNow("Folder");
+    FAIL();
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("Folder.json: is a folder, not a scene file"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(SceneFileTest, APrefabUsedBySiblingsOrInsideItsOwnInstanceIsNoCycle) {
+  rt.loadFromText("T", R"({
+    "prefabs": {"Lamp": {"name": "Lamp", "components": [{"type": "LifeProbe", "count": 1}]},
+                "Post": {"name": "Post", "children": [{"prefab": "Lamp", "name": "Top"}, {"prefab": "Lamp", "name": "Low"}]}},
+    "objects": [{"prefab": "Post", "name": "P", "children": [{"prefab": "Post", "name": "Inner"}]}]})");
+  EXPECT_NE(rt.findPath("/P/Top"), nullptr);
+  EXPECT_NE(rt.findPath("/P/Low"), nullptr);
+  EXPECT_EQ(rt.findPath("/P/Inner/Top")->find<LifeProbe>()->count, 1);
 }
 
 TEST(ReflectionTest, RegistryKnowsFieldsStaticsAndMethodsWithTheirKinds) {

@@ -36,7 +36,7 @@ TEST(JsonConfig, ErrorsNameTheFileAndTheFault) {
   TempFolder folder;
   const std::string file = folder.path() + "/config.json";
   struct Case {
-    const char* content;
+    std::string content;
     const char* fault;
   };
   const Case cases[] = {
@@ -50,6 +50,9 @@ TEST(JsonConfig, ErrorsNameTheFileAndTheFault) {
       {R"({"privacyPolicy": {"url": "x"}})", "setting \"privacyPolicy\" must be a text, found object"},
       {R"({"developerPage": null})", "found null"},
       {R"({"otherApp1": "a", "otherApp1": "b"})", "setting \"otherApp1\" appears more than once"},
+      {"{\"a\": \"x\",\n \"b\": 1e400}", "at line 2, column 7: number overflow parsing '1e400'"},
+      {"{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "at line 1, column 262: lists and objects nest deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     std::string error;
