@@ -87,7 +87,7 @@ json guideArrow(const std::string& name) {
 
 // The arrows ride above the cart, ahead of it.
 void followTheCart(json& arrows) {
-  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}, {"clearance", 0}});
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.hpp"
+#include "platform/Math.hpp"
 
 namespace sc {
 
@@ -56,10 +57,16 @@ class PhysicsWorld final : public System {
     int staticColliders = 0, triggers = 0, bodies = 0, carts = 0;
   };
   Counts counts() const;
+  /// Share (0..1) of the way from `from` to `to` (units) that a sphere of
+  /// `radius` units moves before touching a static box collider; 1 when clear.
+  float sweepStatic(Vec3 from, Vec3 to, float radius) const;
+  /// The world serving the running scene (one per process), or null.
+  static PhysicsWorld* serving();
   /// Downward acceleration, units per second squared.
   static constexpr float kGravity = 9.81f;
 
  private:
+  static void serve(PhysicsWorld* world);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
