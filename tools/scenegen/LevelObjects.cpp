@@ -75,13 +75,19 @@ json callLevelObject(const std::string& name, const Route& r, const TownPlan& to
   return lv;
 }
 
-// A guidance arrow that turns toward the current checkpoint; flat, so that it reads from the chase camera.
+// A guidance arrow that turns toward the current checkpoint. A flat arrow with an upright one
+// through it, tipped 25 degrees nose-down: the high view sees the flat face, the low view behind the
+// cart sees the face of an arrow pointing ahead and the upright head of one pointing aside.
 json guideArrow(const std::string& name) {
   json a = object(name);
   a["active"] = false;
   addComponent(a, {{"type", "ArrowRotation"}});
-  addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
-  addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
+  json body = object("Body", {0, 0, 0}, {25, 0, 0});
+  addChild(body, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.16, 1.5}, "GuideArrow"));
+  addChild(body, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.16, 1.05}, "GuideArrow", {0, 45, 0}));
+  addChild(body, part("Fin", "box", {0, 0, -0.45}, {0.16, 0.42, 1.5}, "GuideArrow"));
+  addChild(body, part("FinTip", "box", {0, 0, 0.45}, {0.16, 1.05, 1.05}, "GuideArrow", {45, 0, 0}));
+  addChild(a, body);
   return a;
 }
 
