@@ -16,6 +16,7 @@ json checkpointObject(const std::string& name, const Checkpoint& cp, double grou
   if (!shown) o["active"] = false;
   addComponent(o, triggerBox({0, 2, 0}, {cp.trigger.width(), 5, cp.trigger.depth()}));
   addComponent(o, {{"type", "PointCollission"}});
+  addComponent(o, {{"type", "MapMark"}, {"kind", 0}});
   double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
   json ring = part("Ring", "cylinder", {cp.at.x - c.x, 0.06, cp.at.z - c.z}, {d, 0.08, d}, "Checkpoint");
   addChild(o, ring);
@@ -46,6 +47,7 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
   addComponent(d, triggerBox({0, 2, 0}, {r.deliveryTrigger.width(), 5, r.deliveryTrigger.depth()}));
   addComponent(d, {{"type", "TriggerPathComplete"}, {"Boy", "../Kid"}, {"Carts", carts}});
   addComponent(d, meshView("cylinder", {9, 0.1, 9}, "DeliveryZone"));
+  addComponent(d, {{"type", "MapMark"}, {"kind", 1}});
   addChild(root, d);
   addChild(root, kidModel("Kid", r.kidAt, town.groundY, r.house->heading, r.level + (r.delivery ? 0 : 1)));
   // The scrolling sign over the child's door.

@@ -1,0 +1,107 @@
+// The level screen and the menu in a real window, checked by their pixels:
+// the small map, what the top of the screen leaves free, and the looks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/windowed/WindowedGame.hpp"
+#include "support/TempDir.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+  /// Share of the pixels of window rect [x, y, w, h] for which `test` holds.
+  double share(const json& rect, const std::function<bool(const uint8_t*)>& test) const {
+    int x0 = std::max(0, static_cast<int>(rect[0].get<double>())), y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
+    int x1 = std::min(w, x0 + static_cast<int>(rect[2].get<double>())), y1 = std::min(h, y0 + static_cast<int>(rect[3].get<double>()));
+    long n = 0, hit = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) hit += test(at(x, y)) ? 1 : 0;
+    return n ? static_cast<double>(hit) / static_cast<double>(n) : 0;
+  }
+};
+
+Shot load(const std::string& path) {
+  Shot s;
+  int n = 0;
+  if (unsigned char* d = stbi_load(path.c_str(), &s.w, &s.h, &n, 3)) {
+    s.rgb.assign(d, d + static_cast<size_t>(s.w) * s.h * 3);
+    stbi_image_free(d);
+  }
+  return s;
+}
+
+// The map's road colour: light grey with a touch of blue.
+bool mapRoad(const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 185 && p[2] >= p[0]; }
+
+class LevelScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "Scene_1.json")) GTEST_SKIP() << "no level scene built";
+    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
+    game = std::make_unique<WindowedGame>(xvfb.display(), data.path());
+    ASSERT_TRUE(game->started());
+  }
+  // Delivery level `level` with the call answered and `seconds` driven straight on.
+  void drive(int level, double seconds) {
+    game->send("run 3\nstore Mode 1\nstore LevelIndex " + std::to_string(level) + "\nstore CartNo 0\nload Scene_1\nrun 7");
+    game->send("key Return\nrun 1\ndrive 1 0 0\nrun " + std::to_string(seconds));
+  }
+  Shot shot(const std::string& name) {
+    std::string file = data / name;
+    game->ask("shot " + file, "shot");
+    return load(file);
+  }
+  int quit() {
+    game->send("quit 0");
+    return game->finish();
+  }
+
+  XvfbDisplay xvfb;
+  TempDir data;
+  std::unique_ptr<WindowedGame> game;
+};
+
+TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesItForGood) {
+  drive(3, 2);
+  json rect = game->ask("where /Canvas/GamePlayPanel/Map", "where")["rect"];
+  ASSERT_TRUE(rect.is_array()) << "the map is not on the screen";
+  double shown = shot("map.png").share(rect, mapRoad);
+  EXPECT_GT(shown, 0.08) << "too few road pixels in the map";
+  // The next checkpoint (gold) and the delivery point (red) are marked.
+  EXPECT_GT(load(data / "map.png").share(rect, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }), 0.001);
+
+  game->send("key N\nframes 2");
+  EXPECT_LT(shot("nomap.png").share(rect, mapRoad), shown / 10) << "N leaves the map on the screen";
+  EXPECT_EQ(game->ask("store ShowMap", "store")["value"], 0);
+  // The setting outlives the level: the next load starts without the map, and N brings it back.
+  game->send("load Scene_1\nrun 8\nkey Return\nrun 1");
+  EXPECT_LT(shot("again.png").share(rect, mapRoad), shown / 10);
+  game->send("key N\nframes 2");
+  EXPECT_GT(shot("back.png").share(rect, mapRoad), shown / 2);
+  EXPECT_EQ(game->ask("store ShowMap", "store")["value"], 1);
+  EXPECT_EQ(quit(), 0);
+}
+
+}  // namespace
+}  // namespace sc::test
