@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -100,6 +102,50 @@ TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesIt
   game->send("key N\nframes 2");
   EXPECT_GT(shot("back.png").share(rect, mapRoad), shown / 2);
   EXPECT_EQ(game->ask("store ShowMap", "store")["value"], 1);
+  EXPECT_EQ(quit(), 0);
+}
+
+// Mean colour of window rect [x, y, w, h].
+std::array<double, 3> mean(const Shot& s, int x, int y, int w, int h) {
+  std::array<double, 3> m{0, 0, 0};
+  long n = 0;
+  for (int j = std::max(0, y); j < std::min(s.h, y + h); ++j)
+    for (int i = std::max(0, x); i < std::min(s.w, x + w); ++i, ++n)
+      for (int k = 0; k < 3; ++k) m[k] += s.at(i, j)[k];
+  for (auto& v : m) v /= static_cast<double>(std::max(1L, n));
+  return m;
+}
+
+TEST_F(LevelScreenTest, TheMenuIsNotBlownOutAndItsLevelButtonsShowLockedAndCompletedLevels) {
+  game->send("run 3\nstore Levels 3\nload MainMenu\nrun 2");
+  Shot menu = shot("menu.png");
+  json lowerThird = {0, 480, 1280, 240};
+  double white = menu.share(lowerThird, [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) > 225; });
+  auto m = mean(menu, 0, 480, 1280, 240);
+  double luma = 0.3 * m[0] + 0.59 * m[1] + 0.11 * m[2];
+  std::printf("[ menu ] lower third: mean luma %.0f, %.1f %% near-white\n", luma, 100 * white);
+  EXPECT_LT(white, 0.05) << "the lower third is blown out";
+  EXPECT_LT(luma, 170);
+
+  game->send("press /Canvas/MenuPanel/PlayButton\nrun 0.5\npress /Canvas/CartSelectionPanel/Select\nrun 0.5");
+  game->send("press /Canvas/ModeSelection/Delivery\nrun 0.5");
+  Shot levels = shot("levels.png");
+  const std::string list = "/Canvas/LevelSelectionPanel/Levels/Level";
+  // Locked buttons are opaque: the same colour whatever stands behind them (the cart, the floor).
+  std::vector<std::array<double, 3>> locked;
+  for (int k : {5, 8, 13, 20}) {
+    json r = game->ask("where " + list + std::to_string(k), "where")["rect"];
+    ASSERT_TRUE(r.is_array()) << k;
+    locked.push_back(mean(levels, static_cast<int>(r[0].get<double>()) + 10, static_cast<int>(r[1].get<double>() + r[3].get<double>() * 0.7), 14, 12));
+  }
+  for (auto& c : locked)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], locked[0][k], 4) << "a locked button lets the scene show through";
+  // Levels 1 to 3 were completed: their buttons carry the mark, level 4 (open) and 5 (locked) do not.
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(game->get("(" + list + std::to_string(k) + "/Done).shown"), k <= 3) << "level " << k;
+  json mark = game->ask("where " + list + "2/Done", "where")["rect"];
+  ASSERT_TRUE(mark.is_array());
+  EXPECT_GT(levels.share(mark, [](const uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 110; }), 0.3);
   EXPECT_EQ(quit(), 0);
 }
 
