@@ -116,13 +116,15 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
     json lv = object("Level" + n, {r.santaAt.x, town.groundY, r.santaAt.z}, {0, headingOf(r.start - r.santaAt), 0});
     lv["active"] = false;
     addComponent(lv, {{"type", "SantaMove"}, {"Santa", "./Santa"}, {"Deja", "./Santa"}, {"GamePlayPanel", "/Canvas/GamePlayPanel"},
-                      {"EffectPanel", "./Sparkle"}, {"Carts", cartList}});
-    addChild(lv, santaModel("Santa"));
-    json sparkle = part("Sparkle", "sphere", {0, 1.4, 0}, {2.6, 2.6, 2.6}, "Sparkle");
+                      {"EffectPanel", "./Santa/Sparkle"}, {"Carts", cartList}});
+    // The boarding sparkle rides with Santa, so it flashes where he meets the cart, not where he set out.
+    json santa = santaModel("Santa");
+    json sparkle = part("Sparkle", "sphere", {0, 1.1, 0}, {1.1, 1.1, 1.1}, "Sparkle");
     sparkle["active"] = false;
-    addComponent(sparkle, pointLight(colour(1, 0.9, 0.5), 2, 8));
+    addComponent(sparkle, pointLight(colour(1, 0.9, 0.5), 1.2, 4));
     addComponent(sparkle, animation("pulse"));
-    addChild(lv, sparkle);
+    addChild(santa, sparkle);
+    addChild(lv, santa);
     addChild(pl, lv);
   }
   for (auto* list : {&levels.delivery, &levels.parking})
