@@ -149,5 +149,15 @@ TEST_F(LevelScreenTest, TheMenuIsNotBlownOutAndItsLevelButtonsShowLockedAndCompl
   EXPECT_EQ(quit(), 0);
 }
 
+TEST_F(LevelScreenTest, TheLoadingScreenBetweenLevelsIsIllustrated) {
+  game->send("run 3\nstore Mode 1\nstore LevelIndex 2\nload Scene_1\nrun 1\ncall LevelManager.LoadingPanelStatus true\nframes 2");
+  Shot s = shot("loading.png");
+  // The snowy hills and houses of the lower half, not a dark fill; the gift above the text.
+  auto low = mean(s, 0, 400, 1280, 320);
+  EXPECT_GT(0.3 * low[0] + 0.59 * low[1] + 0.11 * low[2], 60);
+  EXPECT_GT(s.share(json{560, 190, 160, 150}, [](const uint8_t* p) { return p[0] > 180 && p[1] < 90; }), 0.2) << "no gift";
+  EXPECT_EQ(quit(), 0);
+}
+
 }  // namespace
 }  // namespace sc::test
