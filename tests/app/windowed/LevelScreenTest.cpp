@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/windowed/WindowedGame.hpp"
@@ -146,6 +147,26 @@ TEST_F(LevelScreenTest, TheMenuIsNotBlownOutAndItsLevelButtonsShowLockedAndCompl
   json mark = game->ask("where " + list + "2/Done", "where")["rect"];
   ASSERT_TRUE(mark.is_array());
   EXPECT_GT(levels.share(mark, [](const uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 110; }), 0.3);
+  EXPECT_EQ(quit(), 0);
+}
+
+TEST_F(LevelScreenTest, TheTimerAndTheCameraControlsLeaveTheRoadAheadFreeAtEverySize) {
+  drive(3, 1);
+  if (game->get("(/Canvas/CameraPanel).shown") != true) game->send("call LevelManager.Camera\nframes 2");
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+    game->send("resize " + std::to_string(w) + " " + std::to_string(h) + "\nframes 3");
+    // The middle of the upper part: the road ahead, the guidance arrow and the next checkpoint.
+    const double x0 = w * 0.3, x1 = w * 0.7, y1 = h * 0.33;
+    for (const char* path : {"/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView", "/Canvas/CameraMap"}) {
+      json r = game->ask(std::string("where ") + path, "where")["rect"];
+      ASSERT_TRUE(r.is_array()) << path << " is not on the screen at " << w << "x" << h;
+      double rx = r[0], ry = r[1], rw = r[2], rh = r[3];
+      bool overlaps = rx < x1 && rx + rw > x0 && ry < y1;
+      EXPECT_FALSE(overlaps) << path << " covers the road ahead at " << w << "x" << h << ": " << r.dump();
+      EXPECT_GE(rx, 0) << path;
+      EXPECT_LE(rx + rw, w) << path;
+    }
+  }
   EXPECT_EQ(quit(), 0);
 }
 
