@@ -109,7 +109,9 @@ TEST_P(AutopilotLevel, PlaysFromTheLevelButtonToTheCompletionPanelAndIsPaid) {
   RecordProperty("secondsLeft", secondsLeft);
   RecordProperty("countdown", startSeconds);
   EXPECT_GE(secondsLeft * 5, startSeconds) << "less than a fifth of the countdown left";
-  if (c.slowest) EXPECT_LE(secondsLeft * 100, startSeconds * 35) << "more than 35 % of the countdown left";
+  if (c.slowest) {
+    EXPECT_LE(secondsLeft * 100, startSeconds * 35) << "more than 35 % of the countdown left";
+  }
   EXPECT_EQ(game.store("TotalSP"), levelReward(c.level) + timeReward(c.level));
   EXPECT_EQ(game.store(progressKey), c.level);
   EXPECT_EQ(game.store(otherKey), 0);

@@ -160,7 +160,7 @@ TEST_F(LevelScreenTest, TheTimerAndTheCameraControlsLeaveTheRoadAheadFreeAtEvery
     for (const char* path : {"/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView", "/Canvas/CameraMap"}) {
       json r = game->ask(std::string("where ") + path, "where")["rect"];
       ASSERT_TRUE(r.is_array()) << path << " is not on the screen at " << w << "x" << h;
-      double rx = r[0], ry = r[1], rw = r[2], rh = r[3];
+      double rx = r[0], ry = r[1], rw = r[2];
       bool overlaps = rx < x1 && rx + rw > x0 && ry < y1;
       EXPECT_FALSE(overlaps) << path << " covers the road ahead at " << w << "x" << h << ": " << r.dump();
       EXPECT_GE(rx, 0) << path;
