@@ -16,7 +16,9 @@
 //     vehicle (see CartModel.hpp). Its BoxVolume should enclose the whole
 //     cart, wheels included: the wheels stand at the box's bottom corners.
 //     Vehicle.cartIndex 0..6 picks that cart's preset (VehicleTuning.hpp)
-//     when the scene loads.
+//     when the scene loads. A cart's BoxVolume with `bumper` (its animals'
+//     team) blocks like the others but is left out of the wheels' box, the
+//     centre of mass and the inertia: the cart drives as it did without it.
 //   - GroundPlane: an endless static plane through its object.
 //   - BoxVolume with `trigger`: reports, once per entry, every live solid
 //     collider (static, kinematic or dynamic, of another object and another
