@@ -109,6 +109,13 @@ void CartModels::fill(json& o, int cart, bool drivable, const std::string& path,
         animals.push_back(path + "/Animal" + std::to_string(n));
         ++n;
       }
+    if (drivable) {
+      // The team ahead of the cart's box is covered by a bumper, so the animals stop at walls too.
+      double front = box.z / 2, nose = t.number("first") + (rows - 1) * t.number("gap") + 1.2;
+      json bumper = collider({0, 1.15, (front + nose) / 2}, {box.x, 1.3, nose - front});
+      bumper["bumper"] = true;
+      addComponent(o, bumper);
+    }
   }
 }
 

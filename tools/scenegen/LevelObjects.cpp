@@ -16,6 +16,7 @@ json checkpointObject(const std::string& name, const Checkpoint& cp, double grou
   if (!shown) o["active"] = false;
   addComponent(o, triggerBox({0, 2, 0}, {cp.trigger.width(), 5, cp.trigger.depth()}));
   addComponent(o, {{"type", "PointCollission"}});
+  addComponent(o, {{"type", "MapMark"}, {"kind", 0}});
   double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
   json ring = part("Ring", "cylinder", {cp.at.x - c.x, 0.06, cp.at.z - c.z}, {d, 0.08, d}, "Checkpoint");
   addChild(o, ring);
@@ -46,6 +47,7 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
   addComponent(d, triggerBox({0, 2, 0}, {r.deliveryTrigger.width(), 5, r.deliveryTrigger.depth()}));
   addComponent(d, {{"type", "TriggerPathComplete"}, {"Boy", "../Kid"}, {"Carts", carts}});
   addComponent(d, meshView("cylinder", {9, 0.1, 9}, "DeliveryZone"));
+  addComponent(d, {{"type", "MapMark"}, {"kind", 1}});
   addChild(root, d);
   addChild(root, kidModel("Kid", r.kidAt, town.groundY, r.house->heading, r.level + (r.delivery ? 0 : 1)));
   // The scrolling sign over the child's door.
@@ -75,19 +77,25 @@ json callLevelObject(const std::string& name, const Route& r, const TownPlan& to
   return lv;
 }
 
-// A guidance arrow that turns toward the current checkpoint; flat, so that it reads from the chase camera.
+// A guidance arrow that turns toward the current checkpoint. A flat arrow with an upright one
+// through it, tipped 25 degrees nose-down: the high view sees the flat face, the low view behind the
+// cart sees the face of an arrow pointing ahead and the upright head of one pointing aside.
 json guideArrow(const std::string& name) {
   json a = object(name);
   a["active"] = false;
   addComponent(a, {{"type", "ArrowRotation"}});
-  addChild(a, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.1, 1.5}, "GuideArrow"));
-  addChild(a, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.1, 1.05}, "GuideArrow", {0, 45, 0}));
+  json body = object("Body", {0, 0, 0}, {25, 0, 0});
+  addChild(body, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.16, 1.5}, "GuideArrow"));
+  addChild(body, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.16, 1.05}, "GuideArrow", {0, 45, 0}));
+  addChild(body, part("Fin", "box", {0, 0, -0.45}, {0.16, 0.42, 1.5}, "GuideArrow"));
+  addChild(body, part("FinTip", "box", {0, 0, 0.45}, {0.16, 1.05, 1.05}, "GuideArrow", {45, 0, 0}));
+  addChild(a, body);
   return a;
 }
 
 // The arrows ride above the cart, ahead of it.
 void followTheCart(json& arrows) {
-  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}});
+  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}, {"clearance", 0}});
 }
 
 }  // namespace
@@ -108,13 +116,15 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
     json lv = object("Level" + n, {r.santaAt.x, town.groundY, r.santaAt.z}, {0, headingOf(r.start - r.santaAt), 0});
     lv["active"] = false;
     addComponent(lv, {{"type", "SantaMove"}, {"Santa", "./Santa"}, {"Deja", "./Santa"}, {"GamePlayPanel", "/Canvas/GamePlayPanel"},
-                      {"EffectPanel", "./Sparkle"}, {"Carts", cartList}});
-    addChild(lv, santaModel("Santa"));
-    json sparkle = part("Sparkle", "sphere", {0, 1.4, 0}, {2.6, 2.6, 2.6}, "Sparkle");
+                      {"EffectPanel", "./Santa/Sparkle"}, {"Carts", cartList}});
+    // The boarding sparkle rides with Santa, so it flashes where he meets the cart, not where he set out.
+    json santa = santaModel("Santa");
+    json sparkle = part("Sparkle", "sphere", {0, 1.1, 0}, {1.1, 1.1, 1.1}, "Sparkle");
     sparkle["active"] = false;
-    addComponent(sparkle, pointLight(colour(1, 0.9, 0.5), 2, 8));
+    addComponent(sparkle, pointLight(colour(1, 0.9, 0.5), 1.2, 4));
     addComponent(sparkle, animation("pulse"));
-    addChild(lv, sparkle);
+    addChild(santa, sparkle);
+    addChild(lv, santa);
     addChild(pl, lv);
   }
   for (auto* list : {&levels.delivery, &levels.parking})

@@ -173,7 +173,10 @@ LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& t
   LevelPlan plan;
   Node cd = top.at("countdown");
   plan.countdownSeconds = cd.integer("seconds");
-  plan.spare = cd.number("spare");
+  auto share = cd.at("spare").list();
+  if (share.size() != 2) cd.at("spare").fail("expected [least, most] shares of the countdown left");
+  plan.spare = share[0].number(), plan.spareMax = share[1].number();
+  if (!(plan.spare >= 0 && plan.spare < plan.spareMax && plan.spareMax <= 1)) cd.at("spare").fail("expected 0 <= least < most <= 1");
   Driving pilot = readDriving(cd.at("autopilot")), person = readDriving(cd.at("person"));
   double spacing = top.positive("checkpointSpacing");
   for (int mode = 0; mode < 2; ++mode) {
@@ -203,6 +206,9 @@ LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& t
     cd.fail("the slowest cart needs about " + std::to_string(static_cast<int>(std::ceil(longest))) +
             " s on the longest route, which leaves less than the required share of " +
             std::to_string(plan.countdownSeconds) + " s");
+  if (longest < plan.countdownSeconds * (1 - plan.spareMax))
+    cd.fail("the slowest cart needs only about " + std::to_string(static_cast<int>(std::floor(longest))) +
+            " s on the longest route: " + std::to_string(plan.countdownSeconds) + " s leave it more than the most share");
   for (auto* list : {&plan.delivery, &plan.parking})
     for (auto& r : *list)
       if (r.personSeconds > plan.countdownSeconds)

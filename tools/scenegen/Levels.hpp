@@ -40,7 +40,7 @@ struct Route {
 struct LevelPlan {
   std::vector<Route> delivery, parking;  // by level, 1..20 at [0..19]
   int countdownSeconds = 0;
-  double spare = 0;                      // share of the countdown the autopilot must keep
+  double spare = 0, spareMax = 1;        // share of the countdown the slowest autopilot must keep, and may keep at most
 };
 
 /// Reads `doc` (the contents of `file`) and lays out every route on the town's roads.

@@ -341,7 +341,7 @@ json squareVariant(const std::string& kind, P2 c, double groundY) {
 json propAssets() {
   json textures = json::object();
   for (const char* t : {"wall", "house", "wood", "brick", "plaster", "roof", "window", "door", "pine", "fabric", "fur",
-                        "metal", "ice", "candy", "giftwrap", "glow", "sign", "road", "white"})
+                        "metal", "ice", "candy", "giftwrap", "glow", "sign", "road", "asphalt", "white"})
     textures[t] = {{"generator", t}};
   textures["snow"] = {{"generator", "snow"}, {"repeat", 60}};
   textures["snowPatch"] = {{"generator", "snow"}};
@@ -355,7 +355,7 @@ json propAssets() {
   json m = json::object();
   m["Ground"] = mat(colour(0.93, 0.95, 1.0), "snow");
   m["Road"] = mat(colour(1, 1, 1), "road");
-  m["Asphalt"] = mat(colour(0.3, 0.31, 0.35), "snowPatch");
+  m["Asphalt"] = mat(colour(1, 1, 1), "asphalt");  // the crossing squares: the roads' surface without their lines
   m["Sidewalk"] = mat(colour(0.78, 0.8, 0.86), "snowPatch");
   m["HouseRed"] = mat(colour(1, 0.62, 0.5), "wall");
   m["HouseCream"] = mat(colour(1, 0.95, 0.82), "plaster");

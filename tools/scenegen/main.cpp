@@ -141,6 +141,10 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   fills.values["@deliveryArrows"] = pathList("/GroundArrows/Delivery", true);
   fills.values["@parkingArrows"] = pathList("/GroundArrows/Parking", true);
   fills.values["@countdown"] = levels.countdownSeconds;
+  json roadRects = json::array();  // the small map's roads: x0, z0, x1, z1 each
+  for (auto& r : town.roads.roads())
+    for (double v : {r.rect().x0, r.rect().z0, r.rect().x1, r.rect().z1}) roadRects.push_back(v);
+  fills.values["@mapRoads"] = roadRects;
   completeScene(level, "Scene_1.base.json", fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(level["objects"], "Scene_1");
 

@@ -38,6 +38,7 @@ SC_REGISTER(BoxVolume) {
   SC_FIELD(center);
   SC_FIELD(size);
   SC_FIELD(trigger);
+  SC_FIELD(bumper);
 }
 
 SC_REGISTER(Body) {

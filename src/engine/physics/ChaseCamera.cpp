@@ -1,8 +1,10 @@
 #include "engine/physics/ChaseCamera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Vehicle.hpp"
 
@@ -30,11 +32,29 @@ void ChaseCamera::afterFrame() {
     followed_ = cart;  // a new cart: start in place
     me.setPosition(place);
   } else {
-    float dt = Runtime::get().frameTime();
-    float k = 1 - std::exp(-std::fmax(0.0f, smoothing) * dt);
+    // The angle between where the camera is and where it should be, seen from the cart.
+    Vec3 now = me.position() - at, want = place - at;
+    now.y = want.y = 0;
+    float turned = 0;
+    if (glm::length(now) > 0.1f && glm::length(want) > 0.1f)
+      turned = std::acos(std::clamp(glm::dot(glm::normalize(now), glm::normalize(want)), -1.0f, 1.0f));
+    float rate = std::fmax(0.0f, smoothing) + std::fmax(0.0f, turnCatchUp) * turned;
+    float k = 1 - std::exp(-rate * Runtime::get().frameTime());
     me.setPosition(me.position() + (place - me.position()) * k);
   }
+  me.setPosition(keepClear(aim, me.position()));
   me.lookAt(aim);
+}
+
+Vec3 ChaseCamera::keepClear(Vec3 aim, Vec3 want) const {
+  PhysicsWorld* world = PhysicsWorld::serving();
+  if (!world || clearance <= 0) return want;
+  float share = world->sweepStatic(aim, want, clearance);
+  if (share >= 1) return want;
+  Vec3 in = aim + (want - aim) * share;
+  // Pushed in close (reversing into a wall): look down on the cart rather than at the wall.
+  Vec3 up = in + Vec3(0, std::fmax(0.0f, lift) * (1 - share), 0);
+  return aim + (up - aim) * world->sweepStatic(aim, up, clearance);
 }
 
 SC_REGISTER(ChaseCamera) {
@@ -45,6 +65,9 @@ SC_REGISTER(ChaseCamera) {
   SC_FIELD(farHeight);
   SC_FIELD(lookHeight);
   SC_FIELD(smoothing);
+  SC_FIELD(turnCatchUp);
+  SC_FIELD(clearance);
+  SC_FIELD(lift);
   SC_METHOD(NextView);
 }
 

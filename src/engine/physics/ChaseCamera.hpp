@@ -8,7 +8,10 @@ namespace sc {
 class Vehicle;
 
 /// Put on the camera object: follows the current vehicle smoothly after
-/// every frame, from behind (view 0) or from high and far (view 1).
+/// every frame, from behind (view 0) or from high and far (view 1). It
+/// catches up faster the further the cart has turned away from it, and
+/// pulls in (and rises) in front of any static box between it and the
+/// cart, so no house or wall ever comes between them or holds the camera.
 class ChaseCamera : public Component {
   SC_COMPONENT(ChaseCamera)
  public:
@@ -19,6 +22,9 @@ class ChaseCamera : public Component {
   float farHeight = 9;       // high view: units above the cart
   float lookHeight = 1;      // the camera aims this far above the cart's origin, units
   float smoothing = 4;       // how fast the camera closes on its place, 1/s
+  float turnCatchUp = 20;    // extra closing rate per radian the cart has turned away from it, 1/s
+  float clearance = 0.5f;    // radius kept free of static colliders, units; 0 passes through them
+  float lift = 3;            // how far the camera rises when a wall pushes it all the way in, units
 
   /// Switches to the next view (the camera button).
   void NextView();
@@ -27,6 +33,9 @@ class ChaseCamera : public Component {
   void onActivate() override;
 
  private:
+  /// `want` pulled in toward `aim` until a sphere of `clearance` touches no static box.
+  Vec3 keepClear(Vec3 aim, Vec3 want) const;
+
   Ref<Vehicle> followed_;
   Vec3 heading_{0, 0, 1};  // last horizontal direction of the cart
 };

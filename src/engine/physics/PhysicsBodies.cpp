@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     Vec3 center;
     glm::mat3 axes;
     Vec3 half;
+    bool bumper = false;  // a cart's box that only blocks
   };
   std::vector<Local> local;
   b.solids.clear();
@@ -78,13 +79,14 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     if (!b.built[k]) continue;
     int j = b.boxes[k];
     const OrientedBox& w = worldBox(j);
-    local.push_back({invM * (w.center - pos), invM * w.axes, w.half});
+    local.push_back({invM * (w.center - pos), invM * w.axes, w.half, b.vehicle && colliders[j].box->bumper});
     b.solids.push_back(j);
   }
   if (b.vehicle) {
     Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
     if (local.empty()) local.push_back({{0, 0.75f, 0}, glm::mat3(1.0f), {0.9f, 0.75f, 1.8f}});  // a cart-sized default
     for (const Local& l : local) {
+      if (l.bumper) continue;
       Vec3 ext = glm::abs(l.axes[0]) * l.half.x + glm::abs(l.axes[1]) * l.half.y + glm::abs(l.axes[2]) * l.half.z;
       lo = glm::min(lo, l.center - ext);
       hi = glm::max(hi, l.center + ext);
@@ -139,7 +141,14 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
   }
   float mass = b.kinematic ? 0 : b.mass;
   btVector3 inertia(0, 0, 0);
-  if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+  if (mass > 0) {
+    // A cart turns as its own boxes make it: the inertia leaves its bumpers out.
+    btCompoundShape core;
+    for (int i = 0; b.compound && i < b.compound->getNumChildShapes(); ++i)
+      if (!local[static_cast<size_t>(i)].bumper) core.addChildShape(b.compound->getChildTransform(i), b.compound->getChildShape(i));
+    bool anyBumper = b.compound && core.getNumChildShapes() > 0 && core.getNumChildShapes() < b.compound->getNumChildShapes();
+    (anyBumper ? static_cast<btCollisionShape*>(&core) : shape)->calculateLocalInertia(mass, inertia);
+  }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
   info.m_startWorldTransform = btTransform(toBt(rot), toBt(pos + rot * b.com));
   info.m_friction = b.vehicle ? 0.2f : 0.5f;  // carts slide along walls rather than catch on them

@@ -302,9 +302,10 @@ void PhysicsWorld::Impl::syncPlanes() {
 
 // ---- the system -----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) {}
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime)) { serve(this); }
 
 PhysicsWorld::~PhysicsWorld() {
+  if (serving() == this) serve(nullptr);
   // Leave the runtime's list if it still runs (it may have ended first).
   try {
     Runtime& r = Runtime::get();

@@ -16,7 +16,9 @@
 //     vehicle (see CartModel.hpp). Its BoxVolume should enclose the whole
 //     cart, wheels included: the wheels stand at the box's bottom corners.
 //     Vehicle.cartIndex 0..6 picks that cart's preset (VehicleTuning.hpp)
-//     when the scene loads.
+//     when the scene loads. A cart's BoxVolume with `bumper` (its animals'
+//     team) blocks like the others but is left out of the wheels' box, the
+//     centre of mass and the inertia: the cart drives as it did without it.
 //   - GroundPlane: an endless static plane through its object.
 //   - BoxVolume with `trigger`: reports, once per entry, every live solid
 //     collider (static, kinematic or dynamic, of another object and another
@@ -34,6 +36,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.hpp"
+#include "platform/Math.hpp"
 
 namespace sc {
 
@@ -56,10 +59,16 @@ class PhysicsWorld final : public System {
     int staticColliders = 0, triggers = 0, bodies = 0, carts = 0;
   };
   Counts counts() const;
+  /// Share (0..1) of the way from `from` to `to` (units) that a sphere of
+  /// `radius` units moves before touching a static box collider; 1 when clear.
+  float sweepStatic(Vec3 from, Vec3 to, float radius) const;
+  /// The world serving the running scene (one per process), or null.
+  static PhysicsWorld* serving();
   /// Downward acceleration, units per second squared.
   static constexpr float kGravity = 9.81f;
 
  private:
+  static void serve(PhysicsWorld* world);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

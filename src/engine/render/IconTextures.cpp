@@ -208,7 +208,8 @@ bool makeIcon(std::string_view name, int size, RgbaImage& out) {
   bool known = false;
   for (auto* n : kIcons) known = known || name == n;
   if (!known) return false;
-  int s = size > 0 ? size : 128;
+  // The pictures shown large (the splash's app picture, the loading screens' gift) get more pixels.
+  int s = size > 0 ? size : (name == "appicon" || name == "gift") ? 256 : 128;
   out.width = out.height = s;
   out.rgba.assign(static_cast<size_t>(s) * s * 4, 0);
   out.wrap = false;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/Scene.hpp"
+#include "engine/render/RoadMap.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/LineStrip.hpp"
 #include "platform/MeshView.hpp"
@@ -44,6 +45,7 @@ void SceneIndex::sync(const Scene* scene) {
       else if (auto* b = dynamic_cast<PushButton*>(comp)) p.button = p.button ? p.button : b;
       else if (auto* sl = dynamic_cast<Slider*>(comp)) p.slider = p.slider ? p.slider : sl;
       else if (auto* f = dynamic_cast<SkinnedFigure*>(comp)) p.figure = p.figure ? p.figure : f;
+      else if (auto* rm = dynamic_cast<RoadMap*>(comp)) p.map = p.map ? p.map : rm;
     }
     // Parents come before children in scene order.
     int up = p.parent;

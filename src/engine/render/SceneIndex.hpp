@@ -19,6 +19,7 @@ class TextLabel;
 class PushButton;
 class Slider;
 class SkinnedFigure;
+class RoadMap;
 
 struct ObjectParts {
   SceneObject* object = nullptr;
@@ -33,6 +34,7 @@ struct ObjectParts {
   PushButton* button = nullptr;
   Slider* slider = nullptr;
   SkinnedFigure* figure = nullptr;
+  RoadMap* map = nullptr;
   int uiParent = -1;  // nearest ancestor with a UiRect
 };
 

@@ -47,6 +47,13 @@ void snow(RgbaImage& img) {
   });
 }
 
+// The roads' surface alone (the crossing squares): the same grain, no kerbs or lines.
+void asphalt(RgbaImage& img) {
+  eachPixel(img, [](float u, float v, int, int) {
+    return scale(Color{0.24f, 0.25f, 0.28f, 1}, 0.8f + 0.4f * tileFbm(u * 16, v * 16, 16, 3, 21));
+  });
+}
+
 void road(RgbaImage& img) {
   eachPixel(img, [](float u, float v, int, int) {
     float n = tileFbm(u * 16, v * 16, 16, 3, 21);
@@ -296,6 +303,7 @@ struct SurfaceEntry {
 const SurfaceEntry kSurfaces[] = {
     {"snow", 128, 128, snow},
     {"road", 128, 128, road},
+    {"asphalt", 128, 128, asphalt},
     {"wall", 128, 128, [](RgbaImage& i) { planks(i, {0.72f, 0.45f, 0.28f, 1}, 8, 111); }},
     {"house", 128, 128, [](RgbaImage& i) { planks(i, {0.82f, 0.6f, 0.4f, 1}, 8, 112); }},
     {"wood", 128, 128, [](RgbaImage& i) { planks(i, {0.6f, 0.38f, 0.2f, 1}, 4, 113); }},
@@ -315,7 +323,7 @@ const SurfaceEntry kSurfaces[] = {
     {"white", 4, 4, [](RgbaImage& i) { Painter(i).fill({1, 1, 1, 1}); }},
     {"glow", 64, 64, glow},
     {"sky", 64, 256, [](RgbaImage& i) { nightSky(i, true); }},
-    {"background", 1024, 256, background},
+    {"background", 1024, 576, background},  // 16:9, as the screens it fills: nothing stretched
     {"sign", 512, 128, sign},
 };
 

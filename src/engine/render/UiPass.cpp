@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/render/Font.hpp"
+#include "engine/render/RoadMap.hpp"
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/Shaders.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -245,6 +246,7 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
       if (c.a > 0) quad(e.toScreen, -e.half, e.half, {0, 0}, {rep, rep}, c, pic.corner * scale_, false);
     }
     if (p.slider && p.slider->enabled()) slider(e);
+    if (p.map && p.map->enabled()) roadMap(e, *p.map);
     if (p.text && p.text->enabled()) {
       const TextLabel& t = *p.text;
       float lum = 0.3f * t.color.r + 0.59f * t.color.g + 0.11f * t.color.b;

@@ -19,6 +19,7 @@ namespace sc {
 
 class TextureCache;
 class SceneObject;
+class RoadMap;
 
 /// What the UI shows besides the scene's own elements.
 struct UiOverlay {
@@ -60,6 +61,8 @@ class UiPass {
   void text(const Affine2& m, Vec2 half, const std::string& s, float refSize, bool bold, const std::string& align,
             Color c, bool shadow);
   void slider(const UiElement& e);
+  // The small map in its element (UiMap.cpp).
+  void roadMap(const UiElement& e, const RoadMap& map);
   void focusRing(const UiElement& e);
   // The video ad over everything: progress bar and skip control.
   void video(int width, int height, float progress);

@@ -7,6 +7,7 @@
 
 #include "engine/physics/DrivingInput.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/RoadMap.hpp"
 #include "engine/window/GlScreen.hpp"
 #include "engine/window/KeyActions.hpp"
 #include "engine/window/SdlWindow.hpp"
@@ -186,6 +187,7 @@ void InputRouter::key(const SDL_Event& e, bool down) {
     case SDLK_BACKSPACE: pressAction(static_cast<int>(KeyAction::Decline)); break;
     case SDLK_c: pressAction(static_cast<int>(KeyAction::Camera)); break;
     case SDLK_m: pressAction(static_cast<int>(KeyAction::Sound)); break;
+    case SDLK_n: RoadMap::toggle(); break;  // the small map's stored setting
     case SDLK_F11:
       window_.setFullscreen(!window_.fullscreen());
       screen_.personChose();

@@ -1,5 +1,7 @@
 #include "engine/physics/ChaseCamera.hpp"
 
+#include <algorithm>
+
 #include "engine/physics/PhysicsFixture.hpp"
 
 namespace sc::testing {
@@ -68,6 +70,78 @@ TEST_F(ChaseCameraTest, ANewlyShownCartIsFollowedFromBehindAtOnce) {
   Vec3 p = cam->transform().position();
   EXPECT_NEAR(p.x, 30 - chase->distance, 1e-2);  // the second cart faces +x
   EXPECT_NEAR(p.z, 0, 1e-2);
+}
+
+// A wall across the road behind a cart facing +z: a static box whose front face is at z = -3.
+class ChaseCameraWallTest : public PhysicsFixture {
+ protected:
+  static constexpr float kWallFront = -3;
+  void SetUp() override {
+    json camera = {{"name", "Camera"}, {"position", vec(0, 3, -7)}, {"components", {{{"type", "ChaseCamera"}}}}};
+    load(json::array({ground(), staticBox("Wall", vec(0, 4, kWallFront - 1), vec(30, 8, 2)), cart("Cart", 4, vec(0, 0, 0)), camera}));
+    cam = object("/Camera");
+    chase = cam->find<ChaseCamera>();
+  }
+  /// Fails when the camera stands inside the wall or behind its front face.
+  void expectInFront(const char* when) {
+    Vec3 p = cam->transform().position();
+    EXPECT_GE(p.z, kWallFront + chase->clearance - 0.05f) << when << ": camera at z " << p.z;
+  }
+  SceneObject* cam = nullptr;
+  ChaseCamera* chase = nullptr;
+};
+
+TEST_F(ChaseCameraWallTest, PullsInFrontOfAWallAndRisesWhenReversingIntoIt) {
+  runtime.frame(kFrame);
+  expectInFront("parked");
+  EXPECT_LT(cam->transform().position().z, 0);  // still behind the cart
+
+  Vehicle& v = vehicle("/Cart");
+  float lowest = 1;
+  for (int i = 0; i < 240; ++i) {
+    v.throttle = -1;
+    runtime.frame(kFrame);
+    expectInFront("reversing");
+    lowest = std::fmin(lowest, cam->transform().forward().y);
+  }
+  // Backed up to the wall: the camera looks down on the cart, not into the wall.
+  EXPECT_LT(object("/Cart")->transform().position().z, -1.0f);
+  EXPECT_GT(cam->transform().position().y, chase->height);
+  EXPECT_LT(cam->transform().forward().y, -0.5f);
+
+  // Driving away, it falls back to its place behind the cart.
+  for (int i = 0; i < 300; ++i) {
+    v.throttle = 1;
+    runtime.frame(kFrame);
+  }
+  v.throttle = 0;
+  v.brake = 1;
+  run(3);
+  EXPECT_NEAR(cam->transform().position().y, chase->height, 0.1f);
+}
+
+// In a full-lock turn the camera keeps closer behind the cart than plain smoothing would.
+TEST_F(ChaseCameraTest, LagsLessInASharpTurn) {
+  auto worstAngle = [&](float catchUp) {
+    chase->turnCatchUp = catchUp;
+    Vehicle& v = vehicle("/Cart");
+    float worst = 0;
+    for (int i = 0; i < 300; ++i) {
+      v.throttle = 1;
+      v.steer = i > 60 ? 1.0f : 0.0f;
+      runtime.frame(kFrame);
+      const Transform& c = Vehicle::current->object()->transform();
+      Vec3 back = -c.forward(), seen = cam->transform().position() - c.position();
+      back.y = seen.y = 0;
+      worst = std::fmax(worst, std::acos(std::clamp(glm::dot(glm::normalize(back), glm::normalize(seen)), -1.0f, 1.0f)));
+    }
+    return worst;
+  };
+  float plain = worstAngle(0);
+  SetUp();  // the same drive again from the start
+  float quick = worstAngle(chase->turnCatchUp);
+  EXPECT_GT(plain, 0.2f) << "the drive is not a sharp turn";
+  EXPECT_LT(quick, plain * 0.7f) << "plain " << plain << " rad, with catch-up " << quick << " rad";
 }
 
 }  // namespace

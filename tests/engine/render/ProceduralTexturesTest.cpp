@@ -64,6 +64,31 @@ TEST(ProceduralTextures, SurfacesTileAndAskedSizesAreKept) {
   EXPECT_EQ(sign.width, 4 * sign.height);  // a long board for the scrolling greeting
 }
 
+// Mean grey of the pixels in columns [x0, x1) (0..255).
+double meanGrey(const RgbaImage& img, int x0, int x1) {
+  double sum = 0;
+  long n = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = x0; x < x1; ++x, ++n) sum += (img.at(x, y)[0] + img.at(x, y)[1] + img.at(x, y)[2]) / 3.0;
+  return sum / static_cast<double>(std::max(1L, n));
+}
+
+TEST(ProceduralTextures, FullScreenAndLargePicturesAreNeitherStretchedNorBlurred) {
+  // The splash and loading backgrounds fill 16:9 screens: drawn at 16:9, their moon stays round.
+  RgbaImage bg = makeTexture("background");
+  EXPECT_NEAR(static_cast<double>(bg.width) / bg.height, 16.0 / 9.0, 0.01);
+  // The splash's app picture and the loading screens' gift are shown at 150-240 pixels.
+  for (const char* name : {"appicon", "gift"}) EXPECT_GE(makeTexture(name).width, 240) << name;
+}
+
+TEST(ProceduralTextures, TheCrossingSurfaceMatchesTheRoadBetweenItsKerbs) {
+  // A crossing square drawn in another grey stood out as a hard-edged patch.
+  RgbaImage road = makeTexture("road"), crossing = makeTexture("asphalt");
+  ASSERT_EQ(road.width, crossing.width);
+  double lane = meanGrey(road, road.width / 8, road.width * 3 / 8);
+  EXPECT_NEAR(meanGrey(crossing, 0, crossing.width), lane, 3);
+}
+
 TEST(ProceduralTextures, ChildrenPicturesDifferAndNeedANumber) {
   RgbaImage a = makeTexture("kid0"), b = makeTexture("kid1");
   EXPECT_NE(a.rgba, b.rgba);

@@ -140,12 +140,23 @@ TEST(LevelPlanTest, EveryRouteRunsOnRoadsFromItsStartToAChildAndGrowsWithTheLeve
         EXPECT_LE(santa, 5.0) << r.id;
       }
       EXPECT_LE(r.autopilotSeconds, lp.countdownSeconds * (1 - lp.spare)) << r.id;
+      EXPECT_LE(r.personSeconds, lp.countdownSeconds) << r.id;
     }
   }
   for (int i = 10; i < 20; ++i) {
     EXPECT_EQ(lp.delivery[i].start, lp.delivery[i - 10].start);
     EXPECT_NE(lp.delivery[i].house, lp.delivery[i - 10].house);
   }
+}
+
+TEST(LevelPlanTest, TheSlowestAutopilotKeepsAFifthToAThirdOfTheCountdownOnTheLongestRoute) {
+  const LevelPlan& lp = real().levels;
+  double longest = 0;
+  for (auto* list : {&lp.delivery, &lp.parking})
+    for (auto& r : *list) longest = std::max(longest, r.autopilotSeconds);
+  double left = 1 - longest / lp.countdownSeconds;
+  EXPECT_GE(left, 0.20) << longest << " s of " << lp.countdownSeconds;
+  EXPECT_LE(left, 0.35) << longest << " s of " << lp.countdownSeconds;
 }
 
 // Plans the real levels with one change made to levels.json.
@@ -172,6 +183,8 @@ TEST(LevelPlanTest, BadRoutesNameTheLevelAndTheFault) {
       {"a repeat ending at the same house", [](json& d) { d["delivery"][10]["roads"] = d["delivery"][0]["roads"]; d["delivery"][10]["end"] = d["delivery"][0]["end"]; },
        "delivery[10]"},
       {"countdown too short", [](json& d) { d["countdown"]["seconds"] = 60; }, "levels.json.countdown: the slowest cart needs about"},
+      {"countdown too long", [](json& d) { d["countdown"]["seconds"] = 120; }, "levels.json.countdown: the slowest cart needs only about"},
+      {"one share", [](json& d) { d["countdown"]["spare"] = 0.2; }, "levels.json.countdown.spare: expected a list"},
       {"19 levels", [](json& d) { d["parking"].erase(d["parking"].size() - 1); }, "levels.json.parking: expected 20 levels"},
   };
   for (auto& c : cases) {

@@ -1,0 +1,184 @@
+// The level screen and the menu in a real window, checked by their pixels:
+// the small map, what the top of the screen leaves free, and the looks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/windowed/WindowedGame.hpp"
+#include "support/TempDir.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace sc::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+  /// Share of the pixels of window rect [x, y, w, h] for which `test` holds.
+  double share(const json& rect, const std::function<bool(const uint8_t*)>& test) const {
+    int x0 = std::max(0, static_cast<int>(rect[0].get<double>())), y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
+    int x1 = std::min(w, x0 + static_cast<int>(rect[2].get<double>())), y1 = std::min(h, y0 + static_cast<int>(rect[3].get<double>()));
+    long n = 0, hit = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) hit += test(at(x, y)) ? 1 : 0;
+    return n ? static_cast<double>(hit) / static_cast<double>(n) : 0;
+  }
+};
+
+Shot load(const std::string& path) {
+  Shot s;
+  int n = 0;
+  if (unsigned char* d = stbi_load(path.c_str(), &s.w, &s.h, &n, 3)) {
+    s.rgb.assign(d, d + static_cast<size_t>(s.w) * s.h * 3);
+    stbi_image_free(d);
+  }
+  return s;
+}
+
+// The map's road colour: light grey with a touch of blue.
+bool mapRoad(const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 185 && p[2] >= p[0]; }
+
+class LevelScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "Scene_1.json")) GTEST_SKIP() << "no level scene built";
+    if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
+    game = std::make_unique<WindowedGame>(xvfb.display(), data.path());
+    ASSERT_TRUE(game->started());
+  }
+  // Delivery level `level` with the call answered and `seconds` driven straight on.
+  void drive(int level, double seconds) {
+    game->send("run 3\nstore Mode 1\nstore LevelIndex " + std::to_string(level) + "\nstore CartNo 0\nload Scene_1\nrun 7");
+    game->send("key Return\nrun 1\ndrive 1 0 0\nrun " + std::to_string(seconds));
+  }
+  Shot shot(const std::string& name) {
+    std::string file = data / name;
+    game->ask("shot " + file, "shot");
+    return load(file);
+  }
+  int quit() {
+    game->send("quit 0");
+    return game->finish();
+  }
+
+  XvfbDisplay xvfb;
+  TempDir data;
+  std::unique_ptr<WindowedGame> game;
+};
+
+TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesItForGood) {
+  drive(3, 2);
+  json rect = game->ask("where /Canvas/GamePlayPanel/Map", "where")["rect"];
+  ASSERT_TRUE(rect.is_array()) << "the map is not on the screen";
+  double shown = shot("map.png").share(rect, mapRoad);
+  EXPECT_GT(shown, 0.08) << "too few road pixels in the map";
+  // The next checkpoint (gold) and the delivery point (red) are marked.
+  EXPECT_GT(load(data / "map.png").share(rect, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }), 0.001);
+
+  game->send("key N\nframes 2");
+  EXPECT_LT(shot("nomap.png").share(rect, mapRoad), shown / 10) << "N leaves the map on the screen";
+  EXPECT_EQ(game->ask("store ShowMap", "store")["value"], 0);
+  // The setting outlives the level: the next load starts without the map, and N brings it back.
+  game->send("load Scene_1\nrun 8\nkey Return\nrun 1");
+  EXPECT_LT(shot("again.png").share(rect, mapRoad), shown / 10);
+  game->send("key N\nframes 2");
+  EXPECT_GT(shot("back.png").share(rect, mapRoad), shown / 2);
+  EXPECT_EQ(game->ask("store ShowMap", "store")["value"], 1);
+  EXPECT_EQ(quit(), 0);
+}
+
+// Mean colour of window rect [x, y, w, h].
+std::array<double, 3> mean(const Shot& s, int x, int y, int w, int h) {
+  std::array<double, 3> m{0, 0, 0};
+  long n = 0;
+  for (int j = std::max(0, y); j < std::min(s.h, y + h); ++j)
+    for (int i = std::max(0, x); i < std::min(s.w, x + w); ++i, ++n)
+      for (int k = 0; k < 3; ++k) m[k] += s.at(i, j)[k];
+  for (auto& v : m) v /= static_cast<double>(std::max(1L, n));
+  return m;
+}
+
+TEST_F(LevelScreenTest, TheMenuIsNotBlownOutAndItsLevelButtonsShowLockedAndCompletedLevels) {
+  game->send("run 3\nstore Levels 3\nload MainMenu\nrun 2");
+  Shot menu = shot("menu.png");
+  json lowerThird = {0, 480, 1280, 240};
+  double white = menu.share(lowerThird, [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) > 225; });
+  auto m = mean(menu, 0, 480, 1280, 240);
+  double luma = 0.3 * m[0] + 0.59 * m[1] + 0.11 * m[2];
+  std::printf("[ menu ] lower third: mean luma %.0f, %.1f %% near-white\n", luma, 100 * white);
+  EXPECT_LT(white, 0.05) << "the lower third is blown out";
+  EXPECT_LT(luma, 170);
+
+  game->send("press /Canvas/MenuPanel/PlayButton\nrun 0.5\npress /Canvas/CartSelectionPanel/Select\nrun 0.5");
+  game->send("press /Canvas/ModeSelection/Delivery\nrun 0.5");
+  Shot levels = shot("levels.png");
+  const std::string list = "/Canvas/LevelSelectionPanel/Levels/Level";
+  // Locked buttons are opaque: the same colour whatever stands behind them (the cart, the floor).
+  std::vector<std::array<double, 3>> locked;
+  for (int k : {5, 8, 13, 20}) {
+    json r = game->ask("where " + list + std::to_string(k), "where")["rect"];
+    ASSERT_TRUE(r.is_array()) << k;
+    locked.push_back(mean(levels, static_cast<int>(r[0].get<double>()) + 10, static_cast<int>(r[1].get<double>() + r[3].get<double>() * 0.7), 14, 12));
+  }
+  for (auto& c : locked)
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], locked[0][k], 4) << "a locked button lets the scene show through";
+  // Levels 1 to 3 were completed: their buttons carry the mark, level 4 (open) and 5 (locked) do not.
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(game->get("(" + list + std::to_string(k) + "/Done).shown"), k <= 3) << "level " << k;
+  json mark = game->ask("where " + list + "2/Done", "where")["rect"];
+  ASSERT_TRUE(mark.is_array());
+  EXPECT_GT(levels.share(mark, [](const uint8_t* p) { return p[0] > 200 && p[1] > 160 && p[2] < 110; }), 0.3);
+  EXPECT_EQ(quit(), 0);
+}
+
+TEST_F(LevelScreenTest, TheTimerAndTheCameraControlsLeaveTheRoadAheadFreeAtEverySize) {
+  drive(3, 1);
+  if (game->get("(/Canvas/CameraPanel).shown") != true) game->send("call LevelManager.Camera\nframes 2");
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+    game->send("resize " + std::to_string(w) + " " + std::to_string(h) + "\nframes 3");
+    // The middle of the upper part: the road ahead, the guidance arrow and the next checkpoint.
+    const double x0 = w * 0.3, x1 = w * 0.7, y1 = h * 0.33;
+    for (const char* path : {"/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView", "/Canvas/CameraMap"}) {
+      json r = game->ask(std::string("where ") + path, "where")["rect"];
+      ASSERT_TRUE(r.is_array()) << path << " is not on the screen at " << w << "x" << h;
+      double rx = r[0], ry = r[1], rw = r[2];
+      bool overlaps = rx < x1 && rx + rw > x0 && ry < y1;
+      EXPECT_FALSE(overlaps) << path << " covers the road ahead at " << w << "x" << h << ": " << r.dump();
+      EXPECT_GE(rx, 0) << path;
+      EXPECT_LE(rx + rw, w) << path;
+    }
+  }
+  EXPECT_EQ(quit(), 0);
+}
+
+TEST_F(LevelScreenTest, TheLoadingScreenBetweenLevelsIsIllustrated) {
+  game->send("run 3\nstore Mode 1\nstore LevelIndex 2\nload Scene_1\nrun 1\ncall LevelManager.LoadingPanelStatus true\nframes 2");
+  Shot s = shot("loading.png");
+  // The snowy hills and houses of the lower half, not a dark fill; the gift above the text.
+  auto low = mean(s, 0, 400, 1280, 320);
+  EXPECT_GT(0.3 * low[0] + 0.59 * low[1] + 0.11 * low[2], 60);
+  EXPECT_GT(s.share(json{560, 190, 160, 150}, [](const uint8_t* p) { return p[0] > 180 && p[1] < 90; }), 0.2) << "no gift";
+  EXPECT_EQ(quit(), 0);
+}
+
+}  // namespace
+}  // namespace sc::test
