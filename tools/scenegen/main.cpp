@@ -70,6 +70,14 @@ int listHouses(const fs::path& layout) {
   return 0;
 }
 
+// The small map's roads: x0, z0, x1, z1 each.
+json mapRoads(const TownPlan& town) {
+  json rects = json::array();
+  for (auto& r : town.roads.roads())
+    for (double v : {r.rect().x0, r.rect().z0, r.rect().x1, r.rect().z1}) rects.push_back(v);
+  return rects;
+}
+
 // The single-scene variant: its menu and gameplay canvases over the same town, carts and routes.
 json buildVariant(const std::string& path, const LevelPlan& levels, const TownPlan& town, const json& townRoot,
                   const json& traffic, const json& trafficPaint, const CartModels& carts) {
@@ -104,6 +112,7 @@ json buildVariant(const std::string& path, const LevelPlan& levels, const TownPl
   fills.values["@variantArrows"] = childPaths("/VariantArrows", "Arrow", n);
   fills.values["@variantCartDetailsList"] = childPaths("/MenuCanvas/LevelPanel/CartList/Details", "Details", carts.count());
   fills.values["@countdown"] = levels.countdownSeconds;
+  fills.values["@mapRoads"] = mapRoads(town);
   completeScene(scene, name, fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(scene["objects"], "Variant");
   return scene;
@@ -141,10 +150,7 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   fills.values["@deliveryArrows"] = pathList("/GroundArrows/Delivery", true);
   fills.values["@parkingArrows"] = pathList("/GroundArrows/Parking", true);
   fills.values["@countdown"] = levels.countdownSeconds;
-  json roadRects = json::array();  // the small map's roads: x0, z0, x1, z1 each
-  for (auto& r : town.roads.roads())
-    for (double v : {r.rect().x0, r.rect().z0, r.rect().x1, r.rect().z1}) roadRects.push_back(v);
-  fills.values["@mapRoads"] = roadRects;
+  fills.values["@mapRoads"] = mapRoads(town);
   completeScene(level, "Scene_1.base.json", fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(level["objects"], "Scene_1");
 
