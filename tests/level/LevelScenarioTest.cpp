@@ -105,6 +105,36 @@ get LevelManager.getLevel
   EXPECT_EQ(r.with("loaded").size(), 2u);
 }
 
+TEST(LevelScenario, ADeliveryJustBeforeAPauseCompletesAtTheResumeWithItsRewards) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 1
+load Scene_1
+run 6.2
+press /Canvas/CallPanel/Answer
+)" + playRoute("/DeliveryRoute1") + R"(run 0.5
+press /Canvas/GamePlayPanel/Pause
+run 3
+get LevelManager.Complete_Panel.shown
+press /Canvas/PausePanel/Resume
+get LevelManager.Complete_Panel.shown
+get LevelManager.TotalReward.text
+store TotalSP
+store Levels
+run 10
+get LevelManager.OverPanel.shown
+)",
+                        dir);
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", 0), false) << "held while paused";
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", 1), true) << "completed at the resume";
+  EXPECT_EQ(r.get("LevelManager.TotalReward.text"), "780");
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 2u);
+  EXPECT_EQ(stores[0]["value"], 780);
+  EXPECT_EQ(stores[1]["value"], 1);
+  EXPECT_EQ(r.get("LevelManager.OverPanel.shown"), false) << "the countdown never fails it";
+}
+
 TEST(LevelScenario, ParkingLevelOneWalksToTheCartThenPlaysTheRoute) {
   TempDir dir;
   DriverResult r = play(R"(store Mode 2
