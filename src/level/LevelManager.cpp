@@ -298,6 +298,12 @@ void LevelManager::SkipLevel() {
   else Restart();
 }
 
+void LevelManager::AskSkip() {
+  if (!leaving_) show(SC_GIVEN(SkipConfirm));
+}
+
+void LevelManager::CloseAskSkip() { hide(SC_GIVEN(SkipConfirm)); }
+
 void LevelManager::RewardedVedio() { MainMenuScript::RewardedVideo = 2; }
 
 void LevelManager::x2Vedio() {
@@ -383,6 +389,7 @@ SC_REGISTER(LevelManager) {
   SC_FIELD(getLevel2);
   SC_FIELD(count);
   SC_FIELD(NamesNum);
+  SC_FIELD(SkipConfirm);
   SC_METHOD(CallPanelStatus);
   SC_METHOD(LoadingPanelStatus);
   SC_METHOD(DisplayTime);
@@ -405,6 +412,8 @@ SC_REGISTER(LevelManager) {
   SC_METHOD(ShowLevelCompleted);
   SC_METHOD(ShowLevelFailed);
   SC_METHOD(SkipLevel);
+  SC_METHOD(AskSkip);
+  SC_METHOD(CloseAskSkip);
   SC_METHOD(RewardedVedio);
   SC_METHOD(x2Vedio);
   SC_METHOD(Restart);

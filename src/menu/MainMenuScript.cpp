@@ -247,6 +247,15 @@ void MainMenuScript::PreviousCart() {
   show(SC_GIVEN(SelectBtn));
 }
 
+void MainMenuScript::StepCart(int32_t step) {
+  // The menu's own slot past the seven carts is stepped over: an arrow always lands on a cart.
+  for (int tries = 0; tries < 2; ++tries) {
+    if (step < 0) PreviousCart();
+    else NextCart();
+    if (sc::inRange(Cartindex, kCarts.size())) return selectCart(Cartindex);
+  }
+}
+
 // ---- spin panel, gift spin, coin gifts ---------------------------------------------------
 
 void MainMenuScript::Spin() {
@@ -430,6 +439,7 @@ SC_REGISTER(MainMenuScript) {
   SC_METHOD(BackCartSelection);
   SC_METHOD(NextCart);
   SC_METHOD(PreviousCart);
+  SC_METHOD(StepCart);
   SC_METHOD(Spin);
   SC_METHOD(BackSpin);
   SC_METHOD(ActualSpin);

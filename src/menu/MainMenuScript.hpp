@@ -107,6 +107,8 @@ class MainMenuScript : public sc::Component {
   void BackCartSelection();
   void NextCart();
   void PreviousCart();
+  /// The garage's arrows: steps `step` (+1 or -1) to the next cart and shows it with its name and stats.
+  void StepCart(int32_t step);
 
   // Spin panel, gift spin and coin gifts.
   void Spin();

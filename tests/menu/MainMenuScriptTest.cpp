@@ -225,13 +225,13 @@ TEST_F(MenuTest, NextAndPreviousStepThroughEverySlotWithoutChangingTheShownCart)
   loadMenu();
   ASSERT_TRUE(click("/Canvas/MenuPanel/PlayButton"));
   ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Carts/Cart6"));
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Next"));
+  menu().NextCart();
   EXPECT_EQ(menu().Cartindex, 7);
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Next"));
+  menu().NextCart();
   EXPECT_EQ(menu().Cartindex, 0);
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Previous"));
+  menu().PreviousCart();
   EXPECT_EQ(menu().Cartindex, 7);
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Previous"));
+  menu().PreviousCart();
   EXPECT_EQ(menu().Cartindex, 6);
   EXPECT_TRUE(object("/Showroom/Carts/Cart6")->shownSelf());
   EXPECT_EQ(textOf("/Canvas/CartSelectionPanel/CartName"), "FURIOUS BEER CART");

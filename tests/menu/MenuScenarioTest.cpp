@@ -88,6 +88,36 @@ store TotalSP
   EXPECT_EQ(r.get("MainMenuScript.ScoreText.text"), std::to_string(coins));
 }
 
+TEST_F(MenuScenario, TheGarageArrowsShowTheCartTheyStepToAndSkipTheMenusOwnCart) {
+  DriverResult r = play(R"(
+run 1.5
+press /Canvas/MenuPanel/PlayButton
+press /Canvas/CartSelectionPanel/Previous
+get MainMenuScript.CartNames.text
+get MainMenuScript.Handling.value
+get MainMenuScript.MyCarts[6].shown
+store CartNo
+press /Canvas/CartSelectionPanel/Next
+get MainMenuScript.CartNames.text
+get MainMenuScript.MyCarts[7].shown
+press /Canvas/CartSelectionPanel/Next
+get MainMenuScript.CartNames.text
+get MainMenuScript.MyCarts[1].shown
+store CartNo
+)");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.errors().empty());
+  EXPECT_EQ(r.get("MainMenuScript.CartNames.text", 0), "FURIOUS BEER CART");
+  EXPECT_EQ(r.get("MainMenuScript.Handling.value"), 9.5);
+  EXPECT_EQ(r.get("MainMenuScript.MyCarts[6].shown"), true);
+  EXPECT_EQ(r.with("store")[0]["value"], 6);
+  EXPECT_EQ(r.get("MainMenuScript.CartNames.text", 1), "MONSTER JEEP") << "past the last cart to the first";
+  EXPECT_EQ(r.get("MainMenuScript.MyCarts[7].shown"), false);
+  EXPECT_EQ(r.get("MainMenuScript.CartNames.text", 2), "4 X 4 CARRIAGE");
+  EXPECT_EQ(r.get("MainMenuScript.MyCarts[1].shown"), true);
+  EXPECT_EQ(r.with("store")[1]["value"], 1);
+}
+
 TEST_F(MenuScenario, DailyWheelTurnsUntilThePhysicsPointerMeetsThePrizeSegment) {
   DriverResult r = play(R"(
 clock 2024-12-24T10:00:00
