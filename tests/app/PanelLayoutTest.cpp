@@ -33,11 +33,11 @@ const std::vector<const char*> kMenuPanels = {
     "/Canvas/MenuPanel",     "/Canvas/SpinPanel",           "/Canvas/ClaimPanel",
     "/Canvas/CartSelectionPanel", "/Canvas/ModeSelection",  "/Canvas/LevelSelectionPanel",
     "/Canvas/LevelSelectionPanel2", "/Canvas/RateUsPanel",  "/Canvas/ExitPanel",
-    "/Canvas/LoadingPanel"};
+    "/Canvas/SettingsPanel", "/Canvas/LoadingPanel"};
 const std::vector<const char*> kLevelPanels = {
     "/Canvas/GamePlayPanel", "/Canvas/TimeObj",      "/Canvas/CameraPanel",  "/Canvas/CameraView",
     "/Canvas/CameraMap",     "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
-    "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/LoadingPanel"};
+    "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/LoadingPanel"};
 
 const std::vector<PanelState> kStates = {
     {"MainMenu", "main menu", {"/Canvas/MenuPanel"}},
@@ -50,6 +50,7 @@ const std::vector<PanelState> kStates = {
     {"MainMenu", "parking levels", {"/Canvas/LevelSelectionPanel2"}},
     {"MainMenu", "rating", {"/Canvas/RateUsPanel", "/Canvas/RateUsPanel/HighRating"}},
     {"MainMenu", "exit", {"/Canvas/ExitPanel"}},
+    {"MainMenu", "settings", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel"}},
     {"MainMenu", "loading", {"/Canvas/MenuPanel", "/Canvas/LoadingPanel"}},
     {"Scene_1", "driving", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
                             "/Canvas/CameraView", "/Canvas/CameraMap"}},
@@ -62,6 +63,7 @@ const std::vector<PanelState> kStates = {
     {"Scene_1", "time up", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
                             "/Canvas/CameraView", "/Canvas/CameraMap", "/Canvas/OverPanel"}},
     {"Scene_1", "skip question", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SkipConfirm"}},
+    {"Scene_1", "settings over the pause", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
     {"Scene_1", "loading", {"/Canvas/GamePlayPanel", "/Canvas/LoadingPanel"}},
 };

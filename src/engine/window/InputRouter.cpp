@@ -10,6 +10,8 @@
 #include "engine/window/GlScreen.hpp"
 #include "engine/window/KeyActions.hpp"
 #include "engine/window/SdlWindow.hpp"
+#include "platform/Services.hpp"
+#include "platform/SettingsStore.hpp"
 
 namespace sc {
 
@@ -206,8 +208,10 @@ void InputRouter::key(const SDL_Event& e, bool down) {
     case SDLK_c: pressAction(static_cast<int>(KeyAction::Camera)); break;
     case SDLK_m: pressAction(static_cast<int>(KeyAction::Sound)); break;
     case SDLK_F11:
-      window_.setFullscreen(!window_.fullscreen());
-      screen_.personChose();
+      // Laid out for the new size at once: without a window manager no resize event may follow.
+      screen_.setFullScreen(!window_.fullscreen());
+      renderer_.setSize(window_.drawableWidth(), window_.drawableHeight());
+      renderer_.relayout();
       break;
     case SDLK_F12:
       if (hooks_.screenshot) hooks_.screenshot();
@@ -238,7 +242,9 @@ void InputRouter::pad(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       float v = axisValue(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
+      // The player's "InvertSteering" setting turns the stick round.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickX_ = services().store && services().store->readInt("InvertSteering") == 1 ? -v : v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) rightTrigger_ = std::max(0.0f, v);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) leftTrigger_ = std::max(0.0f, v);
       else break;
