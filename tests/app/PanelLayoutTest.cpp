@@ -36,7 +36,7 @@ const std::vector<const char*> kMenuPanels = {
     "/Canvas/SettingsPanel", "/Canvas/LoadingPanel"};
 const std::vector<const char*> kLevelPanels = {
     "/Canvas/GamePlayPanel", "/Canvas/TimeObj",      "/Canvas/CameraPanel",  "/Canvas/CameraView",
-    "/Canvas/CameraMap",     "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
+    "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
     "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/LoadingPanel"};
 
 const std::vector<PanelState> kStates = {
@@ -53,15 +53,15 @@ const std::vector<PanelState> kStates = {
     {"MainMenu", "settings", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel"}},
     {"MainMenu", "loading", {"/Canvas/MenuPanel", "/Canvas/LoadingPanel"}},
     {"Scene_1", "driving", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                            "/Canvas/CameraView", "/Canvas/CameraMap"}},
+                            "/Canvas/CameraView"}},
     {"Scene_1", "call", {"/Canvas/GamePlayPanel", "/Canvas/CallPanel"}},
     {"Scene_1", "pause over a call", {"/Canvas/GamePlayPanel", "/Canvas/CallPanel", "/Canvas/PausePanel"}},
     {"Scene_1", "pause", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
-                          "/Canvas/CameraMap", "/Canvas/PausePanel"}},
+                          "/Canvas/PausePanel"}},
     {"Scene_1", "completed", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                              "/Canvas/CameraView", "/Canvas/CameraMap", "/Canvas/CompletePanel"}},
+                              "/Canvas/CameraView", "/Canvas/CompletePanel"}},
     {"Scene_1", "time up", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                            "/Canvas/CameraView", "/Canvas/CameraMap", "/Canvas/OverPanel"}},
+                            "/Canvas/CameraView", "/Canvas/OverPanel"}},
     {"Scene_1", "skip question", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SkipConfirm"}},
     {"Scene_1", "settings over the pause", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
@@ -177,6 +177,20 @@ class PanelLayoutTest : public ::testing::Test {
     return false;
   }
 
+  // A panel that is a box (not the whole window) keeps everything it draws inside the box.
+  void checkInsideOwnBox(const std::string& what, const SceneObject* panel) {
+    std::optional<WindowRect> box = layout.rectOf(panel);
+    if (!box || box->w * box->h >= 0.9f * static_cast<float>(layout.width()) * static_cast<float>(layout.height()))
+      return;
+    for (auto& e : layout.elements()) {
+      if (!within(e, panel) || !drawn(e)) continue;
+      WindowRect r = *layout.rectOf(e.parts->object);
+      EXPECT_TRUE(r.x >= box->x - 1 && r.y >= box->y - 1 && r.x + r.w <= box->x + box->w + 1 &&
+                  r.y + r.h <= box->y + box->h + 1)
+          << what << ": " << name(e) << " " << where(r) << " reaches outside its panel " << where(*box);
+    }
+  }
+
   void checkTextsFit(const std::string& what) {
     if (!face || !bold) return;
     for (auto& e : layout.elements()) {
@@ -229,6 +243,8 @@ TEST_F(PanelLayoutTest, EveryPanelOfBothScenesKeepsItsControlsApartAndItsTextsIn
       layOut(w, h);
       checkControlsApart(what);
       checkNothingOver(what, at(s.shown.back()));
+      for (const char* p : s.shown)
+        if (at(p)->parent() && at(p)->parent()->name() == "Canvas") checkInsideOwnBox(what, at(p));
       checkTextsFit(what);
     }
   }
