@@ -154,6 +154,31 @@ get (/Canvas/ClaimPanel).shown
   EXPECT_EQ(r.get("(/Canvas/ClaimPanel).shown", 1), false);
 }
 
+TEST_F(MenuScenario, AfterTheDailyPrizeIsClaimedTheGiftsClaimPanelShowsOnlyTheGift) {
+  DriverResult r = play(R"(
+clock 2024-12-24T10:00:00
+frames 1
+press /Canvas/MenuPanel/DailyReward/TapHint/SpinButton
+run 16
+get (/Canvas/ClaimPanel/DailyPrize).text
+press /Canvas/ClaimPanel/Close
+call MainMenuScript.Spin
+call MainMenuScript.ActualSpin
+run 5.5
+get (/Canvas/ClaimPanel).shown
+get (/Canvas/ClaimPanel/DailyPrize).text
+get (/Canvas/ClaimPanel/GiftPrize).text
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.errors().empty());
+  EXPECT_EQ(r.get("(/Canvas/ClaimPanel/DailyPrize).text", 0), "50");
+  EXPECT_EQ(r.get("(/Canvas/ClaimPanel).shown"), true);
+  EXPECT_EQ(r.get("(/Canvas/ClaimPanel/DailyPrize).text", 1), "") << "no leftover of the daily spin";
+  std::string gift = r.get("(/Canvas/ClaimPanel/GiftPrize).text");
+  EXPECT_TRUE(gift.starts_with(": ")) << gift;
+}
+
 TEST_F(MenuScenario, ExitQuitsOnAndroidAndDoesNothingElsewhere) {
   const std::string script = R"(
 press /Canvas/MenuPanel/ExitButton
