@@ -67,6 +67,15 @@ void SettingsPanel::Open() {
 
 void SettingsPanel::Close() { sc::hide(SC_GIVEN(Panel)); }
 
+void SettingsPanel::OpenPage(int32_t page) {
+  sc::SceneObject* shown = sc::entry(Pages, page, "Pages");
+  for (sc::SceneObject* p : Pages) sc::setShown(p, p == shown);
+}
+
+void SettingsPanel::ClosePage() {
+  for (sc::SceneObject* p : Pages) sc::hide(p);
+}
+
 void SettingsPanel::Raise(std::string key) { change(key, 1); }
 
 void SettingsPanel::Lower(std::string key) { change(key, -1); }
@@ -112,8 +121,11 @@ SC_REGISTER(SettingsPanel) {
   SC_FIELD(ValueTexts);
   SC_FIELD(SoundOn);
   SC_FIELD(SoundOff);
+  SC_FIELD(Pages);
   SC_METHOD(Open);
   SC_METHOD(Close);
   SC_METHOD(Raise);
   SC_METHOD(Lower);
+  SC_METHOD(OpenPage);
+  SC_METHOD(ClosePage);
 }

@@ -21,6 +21,7 @@ class SettingsPanel : public sc::Component {
   std::vector<sc::TextLabel*> ValueTexts;    // one a setting, in the order of `kSettings` (SettingsPanel.cpp)
   sc::SceneObject* SoundOn = nullptr;        // the scene's sound switch while on (shown again when a volume is raised)
   sc::SceneObject* SoundOff = nullptr;       // and while muted
+  std::vector<sc::SceneObject*> Pages;       // pages opened from the panel: 0 the controls, 1 the credits
 
   /// Applies every stored setting (the scene starts with the player's choices).
   void onCreate() override;
@@ -33,6 +34,11 @@ class SettingsPanel : public sc::Component {
   void Raise(std::string key);
   /// Lowers setting `key` one step (a switch turns over).
   void Lower(std::string key);
+
+  /// Shows page `page` of `Pages` over the panel.
+  void OpenPage(int32_t page);
+  /// Hides every page.
+  void ClosePage();
 
   /// The stored value of setting `key`, or its default when never written or out of range.
   static int32_t value(const std::string& key);

@@ -33,11 +33,12 @@ const std::vector<const char*> kMenuPanels = {
     "/Canvas/MenuPanel",     "/Canvas/SpinPanel",           "/Canvas/ClaimPanel",
     "/Canvas/CartSelectionPanel", "/Canvas/ModeSelection",  "/Canvas/LevelSelectionPanel",
     "/Canvas/LevelSelectionPanel2", "/Canvas/RateUsPanel",  "/Canvas/ExitPanel",
-    "/Canvas/SettingsPanel", "/Canvas/LoadingPanel"};
+    "/Canvas/SettingsPanel", "/Canvas/ControlsPanel", "/Canvas/CreditsPanel", "/Canvas/LoadingPanel"};
 const std::vector<const char*> kLevelPanels = {
     "/Canvas/GamePlayPanel", "/Canvas/TimeObj",      "/Canvas/CameraPanel",  "/Canvas/CameraView",
     "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
-    "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/LoadingPanel"};
+    "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/ControlsPanel",
+    "/Canvas/CreditsPanel",  "/Canvas/LoadingPanel"};
 
 const std::vector<PanelState> kStates = {
     {"MainMenu", "main menu", {"/Canvas/MenuPanel"}},
@@ -51,6 +52,8 @@ const std::vector<PanelState> kStates = {
     {"MainMenu", "rating", {"/Canvas/RateUsPanel", "/Canvas/RateUsPanel/HighRating"}},
     {"MainMenu", "exit", {"/Canvas/ExitPanel"}},
     {"MainMenu", "settings", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel"}},
+    {"MainMenu", "controls", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
+    {"MainMenu", "credits", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel", "/Canvas/CreditsPanel"}},
     {"MainMenu", "loading", {"/Canvas/MenuPanel", "/Canvas/LoadingPanel"}},
     {"Scene_1", "driving", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
                             "/Canvas/CameraView"}},
@@ -64,6 +67,8 @@ const std::vector<PanelState> kStates = {
                             "/Canvas/CameraView", "/Canvas/OverPanel"}},
     {"Scene_1", "skip question", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SkipConfirm"}},
     {"Scene_1", "settings over the pause", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
+    {"Scene_1", "controls over the pause",
+     {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
     {"Scene_1", "loading", {"/Canvas/GamePlayPanel", "/Canvas/LoadingPanel"}},
 };

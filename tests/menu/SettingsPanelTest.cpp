@@ -102,5 +102,31 @@ get (/Canvas/MenuPanel/SoundOff).shown
   EXPECT_EQ(r.get("(/Canvas/MenuPanel/SoundOff).shown"), false);
 }
 
+TEST(SettingsPanel, TheControlsAndCreditsPagesOpenFromThePanelAndTheirCloseReturnsToIt) {
+  TempDir dir;
+  DriverResult r = play(dir.path(), R"(load MainMenu
+run 1
+press /Canvas/MenuPanel/SettingsButton
+press /Canvas/SettingsPanel/Box/Controls
+get (/Canvas/ControlsPanel).shown
+press /Canvas/ControlsPanel/Box/Close
+get (/Canvas/ControlsPanel).shown
+get (/Canvas/SettingsPanel).shown
+press /Canvas/SettingsPanel/Box/Credits
+get (/Canvas/CreditsPanel).shown
+get (/Canvas/CreditsPanel/Box/Text).text
+call SettingsPanel.OpenPage 7
+get (/Canvas/CreditsPanel).shown
+)");
+  EXPECT_EQ(r.get("(/Canvas/ControlsPanel).shown", 0), true);
+  EXPECT_EQ(r.get("(/Canvas/ControlsPanel).shown", 1), false);
+  EXPECT_EQ(r.get("(/Canvas/SettingsPanel).shown"), true) << "back on the settings";
+  EXPECT_EQ(r.get("(/Canvas/CreditsPanel).shown", 0), true);
+  std::string credits = r.get("(/Canvas/CreditsPanel/Box/Text).text");
+  for (const char* named : {"SDL2 (zlib", "Bullet Physics (zlib", "SQLite (public domain", "DejaVu Sans"})
+    EXPECT_NE(credits.find(named), std::string::npos) << named;
+  EXPECT_EQ(r.get("(/Canvas/CreditsPanel).shown", 1), false) << "no page 7: every page hidden";
+}
+
 }  // namespace
 }  // namespace sc::test
