@@ -106,7 +106,7 @@ void CollionEnter::spin(sc::AnimationController* ANIM) {
   sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), prize.coins));
   if (ClamText && SpinDeilyCoins) ClamText->text = SpinDeilyCoins->text;
   if (MainMenuScript* menu = MainMenuScript::Instance.get())
-    if (menu->ScoreText) menu->ScoreText->text = std::to_string(sc::store().readInt("TotalSP"));
+    menu->showCoins();
 }
 
 void CollionEnter::everyFrame() {

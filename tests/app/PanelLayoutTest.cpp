@@ -212,11 +212,13 @@ class PanelLayoutTest : public ::testing::Test {
       // The drawn text, centred vertically and placed by its alignment, keeps off its icons.
       WindowRect ink{r.x + (r.w - lay.width) * (t->align == "left" ? 0.0f : t->align == "right" ? 1.0f : 0.5f),
                      r.y + (r.h - lay.height) / 2, lay.width, lay.height};
-      for (auto& other : layout.elements())
+      for (auto& other : layout.elements()) {
         if (inButton(e) && other.parts->uiParent == e.parts->uiParent && &other != &e && other.parts->picture &&
-            other.parts->picture->texture && !other.parts->text)
+            other.parts->picture->texture && !other.parts->text) {
           EXPECT_FALSE(overlap(ink, *layout.rectOf(other.parts->object)))
               << what << ": \"" << t->text << "\" " << where(ink) << " covers " << name(other);
+        }
+      }
       // Nothing of its own panel drawn later hides the text (a panel on top may).
       const float window = static_cast<float>(layout.width()) * static_cast<float>(layout.height());
       for (auto it = layout.elements().begin() + (&e - layout.elements().data()) + 1; it != layout.elements().end();

@@ -179,6 +179,34 @@ get (/Canvas/ClaimPanel/GiftPrize).text
   EXPECT_TRUE(gift.starts_with(": ")) << gift;
 }
 
+TEST_F(MenuScenario, EarnedCoinsShowAsPlusNByTheCounterForTwoSeconds) {
+  DriverResult r = play(R"(
+network on
+frames 1
+get (/Canvas/CoinGain).shown
+press /Canvas/MenuPanel/ShareButton
+frames 1
+get (/Canvas/CoinGain).shown
+get (/Canvas/CoinGain).text
+run 1
+press /Canvas/MenuPanel/ShareButton
+frames 1
+get (/Canvas/CoinGain).text
+run 1.5
+get (/Canvas/CoinGain).shown
+run 0.6
+get (/Canvas/CoinGain).shown
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 0), false) << "the balance at the start is no gain";
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 1), true);
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).text", 0), "+50");
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).text", 1), "+50");
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 2), true) << "the second notice runs its own two seconds";
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 3), false);
+}
+
 TEST_F(MenuScenario, ExitQuitsOnAndroidAndDoesNothingElsewhere) {
   const std::string script = R"(
 press /Canvas/MenuPanel/ExitButton
