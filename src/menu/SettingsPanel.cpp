@@ -54,9 +54,20 @@ int32_t SettingsPanel::value(const std::string& key) {
   return sc::storedOr(s->key, s->lo, s->hi, s->fallback);
 }
 
+namespace {
+// Full screen is put in force once a run: after that F11 may change it, and the panel follows the screen.
+bool fullScreenApplied = false;
+
+int32_t current(const std::string& key) {
+  if (key == "FullScreen" && fullScreenApplied) return sc::screen().fullScreen() ? 1 : 0;
+  return SettingsPanel::value(key);
+}
+}  // namespace
+
 void SettingsPanel::onCreate() {
   for (const Setting& s : kSettings)
-    if (sc::store().hasKey(s.key)) apply(s.key);
+    if (sc::store().hasKey(s.key) && (std::string_view(s.key) != "FullScreen" || !fullScreenApplied)) apply(s.key);
+  fullScreenApplied = true;
   showValues();
 }
 
@@ -83,7 +94,7 @@ void SettingsPanel::Lower(std::string key) { change(key, -1); }
 void SettingsPanel::change(const std::string& key, int direction) {
   const Setting* s = find(key);
   if (!s) return;
-  int32_t v = value(key) + direction * s->step;
+  int32_t v = current(key) + direction * s->step;
   // A switch turns over; a level stops at its ends.
   if (s->shown == Shown::Switch) v = v > s->hi ? s->lo : (v < s->lo ? s->hi : v);
   v = v < s->lo ? s->lo : (v > s->hi ? s->hi : v);
@@ -113,7 +124,7 @@ void SettingsPanel::apply(const std::string& key) {
 void SettingsPanel::showValues() {
   for (size_t i = 0; i < kSettings.size(); ++i)
     if (sc::TextLabel* t = sc::entry(ValueTexts, static_cast<int64_t>(i), "ValueTexts"))
-      t->text = reading(kSettings[i], value(kSettings[i].key));
+      t->text = reading(kSettings[i], current(kSettings[i].key));
 }
 
 SC_REGISTER(SettingsPanel) {
