@@ -123,6 +123,7 @@ TEST_F(MenuScenario, DailyWheelTurnsUntilThePhysicsPointerMeetsThePrizeSegment) 
 clock 2024-12-24T10:00:00
 frames 1
 get CollionEnter.NextDay.text
+get (/Canvas/MenuPanel/DailyReward/CountdownLabel).shown
 press /Canvas/MenuPanel/DailyReward/TapHint/SpinButton
 store TotalSP
 get MainMenuScript.ScoreText.text
@@ -135,6 +136,7 @@ get CollionEnter.SpinButton.interactable
 clock 2024-12-24T13:45:20
 frames 3
 get CollionEnter.ReminingTime.text
+get (/Canvas/MenuPanel/DailyReward/CountdownLabel).shown
 press /Canvas/ClaimPanel/Close
 get (/Canvas/ClaimPanel).shown
 )",
@@ -151,6 +153,8 @@ get (/Canvas/ClaimPanel).shown
   EXPECT_EQ(r.get("CollionEnter.spinspeed"), 0);
   EXPECT_EQ(r.get("CollionEnter.SpinButton.interactable"), false);
   EXPECT_EQ(r.get("CollionEnter.ReminingTime.text"), "10:14:40");
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 0), false) << "no countdown yet";
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 1), true) << "the countdown says what it is";
   EXPECT_EQ(r.get("(/Canvas/ClaimPanel).shown", 1), false);
 }
 
