@@ -366,7 +366,7 @@ TEST_F(MenuTest, YesExitEndsTheProcessThroughJavaOnlyOnAndroid) {
   }
 }
 
-TEST_F(MenuTest, LinksOpenTheStorePagesAndTheButtonsOwnAddress) {
+TEST_F(MenuTest, LinksOpenTheStorePagesOfThisAppTheMakerAndItsOtherApps) {
   loadMenu();
   ASSERT_TRUE(click("/Canvas/MenuPanel/MoreButton"));
   ASSERT_TRUE(click("/Canvas/MenuPanel/OtherApp2"));
@@ -375,7 +375,7 @@ TEST_F(MenuTest, LinksOpenTheStorePagesAndTheButtonsOwnAddress) {
   ASSERT_TRUE(click("/Canvas/RateUsPanel/HighRating/RateNow"));
   EXPECT_EQ(app.opened,
             (std::vector<std::string>{"https://store.example.com/developer?id=Maker",
-                                      "https://store.example.com/apps/details?id=com.santacart.sleighpark",
+                                      "market://details?id=com.santacart.sleighpark",
                                       "market://details?id=com.santacart.game"}));
 }
 

@@ -211,6 +211,18 @@ get (/Canvas/CoinGain).shown
   EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 3), false);
 }
 
+TEST_F(MenuScenario, AnotherAppsButtonOpensItsStorePageWhichTheDesktopOpensAsTheWebPage) {
+  DriverResult r = play("frames 1\npress /Canvas/MenuPanel/OtherApp1\n", {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  auto urls = r.with("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]["url"], "market://details?id=com.santacart.snowracer");
+  EXPECT_EQ(urls[0]["opens"], "https://store.example.com/apps/details?id=com.santacart.snowracer");
+  EXPECT_EQ(r.logCount("store address market://details?id=com.santacart.snowracer opens the store's web page "
+                       "https://store.example.com/apps/details?id=com.santacart.snowracer"),
+            1);
+}
+
 TEST_F(MenuScenario, ExitQuitsOnAndroidAndDoesNothingElsewhere) {
   const std::string script = R"(
 press /Canvas/MenuPanel/ExitButton
