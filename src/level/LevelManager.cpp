@@ -3,7 +3,6 @@
 #include "level/ArrowDirection.hpp"
 #include "level/LevelPlayScript.hpp"
 #include "level/SantaPosition.hpp"
-#include "platform/Checked.hpp"
 #include "menu/MainMenuScript.hpp"
 #include "platform/Checked.hpp"
 #include "platform/LightSource.hpp"
@@ -194,6 +193,7 @@ void LevelManager::Pause() {
   if (sc::Vehicle* cart = sc::given(sc::Vehicle::current, "Vehicle", "current")) cart->killEngine();
   show(SC_GIVEN(PausePannel));
   OnlyOnce = false;
+  paused_ = true;
 }
 
 void LevelManager::Resume() {
@@ -206,6 +206,12 @@ void LevelManager::Resume() {
   OnlyOnce = true;
   if (sc::Vehicle* cart = sc::given(sc::Vehicle::current, "Vehicle", "current")) cart->startEngine(true);
   hide(SC_GIVEN(PausePannel));
+  paused_ = false;
+  // Completed before the countdown's next frame, so a held delivery cannot time out.
+  if (completionHeld_) {
+    completionHeld_ = false;
+    ShowLevelCompleted();
+  }
 }
 
 void LevelManager::SoundOnButton() {
@@ -231,7 +237,11 @@ sc::Routine LevelManager::ShowNotice(sc::SceneObject* notice) {
 // ---- endings ----------------------------------------------------------------------
 
 void LevelManager::ShowLevelCompleted() {
-  if (!OnlyOnce) return;
+  if (!OnlyOnce) {
+    // A delivery made just before the pause is not lost: it completes at the resume.
+    if (paused_) completionHeld_ = true;
+    return;
+  }
   if (RewardedAdsScript* ads = sc::given(RewardedAdsScript::instance, "RewardedAdsScript", "instance"))
     ads->ShowNormalAd();
   show(SC_GIVEN(Complete_Panel));
@@ -287,6 +297,12 @@ void LevelManager::SkipLevel() {
   if (level == kLastLevel) MainMenu();
   else Restart();
 }
+
+void LevelManager::AskSkip() {
+  if (!leaving_) show(SC_GIVEN(SkipConfirm));
+}
+
+void LevelManager::CloseAskSkip() { hide(SC_GIVEN(SkipConfirm)); }
 
 void LevelManager::RewardedVedio() { MainMenuScript::RewardedVideo = 2; }
 
@@ -373,6 +389,7 @@ SC_REGISTER(LevelManager) {
   SC_FIELD(getLevel2);
   SC_FIELD(count);
   SC_FIELD(NamesNum);
+  SC_FIELD(SkipConfirm);
   SC_METHOD(CallPanelStatus);
   SC_METHOD(LoadingPanelStatus);
   SC_METHOD(DisplayTime);
@@ -395,6 +412,8 @@ SC_REGISTER(LevelManager) {
   SC_METHOD(ShowLevelCompleted);
   SC_METHOD(ShowLevelFailed);
   SC_METHOD(SkipLevel);
+  SC_METHOD(AskSkip);
+  SC_METHOD(CloseAskSkip);
   SC_METHOD(RewardedVedio);
   SC_METHOD(x2Vedio);
   SC_METHOD(Restart);

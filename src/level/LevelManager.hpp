@@ -61,6 +61,7 @@ class LevelManager : public sc::Component, public LevelController {
   int32_t getLevel2 = 0;
   int32_t count = 0;
   int32_t NamesNum = 0;
+  sc::SceneObject* SkipConfirm = nullptr;  // asks before a paid skip; its yes runs SkipLevel
 
   void onCreate() override;
   void onFirstRun() override;
@@ -119,6 +120,10 @@ class LevelManager : public sc::Component, public LevelController {
   void ShowLevelFailed() override;
   /// Pays 100 coins to move on to the next level.
   void SkipLevel();
+  /// The skip buttons: asks whether to pay for the skip.
+  void AskSkip();
+  /// Puts the skip question away (its no, and its yes before the skip).
+  void CloseAskSkip();
   /// Records that the completion panel's reward video was asked for.
   void RewardedVedio();
   /// Pays a finished reward video: 100 more level reward (and coins).
@@ -145,5 +150,7 @@ class LevelManager : public sc::Component, public LevelController {
   /// Marks a scene load as pending; false when one already is (the press does nothing).
   bool beginLeaving();
 
-  bool leaving_ = false;  // a panel button has begun leaving the scene
+  bool leaving_ = false;          // a panel button has begun leaving the scene
+  bool paused_ = false;           // the pause panel is up
+  bool completionHeld_ = false;   // the delivery arrived during the pause: it completes at the resume
 };

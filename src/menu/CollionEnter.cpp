@@ -106,7 +106,7 @@ void CollionEnter::spin(sc::AnimationController* ANIM) {
   sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), prize.coins));
   if (ClamText && SpinDeilyCoins) ClamText->text = SpinDeilyCoins->text;
   if (MainMenuScript* menu = MainMenuScript::Instance.get())
-    if (menu->ScoreText) menu->ScoreText->text = std::to_string(sc::store().readInt("TotalSP"));
+    menu->showCoins();
 }
 
 void CollionEnter::everyFrame() {
@@ -128,6 +128,7 @@ void CollionEnter::everyFrame() {
 }
 
 void CollionEnter::physicsStep() {
+  setShown(CountdownLabel, SpinButton && !SpinButton->interactable);
   if (!SpinButton || SpinButton->interactable) return;
   const int left = sc::localClock().now().secondsToMidnight();
   Hourcur = left / 3600;
@@ -166,6 +167,7 @@ SC_REGISTER(CollionEnter) {
   SC_FIELD(Mintcur);
   SC_FIELD(scecur);
   SC_FIELD(ReminingTime);
+  SC_FIELD(CountdownLabel);
   SC_FIELD(NextDay);
   SC_FIELD(ClamText);
   SC_FIELD(CLIKtEXT);

@@ -89,7 +89,19 @@ void MainMenuScript::onFirstRun() {
 }
 
 void MainMenuScript::showCoins() {
-  if (ScoreText) ScoreText->text = std::to_string(readInt("TotalSP"));
+  const int32_t coins = readInt("TotalSP");
+  if (ScoreText) ScoreText->text = std::to_string(coins);
+  if (shownCoins_ >= 0 && coins > shownCoins_ && CoinGain) {
+    CoinGain->text = "+" + std::to_string(static_cast<int64_t>(coins) - shownCoins_);
+    sc::show(CoinGain->object());
+    startRoutine(hideCoinGain(++gainSerial_));
+  }
+  shownCoins_ = coins;
+}
+
+sc::Routine MainMenuScript::hideCoinGain(int32_t serial) {
+  co_await sc::wait::seconds(2.0f);
+  if (serial == gainSerial_ && CoinGain) sc::hide(CoinGain->object());
 }
 
 void MainMenuScript::StartWork() {
@@ -247,6 +259,15 @@ void MainMenuScript::PreviousCart() {
   show(SC_GIVEN(SelectBtn));
 }
 
+void MainMenuScript::StepCart(int32_t step) {
+  // The menu's own slot past the seven carts is stepped over: an arrow always lands on a cart.
+  for (int tries = 0; tries < 2; ++tries) {
+    if (step < 0) PreviousCart();
+    else NextCart();
+    if (sc::inRange(Cartindex, kCarts.size())) return selectCart(Cartindex);
+  }
+}
+
 // ---- spin panel, gift spin, coin gifts ---------------------------------------------------
 
 void MainMenuScript::Spin() {
@@ -389,6 +410,7 @@ SC_REGISTER(MainMenuScript) {
   SC_FIELD(Speed);
   SC_FIELD(Handling);
   SC_FIELD(SpinPanel);
+  SC_FIELD(CoinGain);
   SC_FIELD(ClamPanal);
   SC_FIELD(OutterSpin);
   SC_FIELD(InnerSpin);
@@ -430,6 +452,7 @@ SC_REGISTER(MainMenuScript) {
   SC_METHOD(BackCartSelection);
   SC_METHOD(NextCart);
   SC_METHOD(PreviousCart);
+  SC_METHOD(StepCart);
   SC_METHOD(Spin);
   SC_METHOD(BackSpin);
   SC_METHOD(ActualSpin);

@@ -107,6 +107,8 @@ class MainMenuScript : public sc::Component {
   void BackCartSelection();
   void NextCart();
   void PreviousCart();
+  /// The garage's arrows: steps `step` (+1 or -1) to the next cart and shows it with its name and stats.
+  void StepCart(int32_t step);
 
   // Spin panel, gift spin and coin gifts.
   void Spin();
@@ -138,9 +140,17 @@ class MainMenuScript : public sc::Component {
   void NoExit();
   void YesExit();
 
+  /// Writes the balance into the coin counter; a rise shows "+N" in `CoinGain` for 2 s.
+  void showCoins();
+
+  sc::TextLabel* CoinGain = nullptr;  // the "+N" beside the coin counter; its object is shown while it tells
+
  private:
   void selectCart(int n);
   void colourStars(int lit, bool high);
-  void showCoins();
+  sc::Routine hideCoinGain(int32_t serial);
   sc::Routine loadLevelScene();
+
+  int32_t shownCoins_ = -1;  // the balance last written into the counter; -1 before the first
+  int32_t gainSerial_ = 0;   // the notice now showing; an older one's wait hides nothing
 };

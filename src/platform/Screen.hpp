@@ -28,6 +28,12 @@ class Screen {
   virtual void requestResolution(int width, int height, bool fullscreen) = 0;
   /// The last request, if any.
   virtual std::optional<ResolutionRequest> lastRequest() const = 0;
+  /// The player's full-screen choice (the settings, like F11): applied at once, whatever was asked before.
+  virtual void setFullScreen(bool on) = 0;
+  virtual bool fullScreen() const = 0;
+  /// The 3D view's share of the window's resolution, 0.5..1 (the picture quality); the UI stays sharp.
+  virtual void setPictureShare(float share) = 0;
+  virtual float pictureShare() const = 0;
   /// The last drawn frame (headless: an empty frame of the window's size).
   virtual RgbImage capture() = 0;
   /// PNG bytes of `image`.

@@ -149,7 +149,8 @@ TEST(LevelExit, SkipOnTheLastLevelThenRestartChargesOnceAndReachesTheMenu) {
   DriverResult r = play(
       "store TotalSP 1000\nstore Mode 1\nstore LevelIndex 20\nstore Levels 20\nload Scene_1\nrun 1\n"
       "press /Canvas/GamePlayPanel/Pause\n"
-      "press /Canvas/PausePanel/Skip\npress /Canvas/PausePanel/Skip\npress /Canvas/PausePanel/Skip\n"
+      "press /Canvas/PausePanel/Skip\npress /Canvas/SkipConfirm/Box/Yes\n"
+      "call LevelManager.SkipLevel\ncall LevelManager.SkipLevel\n"
       "press /Canvas/PausePanel/Restart\npress /Canvas/PausePanel/Resume\n"
       "run 1.5\nscene\nstore TotalSP\nstore LevelIndex\nstore Levels\n");
   ASSERT_EQ(r.status, 0) << r.stderrText;
@@ -167,7 +168,7 @@ TEST(LevelExit, SkipOnTheLastLevelThenRestartChargesOnceAndReachesTheMenu) {
 const char* const kLevelReferences[] = {
     "callpanel",   "LoadingPanel",  "timeObj",      "timerScript", "CameraPannel", "PausePannel",
     "Complete_Panel", "OverPanel",  "JingleBell",   "BgSound",     "SoundOn",      "SoundOff",
-    "EnoughCoin",  "Levelreward",   "TimeReward",   "TotalReward", "CallingKid",
+    "EnoughCoin",  "Levelreward",   "TimeReward",   "TotalReward", "CallingKid",   "SkipConfirm",
 };
 
 class EmptyReferenceTest : public ::testing::TestWithParam<const char*> {};
@@ -178,7 +179,8 @@ TEST_P(EmptyReferenceTest, LevelPlaysOnWithAWarning) {
       "store TotalSP 0\nstore Mode 1\nstore LevelIndex 2\nload Scene_1\nset LevelManager." + field +
       " null\nrun 7\npress /Canvas/CallPanel/Answer\nrun 1\npress /Canvas/GamePlayPanel/Camera\n"
       "press /Canvas/SoundOn\npress /Canvas/SoundOff\npress /Canvas/GamePlayPanel/Pause\n"
-      "press /Canvas/PausePanel/Skip\npress /Canvas/PausePanel/Resume\ncall LevelManager.jingel\n"
+      "press /Canvas/PausePanel/Skip\npress /Canvas/SkipConfirm/Box/Yes\npress /Canvas/PausePanel/Resume\n"
+      "call LevelManager.jingel\n"
       "call LevelManager.Sound\ncall LevelManager.ShowLevelCompleted\ncall LevelManager.x2Vedio\n"
       "set LevelManager.OnlyOnce true\ncall LevelManager.ShowLevelFailed\npress /Canvas/CompletePanel/Next\nrun 1.5\nscene\n");
   ASSERT_EQ(r.status, 0) << r.stderrText;

@@ -86,7 +86,7 @@ TEST_F(LevelOutcomeTest, FailureOpensTheOverPanelStoresNothingAndBlocksCompletio
   EXPECT_EQ(analytics.names(), std::vector<std::string>{"DeliveryLevelStart 3"});
 }
 
-TEST_F(LevelOutcomeTest, PausedLevelNeitherCompletesNorFails) {
+TEST_F(LevelOutcomeTest, PausedLevelHoldsACompletionUntilTheResumeAndNeverFails) {
   startLevel(2, 3);
   lm().Pause();
   lm().ShowLevelCompleted();
@@ -94,6 +94,25 @@ TEST_F(LevelOutcomeTest, PausedLevelNeitherCompletesNorFails) {
   EXPECT_FALSE(lm().Complete_Panel->shown());
   EXPECT_FALSE(lm().OverPanel->shown());
   EXPECT_EQ(stored("Levels2"), 0);
+  lm().Resume();
+  EXPECT_TRUE(lm().Complete_Panel->shown());
+  EXPECT_FALSE(lm().OnlyOnce);
+  EXPECT_EQ(stored("Levels2"), 3);
+  lm().ShowLevelFailed();
+  EXPECT_FALSE(lm().OverPanel->shown());
+}
+
+TEST_F(LevelOutcomeTest, APauseWithoutADeliveryResumesWithoutCompleting) {
+  startLevel(1, 2);
+  lm().Pause();
+  lm().Resume();
+  EXPECT_TRUE(lm().OnlyOnce);
+  EXPECT_FALSE(lm().Complete_Panel->shown());
+  // A completion after an earlier failure is not held by a later pause.
+  lm().ShowLevelFailed();
+  lm().Pause();
+  lm().ShowLevelCompleted();
+  EXPECT_FALSE(lm().Complete_Panel->shown());
 }
 
 TEST_F(LevelOutcomeTest, EachFinishedRewardVideoPaysAnotherHundred) {

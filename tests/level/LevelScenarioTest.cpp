@@ -105,6 +105,36 @@ get LevelManager.getLevel
   EXPECT_EQ(r.with("loaded").size(), 2u);
 }
 
+TEST(LevelScenario, ADeliveryJustBeforeAPauseCompletesAtTheResumeWithItsRewards) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 1
+load Scene_1
+run 6.2
+press /Canvas/CallPanel/Answer
+)" + playRoute("/DeliveryRoute1") + R"(run 0.5
+press /Canvas/GamePlayPanel/Pause
+run 3
+get LevelManager.Complete_Panel.shown
+press /Canvas/PausePanel/Resume
+get LevelManager.Complete_Panel.shown
+get LevelManager.TotalReward.text
+store TotalSP
+store Levels
+run 10
+get LevelManager.OverPanel.shown
+)",
+                        dir);
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", 0), false) << "held while paused";
+  EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", 1), true) << "completed at the resume";
+  EXPECT_EQ(r.get("LevelManager.TotalReward.text"), "780");
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 2u);
+  EXPECT_EQ(stores[0]["value"], 780);
+  EXPECT_EQ(stores[1]["value"], 1);
+  EXPECT_EQ(r.get("LevelManager.OverPanel.shown"), false) << "the countdown never fails it";
+}
+
 TEST(LevelScenario, ParkingLevelOneWalksToTheCartThenPlaysTheRoute) {
   TempDir dir;
   DriverResult r = play(R"(store Mode 2
@@ -165,6 +195,60 @@ store TotalSP
   EXPECT_EQ(r.get("LevelManager.TotalReward.text"), "1090");
   ASSERT_EQ(r.with("store").size(), 1u);
   EXPECT_EQ(r.with("store")[0]["value"], 1090);
+}
+
+TEST(LevelScenario, TheCompletionPanelSharesAPictureOfTheScreen) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 2
+load Scene_1
+run 1
+call LevelManager.ShowLevelCompleted
+press /Canvas/CompletePanel/ShareShot
+press /Canvas/CompletePanel/ShareShot
+frames 2
+get (/Canvas/CompletePanel/Next).Picture.color
+)",
+                        dir);
+  auto intents = r.with("intent");
+  ASSERT_EQ(intents.size(), 1u) << "a second press during the capture sends nothing more";
+  const json& intent = intents[0]["intent"];
+  EXPECT_EQ(intent["action"], "android.intent.action.SEND");
+  EXPECT_EQ(intent["type"], "image/jpeg");
+  EXPECT_EQ(intent["extras"]["android.intent.extra.TEXT"], "I delivered a gift in Santa Cart!");
+  std::string stream = intent["extras"]["android.intent.extra.STREAM"];
+  EXPECT_TRUE(stream.starts_with("file://") && stream.ends_with(".png")) << stream;
+  EXPECT_EQ(r.get("(/Canvas/CompletePanel/Next).Picture.color")[3], 1) << "the buttons come back after the capture";
+}
+
+TEST(LevelScenario, APaidSkipAsksFirstAndOnlyItsYesPays) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 4
+store Levels 3
+store TotalSP 150
+load Scene_1
+run 1
+press /Canvas/GamePlayPanel/Pause
+press /Canvas/PausePanel/Skip
+get LevelManager.SkipConfirm.shown
+store TotalSP
+press /Canvas/SkipConfirm/Box/No
+get LevelManager.SkipConfirm.shown
+press /Canvas/PausePanel/Skip
+press /Canvas/SkipConfirm/Box/Yes
+press /Canvas/SkipConfirm/Box/Yes
+store TotalSP
+store LevelIndex
+)",
+                        dir);
+  EXPECT_EQ(r.get("LevelManager.SkipConfirm.shown", 0), true);
+  EXPECT_EQ(r.get("LevelManager.SkipConfirm.shown", 1), false);
+  auto stores = r.with("store");
+  ASSERT_EQ(stores.size(), 3u);
+  EXPECT_EQ(stores[0]["value"], 150) << "asking costs nothing";
+  EXPECT_EQ(stores[1]["value"], 50) << "one yes, one charge";
+  EXPECT_EQ(stores[2]["value"], 5);
 }
 
 TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {

@@ -225,13 +225,13 @@ TEST_F(MenuTest, NextAndPreviousStepThroughEverySlotWithoutChangingTheShownCart)
   loadMenu();
   ASSERT_TRUE(click("/Canvas/MenuPanel/PlayButton"));
   ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Carts/Cart6"));
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Next"));
+  menu().NextCart();
   EXPECT_EQ(menu().Cartindex, 7);
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Next"));
+  menu().NextCart();
   EXPECT_EQ(menu().Cartindex, 0);
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Previous"));
+  menu().PreviousCart();
   EXPECT_EQ(menu().Cartindex, 7);
-  ASSERT_TRUE(click("/Canvas/CartSelectionPanel/Previous"));
+  menu().PreviousCart();
   EXPECT_EQ(menu().Cartindex, 6);
   EXPECT_TRUE(object("/Showroom/Carts/Cart6")->shownSelf());
   EXPECT_EQ(textOf("/Canvas/CartSelectionPanel/CartName"), "FURIOUS BEER CART");
@@ -366,7 +366,7 @@ TEST_F(MenuTest, YesExitEndsTheProcessThroughJavaOnlyOnAndroid) {
   }
 }
 
-TEST_F(MenuTest, LinksOpenTheStorePagesAndTheButtonsOwnAddress) {
+TEST_F(MenuTest, LinksOpenTheStorePagesOfThisAppTheMakerAndItsOtherApps) {
   loadMenu();
   ASSERT_TRUE(click("/Canvas/MenuPanel/MoreButton"));
   ASSERT_TRUE(click("/Canvas/MenuPanel/OtherApp2"));
@@ -375,7 +375,7 @@ TEST_F(MenuTest, LinksOpenTheStorePagesAndTheButtonsOwnAddress) {
   ASSERT_TRUE(click("/Canvas/RateUsPanel/HighRating/RateNow"));
   EXPECT_EQ(app.opened,
             (std::vector<std::string>{"https://store.example.com/developer?id=Maker",
-                                      "https://store.example.com/apps/details?id=com.santacart.sleighpark",
+                                      "market://details?id=com.santacart.sleighpark",
                                       "market://details?id=com.santacart.game"}));
 }
 

@@ -88,11 +88,42 @@ store TotalSP
   EXPECT_EQ(r.get("MainMenuScript.ScoreText.text"), std::to_string(coins));
 }
 
+TEST_F(MenuScenario, TheGarageArrowsShowTheCartTheyStepToAndSkipTheMenusOwnCart) {
+  DriverResult r = play(R"(
+run 1.5
+press /Canvas/MenuPanel/PlayButton
+press /Canvas/CartSelectionPanel/Previous
+get MainMenuScript.CartNames.text
+get MainMenuScript.Handling.value
+get MainMenuScript.MyCarts[6].shown
+store CartNo
+press /Canvas/CartSelectionPanel/Next
+get MainMenuScript.CartNames.text
+get MainMenuScript.MyCarts[7].shown
+press /Canvas/CartSelectionPanel/Next
+get MainMenuScript.CartNames.text
+get MainMenuScript.MyCarts[1].shown
+store CartNo
+)");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.errors().empty());
+  EXPECT_EQ(r.get("MainMenuScript.CartNames.text", 0), "FURIOUS BEER CART");
+  EXPECT_EQ(r.get("MainMenuScript.Handling.value"), 9.5);
+  EXPECT_EQ(r.get("MainMenuScript.MyCarts[6].shown"), true);
+  EXPECT_EQ(r.with("store")[0]["value"], 6);
+  EXPECT_EQ(r.get("MainMenuScript.CartNames.text", 1), "MONSTER JEEP") << "past the last cart to the first";
+  EXPECT_EQ(r.get("MainMenuScript.MyCarts[7].shown"), false);
+  EXPECT_EQ(r.get("MainMenuScript.CartNames.text", 2), "4 X 4 CARRIAGE");
+  EXPECT_EQ(r.get("MainMenuScript.MyCarts[1].shown"), true);
+  EXPECT_EQ(r.with("store")[1]["value"], 1);
+}
+
 TEST_F(MenuScenario, DailyWheelTurnsUntilThePhysicsPointerMeetsThePrizeSegment) {
   DriverResult r = play(R"(
 clock 2024-12-24T10:00:00
 frames 1
 get CollionEnter.NextDay.text
+get (/Canvas/MenuPanel/DailyReward/CountdownLabel).shown
 press /Canvas/MenuPanel/DailyReward/TapHint/SpinButton
 store TotalSP
 get MainMenuScript.ScoreText.text
@@ -105,6 +136,7 @@ get CollionEnter.SpinButton.interactable
 clock 2024-12-24T13:45:20
 frames 3
 get CollionEnter.ReminingTime.text
+get (/Canvas/MenuPanel/DailyReward/CountdownLabel).shown
 press /Canvas/ClaimPanel/Close
 get (/Canvas/ClaimPanel).shown
 )",
@@ -121,7 +153,74 @@ get (/Canvas/ClaimPanel).shown
   EXPECT_EQ(r.get("CollionEnter.spinspeed"), 0);
   EXPECT_EQ(r.get("CollionEnter.SpinButton.interactable"), false);
   EXPECT_EQ(r.get("CollionEnter.ReminingTime.text"), "10:14:40");
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 0), false) << "no countdown yet";
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 1), true) << "the countdown says what it is";
   EXPECT_EQ(r.get("(/Canvas/ClaimPanel).shown", 1), false);
+}
+
+TEST_F(MenuScenario, AfterTheDailyPrizeIsClaimedTheGiftsClaimPanelShowsOnlyTheGift) {
+  DriverResult r = play(R"(
+clock 2024-12-24T10:00:00
+frames 1
+press /Canvas/MenuPanel/DailyReward/TapHint/SpinButton
+run 16
+get (/Canvas/ClaimPanel/DailyPrize).text
+press /Canvas/ClaimPanel/Close
+call MainMenuScript.Spin
+call MainMenuScript.ActualSpin
+run 5.5
+get (/Canvas/ClaimPanel).shown
+get (/Canvas/ClaimPanel/DailyPrize).text
+get (/Canvas/ClaimPanel/GiftPrize).text
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.errors().empty());
+  EXPECT_EQ(r.get("(/Canvas/ClaimPanel/DailyPrize).text", 0), "50");
+  EXPECT_EQ(r.get("(/Canvas/ClaimPanel).shown"), true);
+  EXPECT_EQ(r.get("(/Canvas/ClaimPanel/DailyPrize).text", 1), "") << "no leftover of the daily spin";
+  std::string gift = r.get("(/Canvas/ClaimPanel/GiftPrize).text");
+  EXPECT_TRUE(gift.starts_with(": ")) << gift;
+}
+
+TEST_F(MenuScenario, EarnedCoinsShowAsPlusNByTheCounterForTwoSeconds) {
+  DriverResult r = play(R"(
+network on
+frames 1
+get (/Canvas/CoinGain).shown
+press /Canvas/MenuPanel/ShareButton
+frames 1
+get (/Canvas/CoinGain).shown
+get (/Canvas/CoinGain).text
+run 1
+press /Canvas/MenuPanel/ShareButton
+frames 1
+get (/Canvas/CoinGain).text
+run 1.5
+get (/Canvas/CoinGain).shown
+run 0.6
+get (/Canvas/CoinGain).shown
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 0), false) << "the balance at the start is no gain";
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 1), true);
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).text", 0), "+50");
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).text", 1), "+50");
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 2), true) << "the second notice runs its own two seconds";
+  EXPECT_EQ(r.get("(/Canvas/CoinGain).shown", 3), false);
+}
+
+TEST_F(MenuScenario, AnotherAppsButtonOpensItsStorePageWhichTheDesktopOpensAsTheWebPage) {
+  DriverResult r = play("frames 1\npress /Canvas/MenuPanel/OtherApp1\n", {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  auto urls = r.with("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]["url"], "market://details?id=com.santacart.snowracer");
+  EXPECT_EQ(urls[0]["opens"], "https://store.example.com/apps/details?id=com.santacart.snowracer");
+  EXPECT_EQ(r.logCount("store address market://details?id=com.santacart.snowracer opens the store's web page "
+                       "https://store.example.com/apps/details?id=com.santacart.snowracer"),
+            1);
 }
 
 TEST_F(MenuScenario, ExitQuitsOnAndroidAndDoesNothingElsewhere) {

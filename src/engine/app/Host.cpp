@@ -112,6 +112,7 @@ void Host::installServices() {
     p.log->warning("settings of the build not read: " + error);
     p.config = std::make_unique<JsonConfig>(JsonConfig::Values{});
   }
+  p.app->setStoreWebPage(p.config->text("storeAppPageWeb"));
   p.audio = std::make_unique<HeadlessAudio>();
   p.screen = std::make_unique<HeadlessScreen>(options_.width, options_.height);
   p.touch = std::make_unique<TouchAxes>();

@@ -100,8 +100,15 @@ int Host::runWindowed() {
 
   GlScreen screen(*window, options_.sizeChosen || options_.fullscreen, [&] { renderer->draw(); });
   renderer->setDrawnHook([&screen](const std::string&) { screen.setFresh(true); });
+  screen.setShareHook([&](float share) { renderer->setPictureShare(share); });
+  screen.setResizeHook([&] {
+    renderer->setSize(window->drawableWidth(), window->drawableHeight());
+    renderer->relayout();
+  });
   SdlAudio audio;
   audio.setVolume(services().audio ? services().audio->volume() : 1);
+  if (services().audio) audio.setMix(services().audio->musicVolume(), services().audio->effectsVolume());
+  if (services().screen) screen.setPictureShare(services().screen->pictureShare());
   ServiceSwap swap(&screen, &audio);
   SoundPlayer player(runtime(), audio);
   runtime().addSystem(renderer.get());

@@ -129,6 +129,11 @@ void SdlAudio::setListener(Vec3 position, Vec3 right) {
   right_ = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
 }
 
+void SdlAudio::setMix(float music, float effects) {
+  music_ = std::clamp(music, 0.0f, 1.0f);
+  effects_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void SdlAudio::playOnce(Sound* sound, Vec3 at, float volume) {
   ++played_;
   if (!sound) return;
@@ -136,7 +141,7 @@ void SdlAudio::playOnce(Sound* sound, Vec3 at, float volume) {
   if (!c) return;
   Vec3 d = at - listener_;
   float dist = glm::length(d);
-  float gain = std::clamp(volume, 0.0f, 1.0f) / (1 + std::max(0.0f, dist - 2) / 12);
+  float gain = std::clamp(volume, 0.0f, 1.0f) * effects_ / (1 + std::max(0.0f, dist - 2) / 12);
   float pan = dist > 1e-3f ? std::clamp(glm::dot(d / dist, right_) * 0.6f, -0.6f, 0.6f) : 0;
   lock();
   mixer_.play(std::move(c), gain, false, pan);

@@ -24,6 +24,9 @@ class SdlAudio final : public Audio {
 
   float volume() const override { return volume_; }
   void setVolume(float v) override;
+  void setMix(float music, float effects) override;
+  float musicVolume() const override { return music_; }
+  float effectsVolume() const override { return effects_; }
   void playOnce(Sound* clip, Vec3 at, float volume = 1) override;
 
   /// The clip of `sound` (by its recipe), or null while it is still being made.
@@ -53,6 +56,7 @@ class SdlAudio final : public Audio {
   std::string error_;
   Mixer mixer_{44100};
   float volume_ = 1;
+  float music_ = 1, effects_ = 1;  // the player's two volumes, applied per voice by their owners
   Vec3 listener_{0, 0, 0}, right_{1, 0, 0};
   int played_ = 0;
 

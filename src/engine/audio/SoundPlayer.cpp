@@ -55,16 +55,18 @@ void SoundPlayer::frameEnd() {
   for (auto& t : sources_) {
     SoundSource& s = *t.source;
     bool live = !s.state().destroyed && s.isLive() && s.clip;
+    // Looping sounds of the scene are its music; one-shots and a cart's hum are effects.
+    const float gain = s.volume * ((s.loop && !t.vehicle) ? audio_.musicVolume() : audio_.effectsVolume());
     if (live && !t.live) {
       t.done = false;
-      if (s.playOnShow) t.voice = audio_.start(*s.clip, s.volume, s.loop);
+      if (s.playOnShow) t.voice = audio_.start(*s.clip, gain, s.loop);
     } else if (!live && t.live) {
       if (t.voice) audio_.stop(t.voice);
       t.voice = 0;
       t.done = false;
     } else if (live && s.playOnShow && !t.voice && !t.done) {
       // The clip was still being made when the source showed.
-      t.voice = audio_.start(*s.clip, s.volume, s.loop);
+      t.voice = audio_.start(*s.clip, gain, s.loop);
     }
     t.live = live;
     if (!t.voice) continue;
@@ -76,7 +78,7 @@ void SoundPlayer::frameEnd() {
     float pitch = 1;
     if (t.vehicle && s.clip->synth == "engine" && !t.vehicle->state().destroyed && t.vehicle->topSpeed > 0)
       pitch = 0.8f + 1.2f * std::min(1.0f, std::fabs(t.vehicle->speed()) / t.vehicle->topSpeed);
-    audio_.setVoice(t.voice, s.volume, pitch);
+    audio_.setVoice(t.voice, gain, pitch);
   }
 }
 

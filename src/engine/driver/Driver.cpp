@@ -277,6 +277,10 @@ void Driver::addBuiltins() {
     const std::string& p = a[0];
     json v;
     if (p == "audio.volume") v = floatJson(sc::audio().volume());
+    else if (p == "audio.music") v = floatJson(sc::audio().musicVolume());
+    else if (p == "audio.effects") v = floatJson(sc::audio().effectsVolume());
+    else if (p == "screen.fullscreen") v = sc::screen().fullScreen();
+    else if (p == "screen.share") v = floatJson(sc::screen().pictureShare());
     else if (p == "time.scale") v = floatJson(host.runtime().timeScale());
     else if (p == "time.game") v = host.runtime().gameTime();
     else if (p == "screen.requested") {

@@ -8,12 +8,19 @@ class HeadlessAudio : public Audio {
  public:
   float volume() const override { return volume_; }
   void setVolume(float v) override { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  void setMix(float music, float effects) override {
+    music_ = clamp01(music);
+    effects_ = clamp01(effects);
+  }
+  float musicVolume() const override { return music_; }
+  float effectsVolume() const override { return effects_; }
   void playOnce(Sound*, Vec3, float) override { ++played_; }
   /// One-shot sounds asked for so far.
   int played() const { return played_; }
 
  private:
-  float volume_ = 1;
+  static float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+  float volume_ = 1, music_ = 1, effects_ = 1;
   int played_ = 0;
 };
 

@@ -11,6 +11,10 @@ class HeadlessScreen : public Screen {
   int height() const override { return height_; }
   void requestResolution(int w, int h, bool fullscreen) override { last_ = ResolutionRequest{w, h, fullscreen}; }
   std::optional<ResolutionRequest> lastRequest() const override { return last_; }
+  void setFullScreen(bool on) override { fullScreen_ = on; }
+  bool fullScreen() const override { return fullScreen_; }
+  void setPictureShare(float share) override { share_ = share < 0.5f ? 0.5f : (share > 1 ? 1 : share); }
+  float pictureShare() const override { return share_; }
   /// An empty (black) frame of the window's size.
   RgbImage capture() override;
   std::vector<uint8_t> encodePng(const RgbImage& image) override;
@@ -18,6 +22,8 @@ class HeadlessScreen : public Screen {
  private:
   int width_, height_;
   std::optional<ResolutionRequest> last_;
+  bool fullScreen_ = false;
+  float share_ = 1;
 };
 
 /// PNG bytes of a 24-bit RGB picture.

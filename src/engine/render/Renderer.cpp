@@ -99,7 +99,13 @@ void Renderer::adjustScale() {
   double ms = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
   lastFrame_ = now;
   if (first) return;
-  if (auto next = viewScale_.frame(ms, world_->scale())) world_->setScale(*next);
+  if (auto next = viewScale_.frame(ms, world_->scale())) world_->setScale(std::min(*next, share_));
+}
+
+void Renderer::setPictureShare(float share) {
+  share_ = std::clamp(share, ViewScale::kMin, ViewScale::kMax);
+  // A CPU-shaded view keeps following the frame times below the player's share.
+  world_->setScale(dynamic_ ? std::min(world_->scale(), share_) : share_);
 }
 
 void Renderer::frameEnd() {

@@ -57,6 +57,8 @@ class Renderer final : public System {
   double lastUiMs() const { return uiMs_; }
   /// Whether the 3D view's resolution follows the frame times (CPU-shaded GL only).
   bool dynamicResolution() const { return dynamic_; }
+  /// The largest share of the window the 3D view is drawn at (0.5..1, the picture quality).
+  void setPictureShare(float share);
 
  private:
   void reportUnknown();
@@ -76,6 +78,7 @@ class Renderer final : public System {
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame-to-frame times (ms) gathered between adjustments.
   bool dynamic_ = false;
+  float share_ = 1;  // the player's picture quality: the view's largest share
   std::chrono::steady_clock::time_point lastFrame_{};
   ViewScale viewScale_;
 };

@@ -134,6 +134,25 @@ bool inside(const UiElement& e, Vec2 pt) {
 
 }  // namespace
 
+float noticeBandY(const UiLayout& layout, float halfW, float halfH) {
+  const float w = static_cast<float>(layout.width()), h = static_cast<float>(layout.height());
+  const float top = h - 60 * layout.scale();
+  std::vector<WindowRect> buttons;
+  for (const UiElement& e : layout.elements())
+    if (e.parts->button && e.parts->button->clickable())
+      if (auto r = layout.rectOf(e.parts->object)) buttons.push_back(*r);
+  const float step = 8 * layout.scale();
+  for (float y = top; y - halfH >= 0; y -= step) {
+    // The band in window rectangle terms (origin top-left).
+    WindowRect band{w / 2 - halfW, h - y - halfH, 2 * halfW, 2 * halfH};
+    bool clear = true;
+    for (const WindowRect& b : buttons)
+      if (b.x < band.x + band.w && band.x < b.x + b.w && b.y < band.y + band.h && band.y < b.y + b.h) clear = false;
+    if (clear) return y;
+  }
+  return top;
+}
+
 UiLayout::Hit UiLayout::hitTest(float x, float y) const {
   Vec2 pt{x, static_cast<float>(height_) - y};
   for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {

@@ -48,6 +48,7 @@ struct WindowRect {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
+
 class UiLayout {
  public:
   static constexpr float kRefWidth = 1280, kRefHeight = 720;
@@ -79,5 +80,10 @@ class UiLayout {
   float scale_ = 1;
   int width_ = 0, height_ = 0;
 };
+
+/// Where a notice band of `halfW` x `halfH` window pixels, centred across the window,
+/// goes so that it hides no clickable button: the height of its centre above the
+/// window's bottom edge, tried from the top down; the top place when every place hides one.
+float noticeBandY(const UiLayout& layout, float halfW, float halfH);
 
 }  // namespace sc

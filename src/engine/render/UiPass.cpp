@@ -260,8 +260,9 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
   if (!overlay.notice.empty() && overlay.noticeAlpha > 0) {
     Affine2 top;
     top.tx = static_cast<float>(layout.width()) * 0.5f;
-    top.ty = static_cast<float>(layout.height()) - 60 * scale_;
     Vec2 half{560 * scale_, 26 * scale_};
+    // Placed where it hides no button: the screenshot's path or the store's notice stays readable.
+    top.ty = noticeBandY(layout, half.x, half.y);
     bindImage(textures_.white().id);
     quad(top, -half, half, {0, 0}, {1, 1}, {0.02f, 0.04f, 0.12f, 0.8f * overlay.noticeAlpha}, 12 * scale_, false);
     text(top, half, overlay.notice, 20, false, "center", {1, 1, 1, overlay.noticeAlpha}, false);

@@ -106,8 +106,22 @@ void DesktopApp::openAddress(std::string_view address) {
   }
   std::string accepted(address);
   opened_.push_back(accepted);
-  emitEvent(nlohmann::json::object({{"url", accepted}}));
-  if (spawnOpener_) spawn(accepted);
+  nlohmann::json event = nlohmann::json::object({{"url", accepted}});
+  // Off a phone a market:// address opens nothing: the store's web page for the same app stands in.
+  std::string target = desktopAddress(accepted);
+  if (target != accepted) {
+    log_.line("store address " + accepted + " opens the store's web page " + target);
+    event["opens"] = target;
+  }
+  emitEvent(event);
+  if (spawnOpener_) spawn(target);
+}
+
+std::string DesktopApp::desktopAddress(std::string_view address) const {
+  constexpr std::string_view kStoreApp = "market://details?id=";
+  if (storeWebPage_.empty() || !startsWithNoCase(address, kStoreApp)) return std::string(address);
+  std::string web = storeWebPage_ + std::string(address.substr(kStoreApp.size()));
+  return acceptable(web) ? web : std::string(address);
 }
 
 void DesktopApp::spawn(const std::string& address) {

@@ -43,6 +43,12 @@ class DesktopApp : public AppControl {
   void setNetworkOverride(std::optional<bool> reachable) { networkOverride_ = reachable; }
   /// Changes the platform the game believes it runs on.
   void setPlatform(PlatformKind platform) { platform_ = platform; }
+  /// The https page that stands for a store address on the desktop: "market://details?id=X"
+  /// opens `prefix` + X (for example "https://store.example.com/apps/details?id="); empty: none.
+  void setStoreWebPage(std::string prefix) { storeWebPage_ = std::move(prefix); }
+  /// What the opener is given for `address`: the store's web page for a store address when
+  /// one is set, otherwise the address itself.
+  std::string desktopAddress(std::string_view address) const;
   /// Program started with the address as its only argument (found on PATH).
   void setOpenerProgram(std::string program) { opener_ = std::move(program); }
   /// Every accepted address, in order.
@@ -57,6 +63,7 @@ class DesktopApp : public AppControl {
 
  private:
   void spawn(const std::string& address);
+  std::string storeWebPage_;
   void reapFinished();
 
   Log& log_;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/headless/HeadlessScreen.hpp"
 #include "engine/window/SdlWindow.hpp"
 
@@ -25,6 +27,21 @@ void GlScreen::requestResolution(int w, int h, bool fullscreen) {
   expectW_ = w;
   expectH_ = h;
   window_.setSize(w, h);
+}
+
+void GlScreen::setFullScreen(bool on) {
+  // The player's own choice: later size requests of the game no longer apply.
+  personChose_ = true;
+  if (window_.fullscreen() == on) return;
+  window_.setFullscreen(on);
+  if (resizeHook_) resizeHook_();
+}
+
+bool GlScreen::fullScreen() const { return window_.fullscreen(); }
+
+void GlScreen::setPictureShare(float share) {
+  share_ = std::clamp(share, 0.5f, 1.0f);
+  if (shareHook_) shareHook_(share_);
 }
 
 RgbImage readFrameBuffer(int width, int height) {

@@ -21,6 +21,14 @@ class GlScreen final : public Screen {
   int height() const override;
   void requestResolution(int width, int height, bool fullscreen) override;
   std::optional<ResolutionRequest> lastRequest() const override { return last_; }
+  void setFullScreen(bool on) override;
+  bool fullScreen() const override;
+  void setPictureShare(float share) override;
+  float pictureShare() const override { return share_; }
+  /// Called with the new share when the picture share changes (the renderer's view).
+  void setShareHook(std::function<void(float)> hook) { shareHook_ = std::move(hook); }
+  /// Called after a full-screen switch, to lay the screen out for the new size at once.
+  void setResizeHook(std::function<void()> hook) { resizeHook_ = std::move(hook); }
   /// The frame as drawn: read from the back buffer at the end of the frame.
   RgbImage capture() override;
   std::vector<uint8_t> encodePng(const RgbImage& image) override;
@@ -40,6 +48,9 @@ class GlScreen final : public Screen {
   bool fresh_ = false;
   std::optional<ResolutionRequest> last_;
   int expectW_ = -1, expectH_ = -1;
+  float share_ = 1;
+  std::function<void(float)> shareHook_;
+  std::function<void()> resizeHook_;
 };
 
 /// Reads the current GL read buffer as 24-bit RGB, rows top to bottom.

@@ -11,6 +11,8 @@
 #include "engine/window/GlScreen.hpp"
 #include "engine/window/KeyActions.hpp"
 #include "engine/window/SdlWindow.hpp"
+#include "platform/Services.hpp"
+#include "platform/SettingsStore.hpp"
 
 namespace sc {
 
@@ -37,8 +39,9 @@ InputRouter::~InputRouter() {
 std::string InputRouter::keyHints() {
   return "Arrows or W A S D: drive     Space: brake\n"
          "Esc: pause, back     Enter: answer the call     Backspace: decline\n"
+         "Tab: choose a button, arrows move, Enter presses\n"
          "C: camera     M: sound     F11: full screen     F12: screenshot\n"
-         "Controller: stick steers, RT/LT drive, D-pad and A press buttons, B back, Start pause";
+         "Controller: stick steers, RT/LT drive, D-pad, LB/RB and A press buttons, B back, Start pause";
 }
 
 float InputRouter::toDrawableX(float x) const {
@@ -154,8 +157,28 @@ void InputRouter::pressAction(int action) {
   if (PushButton* b = actionButton(renderer_.layout(), static_cast<KeyAction>(action))) b->click();
 }
 
+bool InputRouter::moveFocus(int k) {
+  const UiLayout& layout = renderer_.layout();
+  if (!focus_.current(layout)) return false;
+  switch (k) {
+    case SDLK_UP: focus_.move(layout, 0, -1); break;
+    case SDLK_DOWN: focus_.move(layout, 0, 1); break;
+    case SDLK_LEFT: focus_.move(layout, -1, 0); break;
+    case SDLK_RIGHT: focus_.move(layout, 1, 0); break;
+    default: return false;
+  }
+  return true;
+}
+
+void InputRouter::back() {
+  if (PushButton* b = actionButton(renderer_.layout(), KeyAction::Back)) b->click();
+  else pressAction(static_cast<int>(KeyAction::Pause));
+}
+
 void InputRouter::key(const SDL_Event& e, bool down) {
   SDL_Keycode k = e.key.keysym.sym;
+  // Once Tab has shown the focus, the arrow keys move it instead of driving.
+  if (down && moveFocus(k)) return;
   bool* held = nullptr;
   switch (k) {
     case SDLK_UP: case SDLK_w: held = &up_; break;
@@ -175,22 +198,22 @@ void InputRouter::key(const SDL_Event& e, bool down) {
   if (!down || e.key.repeat) return;
   const UiLayout& layout = renderer_.layout();
   switch (k) {
-    case SDLK_ESCAPE:
-      if (PushButton* b = actionButton(layout, KeyAction::Back)) b->click();
-      else pressAction(static_cast<int>(KeyAction::Pause));
-      break;
+    case SDLK_ESCAPE: back(); break;
+    case SDLK_TAB: focus_.step(layout, (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1); break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (PushButton* b = actionButton(layout, KeyAction::Answer)) b->click();
-      else if (PushButton* f = focus_.current(layout)) f->click();
+      if (PushButton* f = focus_.current(layout)) f->click();
+      else if (PushButton* b = actionButton(layout, KeyAction::Answer)) b->click();
       break;
     case SDLK_BACKSPACE: pressAction(static_cast<int>(KeyAction::Decline)); break;
     case SDLK_c: pressAction(static_cast<int>(KeyAction::Camera)); break;
     case SDLK_m: pressAction(static_cast<int>(KeyAction::Sound)); break;
     case SDLK_n: RoadMap::toggle(); break;  // the small map's stored setting
     case SDLK_F11:
-      window_.setFullscreen(!window_.fullscreen());
-      screen_.personChose();
+      // Laid out for the new size at once: without a window manager no resize event may follow.
+      screen_.setFullScreen(!window_.fullscreen());
+      renderer_.setSize(window_.drawableWidth(), window_.drawableHeight());
+      renderer_.relayout();
       break;
     case SDLK_F12:
       if (hooks_.screenshot) hooks_.screenshot();
@@ -221,7 +244,9 @@ void InputRouter::pad(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       float v = axisValue(e.caxis.value);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = v;
+      // The player's "InvertSteering" setting turns the stick round.
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stickX_ = services().store && services().store->readInt("InvertSteering") == 1 ? -v : v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) rightTrigger_ = std::max(0.0f, v);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) leftTrigger_ = std::max(0.0f, v);
       else break;
@@ -244,7 +269,9 @@ void InputRouter::pad(const SDL_Event& e) {
             pushPad();
           }
           break;
-        case SDL_CONTROLLER_BUTTON_B: pressAction(static_cast<int>(KeyAction::Back)); break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: focus_.step(layout, -1); break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: focus_.step(layout, 1); break;
+        case SDL_CONTROLLER_BUTTON_B: back(); break;
         case SDL_CONTROLLER_BUTTON_START:
           if (PushButton* b = actionButton(layout, KeyAction::Pause)) b->click();
           else pressAction(static_cast<int>(KeyAction::Back));

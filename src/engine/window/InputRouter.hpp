@@ -60,6 +60,10 @@ class InputRouter {
   void key(const SDL_Event& e, bool down);
   void pad(const SDL_Event& e);
   void pressAction(int action);
+  /// Arrow key `keycode` moves a shown focus; false when none is shown or it is no arrow.
+  bool moveFocus(int keycode);
+  /// Esc and B: the back button, or else the pause (or the exit question on the main menu).
+  void back();
   void pushKeyboard();
   void pushPad();
   float toDrawableX(float windowX) const;

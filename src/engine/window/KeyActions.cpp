@@ -23,7 +23,8 @@ const std::vector<std::string_view>& actionMethods(KeyAction a) {
   static const std::vector<std::string_view> back = {"Resume",    "NoExit",    "BackRateUs",      "BackMode",
                                                      "BackMode1", "BackMode2", "BackLevelSelect", "BackCartSelection",
                                                      "BackSpin",  "Close",     "Back"};
-  static const std::vector<std::string_view> pause = {"Pause"};
+  // With nothing to go back from, Esc pauses a level or, on the main menu, asks whether to leave.
+  static const std::vector<std::string_view> pause = {"Pause", "Exit"};
   static const std::vector<std::string_view> answer = {"RecieveCall"};
   static const std::vector<std::string_view> decline = {"BusyCall"};
   static const std::vector<std::string_view> camera = {"NextView", "Camera"};
@@ -44,6 +45,15 @@ std::vector<const UiElement*> clickableButtons(const UiLayout& layout) {
   const auto& els = layout.elements();
   for (auto it = els.rbegin(); it != els.rend(); ++it)
     if (it->parts->button && it->parts->button->clickable()) out.push_back(&*it);
+  return out;
+}
+
+std::vector<const UiElement*> reachableButtons(const UiLayout& layout) {
+  std::vector<const UiElement*> out;
+  for (const UiElement* e : clickableButtons(layout)) {
+    auto r = layout.rectOf(e->parts->object);
+    if (r && layout.hitTest(r->x + r->w * 0.5f, r->y + r->h * 0.5f).button == e->parts->button) out.push_back(e);
+  }
   return out;
 }
 

@@ -3,7 +3,8 @@
 // button for an action with a tag ("Back", "Pause", "Answer", "Decline",
 // "Camera", "Sound"); without a tagged button the topmost clickable button
 // bound to one of the action's usual operations is pressed (Resume, NoExit,
-// BackMode... for Back; RecieveCall for Answer; BusyCall for Decline; ...).
+// BackMode... for Back; Pause, or Exit on the main menu, for Pause; RecieveCall
+// for Answer; BusyCall for Decline; ...).
 
 #include <string_view>
 #include <vector>
@@ -25,5 +26,7 @@ const std::vector<std::string_view>& actionMethods(KeyAction a);
 PushButton* actionButton(const UiLayout& layout, KeyAction a);
 /// Clickable buttons on the screen, topmost first.
 std::vector<const UiElement*> clickableButtons(const UiLayout& layout);
+/// Clickable buttons a pointer at their centre would press (none hidden under a panel), topmost first.
+std::vector<const UiElement*> reachableButtons(const UiLayout& layout);
 
 }  // namespace sc

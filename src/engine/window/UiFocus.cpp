@@ -1,5 +1,6 @@
 #include "engine/window/UiFocus.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,14 +23,34 @@ Vec2 centreOf(const UiLayout& layout, const UiElement& e) {
 PushButton* UiFocus::current(const UiLayout& layout) {
   SceneObject* o = object_.get();
   if (!o) return nullptr;
-  for (const UiElement* e : clickableButtons(layout))
+  for (const UiElement* e : reachableButtons(layout))
     if (e->parts->object == o) return e->parts->button;
   object_ = nullptr;
   return nullptr;
 }
 
+void UiFocus::step(const UiLayout& layout, int dir) {
+  auto buttons = reachableButtons(layout);
+  if (buttons.empty()) {
+    object_ = nullptr;
+    return;
+  }
+  // Rows of buttons whose centres lie within 8 px of each other read left to right.
+  std::stable_sort(buttons.begin(), buttons.end(), [&](const UiElement* a, const UiElement* b) {
+    Vec2 ca = centreOf(layout, *a), cb = centreOf(layout, *b);
+    if (std::fabs(ca.y - cb.y) > 8) return ca.y < cb.y;
+    return ca.x < cb.x;
+  });
+  const int n = static_cast<int>(buttons.size());
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (buttons[static_cast<size_t>(i)]->parts->object == object_.get()) at = i;
+  int next = at < 0 ? (dir < 0 ? n - 1 : 0) : ((at + (dir < 0 ? -1 : 1)) % n + n) % n;
+  object_ = buttons[static_cast<size_t>(next)]->parts->object;
+}
+
 void UiFocus::move(const UiLayout& layout, int dx, int dy) {
-  auto buttons = clickableButtons(layout);
+  auto buttons = reachableButtons(layout);
   if (buttons.empty()) {
     object_ = nullptr;
     return;

@@ -136,6 +136,11 @@ void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& rendere
     }
     return {{"buttons", list}};
   });
+  driver.addCommand("focus", "focus", [&](const std::vector<std::string>& a) -> json {
+    if (!a.empty()) throw DriverError("usage: focus");
+    PushButton* b = input.focus().current(renderer.layout());
+    return {{"focus", b && b->object() ? json(b->object()->path()) : json(nullptr)}};
+  });
   driver.addCommand("render", "render", [&](const std::vector<std::string>& a) -> json {
     if (!a.empty()) throw DriverError("usage: render");
     const auto& s = renderer.world().stats();

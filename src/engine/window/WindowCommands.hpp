@@ -9,6 +9,7 @@
 //   resize W H                the window's size, as if the person dragged it
 //   where PATH                the window rectangle of a UI object
 //   buttons                   every clickable button with its rectangle and bound operations
+//   focus                     the path of the button the keyboard or controller focus is on, or null
 //   render                    the last frame's drawing figures
 
 namespace sc {

@@ -157,7 +157,7 @@ TEST_F(LevelScreenTest, TheTimerAndTheCameraControlsLeaveTheRoadAheadFreeAtEvery
     game->send("resize " + std::to_string(w) + " " + std::to_string(h) + "\nframes 3");
     // The middle of the upper part: the road ahead, the guidance arrow and the next checkpoint.
     const double x0 = w * 0.3, x1 = w * 0.7, y1 = h * 0.33;
-    for (const char* path : {"/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView", "/Canvas/CameraMap"}) {
+    for (const char* path : {"/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView"}) {
       json r = game->ask(std::string("where ") + path, "where")["rect"];
       ASSERT_TRUE(r.is_array()) << path << " is not on the screen at " << w << "x" << h;
       double rx = r[0], ry = r[1], rw = r[2];

@@ -162,6 +162,35 @@ TEST_F(WindowedGameTest, EscapeGoesBackFromEveryMenuPanel) {
   EXPECT_EQ(g->finish(), 0);
 }
 
+TEST_F(WindowedGameTest, MenusWorkByKeyboardTabEnterAndEscOnTheMainMenuAsksToLeave) {
+  auto g = start();
+  toMenu(*g);
+  g->send("key Escape");
+  g->send("run 0.3");
+  EXPECT_EQ(panelShown(*g, "ExitPanel"), true) << "Esc on the main menu opens the exit question";
+  g->send("key Escape");
+  g->send("run 0.3");
+  EXPECT_EQ(panelShown(*g, "ExitPanel"), false);
+  // Tab shows the focus, Tab again moves it, Shift+Tab and the arrows move it back; Enter presses it.
+  g->send("key Tab");
+  auto first = g->ask("focus", "focus")["focus"];
+  ASSERT_TRUE(first.is_string()) << "Tab shows a focus";
+  g->send("key Tab");
+  auto second = g->ask("focus", "focus")["focus"];
+  EXPECT_NE(first, second);
+  for (int i = 0; i < 30 && g->ask("focus", "focus")["focus"] != "/Canvas/MenuPanel/PlayButton"; ++i)
+    g->send("key Tab");
+  ASSERT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/MenuPanel/PlayButton");
+  g->send("key Return");
+  g->send("run 0.3");
+  EXPECT_EQ(panelShown(*g, "CartSelectionPanel"), true) << "Enter pressed the focused button";
+  g->send("key Tab");
+  g->send("key Down");
+  EXPECT_TRUE(g->ask("focus", "focus")["focus"].is_string()) << "the arrows move a shown focus";
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
 // On a window of another shape the menu's corner controls stay in the window's corners (at
 // their 1280x720 margins times the UI's scale) instead of inside a centred 16:9 box.
 TEST_F(WindowedGameTest, CornerControlsFollowTheWindowsCornersAtAnyShape) {
@@ -179,11 +208,11 @@ TEST_F(WindowedGameTest, CornerControlsFollowTheWindowsCornersAtAnyShape) {
     auto sound = g->buttonCalling("SoundOnButton");
     ASSERT_FALSE(exit.is_null());
     ASSERT_FALSE(sound.is_null());
-    // Exit: 5 px from the right, 32 px from the bottom; the sound switch 5 px from the left.
+    // Exit: 5 px from the right, 20 px from the bottom; the sound switch 5 px from the left.
     EXPECT_NEAR(shape.w - (exit[0].get<double>() + exit[2].get<double>()), 5 * scale, 1.5);
-    EXPECT_NEAR(shape.h - (exit[1].get<double>() + exit[3].get<double>()), 32 * scale, 1.5);
+    EXPECT_NEAR(shape.h - (exit[1].get<double>() + exit[3].get<double>()), 20 * scale, 1.5);
     EXPECT_NEAR(sound[0].get<double>(), 5 * scale, 1.5);
-    EXPECT_NEAR(shape.h - (sound[1].get<double>() + sound[3].get<double>()), 32 * scale, 1.5);
+    EXPECT_NEAR(shape.h - (sound[1].get<double>() + sound[3].get<double>()), 20 * scale, 1.5);
   }
   g->send("quit 0");
   EXPECT_EQ(g->finish(), 0);

@@ -164,5 +164,18 @@ TEST_F(UiLayoutTest, HiddenElementsAreNotLaidOut) {
   EXPECT_EQ(layout.hitTest(640, 360).button, nullptr);
 }
 
+TEST_F(UiLayoutTest, ANoticeBandGoesBelowTheButtonsAtTheTopAndStaysAtTheTopWhenNothingIsThere) {
+  load(R"({"objects": [{"name": "Canvas", "children": [
+    {"name": "TopButton", "components": [{"type": "UiRect", "anchor": [0.5, 1], "offset": [0, -50], "size": [200, 80]},
+                                         {"type": "PushButton"}]}
+  ]}]})");
+  layOut(1280, 720);
+  float y = noticeBandY(layout, 560, 26);
+  EXPECT_LE(y + 26, 720 - 90) << "below the button's bottom edge";
+  rt.findPath("/Canvas/TopButton")->hide();
+  layOut(1280, 720);
+  EXPECT_EQ(noticeBandY(layout, 560, 26), 720 - 60) << "the usual place at the top";
+}
+
 }  // namespace
 }  // namespace sc

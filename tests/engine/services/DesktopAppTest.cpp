@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CapturedEvents.hpp"
@@ -97,6 +99,34 @@ TEST(DesktopApp, SpawnsTheOpenerWithTheAddressAsOneArgumentNoShell) {
   EXPECT_EQ(app.waitForOpeners(), 1);
   EXPECT_EQ(opener.calls(), (std::vector<std::string>{"1", tricky}));
   EXPECT_FALSE(std::filesystem::exists(folder.path() + "/pwned"));
+}
+
+TEST(DesktopApp, StoreAddressesOpenTheStoresWebPageForTheSameAppAndSaySo) {
+  TempFolder folder;
+  OpenerScript opener(folder.path());
+  RecordingLog log;
+  CapturedEvents events;
+  DesktopApp app(log, folder.path(), true);
+  app.setOpenerProgram(opener.path());
+  app.setStoreWebPage("https://store.example.com/apps/details?id=");
+  app.openAddress("market://details?id=com.santacart.snowracer");
+  app.openAddress("https://santacart.example.com/privacy");
+  app.openAddress("market://search?q=pub:Maker");  // no web page known for it: handed on as it is
+  EXPECT_EQ(app.waitForOpeners(), 3);
+  // The openers run side by side: what they were given, in any order.
+  std::vector<std::string> given;
+  for (const std::string& line : opener.calls())
+    if (line != "1") given.push_back(line);
+  std::sort(given.begin(), given.end());
+  EXPECT_EQ(given, (std::vector<std::string>{"https://santacart.example.com/privacy",
+                                             "https://store.example.com/apps/details?id=com.santacart.snowracer",
+                                             "market://search?q=pub:Maker"}));
+  ASSERT_EQ(events.events.size(), 3u);
+  EXPECT_EQ(events.events[0], json({{"url", "market://details?id=com.santacart.snowracer"},
+                                    {"opens", "https://store.example.com/apps/details?id=com.santacart.snowracer"}}));
+  EXPECT_EQ(events.events[1], json({{"url", "https://santacart.example.com/privacy"}}));
+  EXPECT_TRUE(log.contains("store address market://details?id=com.santacart.snowracer opens the store's web page "
+                           "https://store.example.com/apps/details?id=com.santacart.snowracer"));
 }
 
 TEST(DesktopApp, NoSpawningWhenTurnedOff) {

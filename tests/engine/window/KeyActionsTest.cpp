@@ -90,5 +90,44 @@ TEST_F(KeyActionsTest, TheFocusStartsNearTheMiddleAndMovesToTheNearestButtonThat
   EXPECT_EQ(focus.current(layout), nullptr) << "a hidden button loses the focus";
 }
 
+TEST_F(KeyActionsTest, TabStepsThroughTheReachableButtonsInReadingOrderAndSkipsThoseUnderAPanel) {
+  load(kHud);
+  UiFocus focus;
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/PauseButton")) << "top left first";
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/CallAnswer"));
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/Other"));
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/PauseButton")) << "round again";
+  focus.step(layout, -1);
+  EXPECT_EQ(focus.current(layout), button("/Other"));
+
+  // A panel over the others: only its own button can take the focus.
+  std::string covered = kHud;
+  const std::string plain = R"({"type": "UiRect", "size": [500, 300], "layer": 5}])";
+  covered.replace(covered.find(plain), plain.size(),
+                  R"({"type": "UiRect", "size": [0, 0], "layer": 5}, {"type": "Picture"}])");
+  load(covered);
+  rt.findPath("/PausePanel")->show();
+  relayout();
+  EXPECT_EQ(focus.current(layout), nullptr) << "the focused button went under the panel";
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/PausePanel/Resume"));
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/PausePanel/Resume"));
+}
+
+TEST_F(KeyActionsTest, WithNothingToGoBackFromEscPausesALevelOrAsksToLeaveTheMenu) {
+  load(kHud);
+  MethodInfo exit;
+  exit.name = "Exit";
+  bind("/Other", exit);
+  EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/Other"));
+  bind("/PauseButton", pause);
+  EXPECT_EQ(actionButton(layout, KeyAction::Back), nullptr);
+}
+
 }  // namespace
 }  // namespace sc
