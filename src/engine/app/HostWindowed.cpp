@@ -150,7 +150,8 @@ int Host::runWindowed() {
     window->swap();
     double swapMs = std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count();
     screen.setFresh(false);
-    frameLog.shown(runtime().current(), renderer->lastWorldMs(), renderer->lastUiMs(), swapMs);
+    frameLog.shown(runtime().current(), renderer->lastWorldMs(), renderer->lastUiMs(), swapMs, 
+                   renderer->viewScale());
     router.pumpEvents();
     UiOverlay& o = renderer->overlay();
     PushButton* focused = router.focus().current(renderer->layout());

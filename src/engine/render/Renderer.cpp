@@ -133,6 +133,8 @@ void Renderer::draw() {
   if (drawn_) drawn_(runtime_.current());
 }
 
+float Renderer::viewScale() const { return world_->scale(); }
+
 void Renderer::reportUnknown() {
   Log* log = services().log;
   for (auto& name : textures_->takeUnknown())

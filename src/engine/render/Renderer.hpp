@@ -55,6 +55,8 @@ class Renderer final : public System {
   /// Milliseconds the last draw spent on the 3D view and on the UI.
   double lastWorldMs() const { return worldMs_; }
   double lastUiMs() const { return uiMs_; }
+  /// Share of the window's width the 3D view is drawn at (0.5 to 1).
+  float viewScale() const;
   /// Whether the 3D view's resolution follows the frame times (CPU-shaded GL only).
   bool dynamicResolution() const { return dynamic_; }
 
