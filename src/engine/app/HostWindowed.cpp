@@ -54,6 +54,7 @@ int Host::runWindowed() {
   wo.height = options_.height;
   wo.fullscreen = options_.fullscreen;
   wo.vsync = options_.vsync;
+  wo.gles = options_.gles;
   if (!FontLibrary::shared().face(false)) {
     // Without a font every label and number would be missing: say what to install instead.
     std::cerr << "santa-cart: no font: DejaVuSans.ttf or DejaVuSans-Bold.ttf was not found (or not readable) in";

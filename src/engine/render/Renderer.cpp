@@ -137,6 +137,15 @@ float Renderer::viewScale() const { return world_->scale(); }
 
 void Renderer::reportUnknown() {
   Log* log = services().log;
+  const StaticTown& town = world_->town();
+  if (town.bakes() != bakesReported_) {
+    bakesReported_ = town.bakes();
+    if (log && town.bakes() > 0)
+      log->line("renderer: still objects merged into " + std::to_string(town.meshes().size()) + " meshes (" +
+                std::to_string(town.heldCount()) + " objects, " + std::to_string(town.lightCount()) +
+                " lights baked) in " + std::to_string(static_cast<int>(town.lastBakeMs())) + " ms, bake " +
+                std::to_string(town.bakes()));
+  }
   for (auto& name : textures_->takeUnknown())
     if (log) log->warning("renderer: no texture generator named '" + name + "'; drawn plain");
   for (auto& style : animator_.takeUnknown())

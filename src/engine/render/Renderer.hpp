@@ -74,6 +74,7 @@ class Renderer final : public System {
   UiOverlay overlay_;
   int width_ = 1280, height_ = 720;
   uint64_t frames_ = 0;
+  int bakesReported_ = 0;
   double worldMs_ = 0, uiMs_ = 0;
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame-to-frame times (ms) gathered between adjustments.
