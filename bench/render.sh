@@ -7,7 +7,7 @@
 #   floor: clear; one full-screen quad; 500 lit boxes; the same with 4 and 8
 #          per-pixel point lights; 3,000 boxes in one instanced call
 #   game:  the level while driving with the dynamic view scale and with the
-#          view at full size; the menu; launch to the first frame and the
+#          view at full size (also with the still town merged); the menu; launch to the first frame and the
 #          menu after the start-up pause; peak memory
 # Usage: sh bench/render.sh [BUILD_DIR] [ROUNDS] [OTHER_GAME]
 # OTHER_GAME, a santa-cart with its scenes/ and data/ beside it (an earlier
@@ -51,11 +51,11 @@ SCRIPT
 record() { echo "$1 $2" >> "$work/figures"; }
 median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
 
-# drive GAME TAG [SCALE]: frames of the level after its first 10 (the load's own frames).
+# drive GAME TAG [SCALE [MERGE]]: frames of the level after its first 10 (the load's own frames).
 drive() {
   log="$work/drive-$2.log"
   if [ -n "${3:-}" ]; then scale="SANTA_RENDER_SCALE=$3"; else scale="SANTA_RENDER_SCALE="; fi
-  env "$scale" SANTA_FRAME_LOG="$log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" \
+  env "$scale" SANTA_MERGE_STILL="${4:-}" SANTA_FRAME_LOG="$log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" \
     "$1" --no-vsync --width 1280 --height 720 --data "$work/data-$2-$round" --script "$work/drive.txt" \
     >/dev/null 2>"$work/drive.err" || { echo "render.sh: the driving run failed:" >&2; cat "$work/drive.err" >&2; exit 1; }
   awk '$1=="frame" && $3=="Scene_1" { if (++n > 10) print $2 }' "$log" | sort -n > "$work/level.ms"
@@ -93,6 +93,7 @@ while [ "$round" -le "$rounds" ]; do
   drive "$game" level
   floorCase floor-boxes boxes 500
   drive "$game" level-full 1
+  drive "$game" level-full-merged 1 1
   floorCase floor-quad quad
   menu "$game" menu
   floorCase floor-boxes-4lights boxes 500 4
@@ -117,7 +118,7 @@ while [ "$round" -le "$rounds" ]; do
   base=$(awk '$1=="floor-boxes"{print $2}' "$work/figures")
   basePeak=$(awk '$1=="floor-boxes-peak"{print $2}' "$work/figures")
   awk -v b="$base" -v m="$basePeak" '
-    BEGIN { split("level level-full menu other-level other-level-full other-menu floor-clear floor-quad floor-boxes-4lights floor-boxes-8lights floor-instanced", t); for (k in t) timed[t[k]] = 1 }
+    BEGIN { split("level level-full level-full-merged menu other-level other-level-full other-menu floor-clear floor-quad floor-boxes-4lights floor-boxes-8lights floor-instanced", t); for (k in t) timed[t[k]] = 1 }
     $1 ~ /-peak$/ && $1 !~ /^floor/ { printf "%s-above-floor %d\n", $1, $2 - m }
     $1 in timed { printf "%s-ratio %.2f\n", $1, $2 / b }' "$work/figures" > "$work/ratios"
   cat "$work/ratios" >> "$work/figures"

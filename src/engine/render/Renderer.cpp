@@ -66,6 +66,11 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   } else {
     dynamic_ = shadesOnCpu();
   }
+  // Merging the still town moves vertex work onto the CPU's main thread, which on a GL that
+  // shades on the CPU costs as much as the per-pixel lights it saves (docs/PERFORMANCE.md).
+  // SANTA_MERGE_STILL=1 or 0 chooses.
+  const char* merge = std::getenv("SANTA_MERGE_STILL");
+  world_->setMergeStill(merge && *merge ? std::strcmp(merge, "0") != 0 : !shadesOnCpu());
   if (Scene* s = runtime_.scene()) sceneLoaded(*s);
 }
 

@@ -125,10 +125,10 @@ void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& wor
         opaque = false;
         break;
       }
+      // Round parts stay instanced: there they take fewer segments the smaller they are on screen.
+      if (isRound(it.shape)) continue;
       StaticPart part;
       part.shape = it.shape;
-      // Round parts take the detail they would have from close by, but for the smallest.
-      part.lod = it.radius < 0.25f ? 2 : it.radius < 1.5f ? 1 : 0;
       part.model = glm::make_mat4(it.inst.model);
       part.normal = glm::make_mat3(it.inst.normal);
       part.color = glm::make_vec4(it.inst.color);

@@ -29,6 +29,11 @@ class StaticTown {
   /// objects not drawn (as the 3D view's walk sets it).
   void update(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<uint8_t>& skip,
               const Animator& poses, TextureCache& textures);
+  /// Forgets the merged meshes (they are made again on the next update's third frame).
+  void clear() {
+    if (scene_) reset();
+    scene_ = nullptr;
+  }
   /// Whether object `i` (scene order) is drawn, and lit, by the merged meshes.
   bool holds(size_t i) const { return i < held_.size() && held_[i]; }
 

@@ -219,7 +219,8 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   }
   if (!camera) return;
   stats_.camera = true;
-  town_.update(index, world_, skip_, poses, textures_);
+  if (mergeStill_) town_.update(index, world_, skip_, poses, textures_);
+  else town_.clear();
 
   const Transform& ct = objs[static_cast<size_t>(cameraIndex)].object->transform();
   glm::vec3 camPos = ct.position();
@@ -283,9 +284,10 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   const GlTexture& white = textures_.white();
   for (size_t i = 0; i < n; ++i) {
     const ObjectParts& p = objs[i];
-    if (skip_[i] || p.rect || p.meshes.empty() || town_.holds(i)) continue;
+    if (skip_[i] || p.rect || p.meshes.empty()) continue;
+    const bool held = town_.holds(i);
     for (MeshView* mv : p.meshes) {
-      if (!mv->enabled()) continue;
+      if (!mv->enabled() || (held && !isRound(shapeFromName(mv->shape)))) continue;
       ++stats_.meshes;
       MeshItem m = meshItem(*mv, world_[i], textures_);
       if (!frustum.sees(m.centre, m.radius)) continue;

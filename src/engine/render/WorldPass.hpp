@@ -40,6 +40,9 @@ class WorldPass {
   /// is drawn off screen and scaled up to the window, the UI staying at full resolution.
   void setScale(float scale);
   float scale() const { return scale_; }
+  /// Whether still objects are merged and their lights baked (StaticTown); off, all is instanced.
+  void setMergeStill(bool on) { mergeStill_ = on; }
+  bool mergeStill() const { return mergeStill_; }
   /// Compiles one mesh programme not yet made (spreads the compiling over the first frames).
   void warmUp();
 
@@ -87,6 +90,7 @@ class WorldPass {
   std::vector<MeshInstance> instances_;
   Stats stats_;
   float scale_ = 1;
+  bool mergeStill_ = true;
   OffscreenView offscreen_;
 };
 

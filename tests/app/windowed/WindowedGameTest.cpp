@@ -217,6 +217,10 @@ TEST_F(WindowedGameTest, TheLevelDrawsTheCartAndAnsweringTheCallRevealsTheRoute)
 // The phone's GL: with --gles the same shaders draw the menu and a level frame on an OpenGL ES
 // 3.0 context, and the pictures are those of desktop GL.
 TEST_F(WindowedGameTest, OnOpenGlEsTheMenuAndALevelFrameLookAsOnDesktopGl) {
+  struct MergeStill {  // as on a phone's GL, which shades on its GPU
+    MergeStill() { setenv("SANTA_MERGE_STILL", "1", 1); }
+    ~MergeStill() { unsetenv("SANTA_MERGE_STILL"); }
+  } merge;
   std::vector<Png> menus, levels;
   for (bool gles : {false, true}) {
     SCOPED_TRACE(gles ? "ES" : "core");

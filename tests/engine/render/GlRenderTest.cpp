@@ -180,6 +180,7 @@ TEST_F(GlRenderTest, AStillLampBakedIntoTheMergedGroundLooksAsItDidPerPixel) {
     renderer.reset();
     window.reset();
     open(gles);
+    renderer->world().setMergeStill(true);
     // A street lamp as the town has them (range 15, 4 units up), seen from 30 units above.
     load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.5]}}},
       "objects": [{"name": "Camera", "position": [0, 30, 0], "rotation": [90, 0, 0], "components": [{"type": "ViewCamera"}]},
@@ -218,6 +219,7 @@ TEST_F(GlRenderTest, AStillLampBakedIntoTheMergedGroundLooksAsItDidPerPixel) {
 // light on it moves with it.
 TEST_F(GlRenderTest, AMergedObjectThatMovesIsDrawnWhereItIsNowAndNotWhereItWas) {
   open();
+  renderer->world().setMergeStill(true);
   load(R"({"assets": {"materials": {"Red": {"color": [1, 0, 0], "emissive": true}}},
     "objects": [{"name": "Camera", "components": [{"type": "ViewCamera", "fieldOfView": 60}]},
       {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshView", "shape": "box", "material": "Red"},
