@@ -12,13 +12,17 @@
 
 namespace sc {
 
+void meshBounds(const MeshView& mv, const glm::mat4& world, glm::vec3& centre, float& radius) {
+  // The unit shape scaled by its size: columns of the model matrix without building it.
+  glm::vec3 x = glm::vec3(world[0]) * mv.size.x, y = glm::vec3(world[1]) * mv.size.y, z = glm::vec3(world[2]) * mv.size.z;
+  centre = glm::vec3(world[3]);
+  radius = 0.5f * std::sqrt(glm::dot(x, x) + glm::dot(y, y) + glm::dot(z, z));
+}
+
 MeshItem meshItem(const MeshView& mv, const glm::mat4& world, TextureCache& textures) {
   MeshItem it;
   glm::mat4 model = world * glm::scale(glm::mat4(1), mv.size);
-  it.centre = glm::vec3(model[3]);
-  it.radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+  meshBounds(mv, world, it.centre, it.radius);
   it.shape = shapeFromName(mv.shape);
   const Material* m = mv.material;
   Color col = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};

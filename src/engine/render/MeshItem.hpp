@@ -23,6 +23,8 @@ struct MeshItem {
   MeshInstance inst{};
 };
 
+/// Bounding sphere of `mv` on an object whose world matrix is `world` (scene units).
+void meshBounds(const MeshView& mv, const glm::mat4& world, glm::vec3& centre, float& radius);
 /// The item of `mv` on an object whose world matrix is `world`.
 MeshItem meshItem(const MeshView& mv, const glm::mat4& world, TextureCache& textures);
 

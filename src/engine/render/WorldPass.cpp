@@ -289,11 +289,15 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
     for (MeshView* mv : p.meshes) {
       if (!mv->enabled() || (held && !isRound(shapeFromName(mv->shape)))) continue;
       ++stats_.meshes;
-      MeshItem m = meshItem(*mv, world_[i], textures_);
-      if (!frustum.sees(m.centre, m.radius)) continue;
-      float distance = glm::length(m.centre - camPos);
+      // Culled before the rest of its item is worked out.
+      glm::vec3 centre;
+      float radius;
+      meshBounds(*mv, world_[i], centre, radius);
+      if (!frustum.sees(centre, radius)) continue;
+      float distance = glm::length(centre - camPos);
       // Past this the fog has swallowed a surface: it would be drawn in the horizon colour.
-      if (distance - m.radius > kFogGone) continue;
+      if (distance - radius > kFogGone) continue;
+      MeshItem m = meshItem(*mv, world_[i], textures_);
       ++stats_.drawn;
       Item it;
       it.shape = m.shape;
