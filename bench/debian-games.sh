@@ -4,7 +4,7 @@
 # with LP_NUM_THREADS=2, two pinned cores, 1280x720): frame times of their
 # menus (Mesa's own frame-time counter, dumped to a file), peak memory there
 # and installed size, each beside the floor program's 500 lit boxes measured
-# just before it. Extreme Tux Racer runs with its frame-rate cap off.
+# just before it.
 # The games are no dependency of this project: this script installs them
 # (apt-get, as root) and nothing else does.
 # Usage: sh bench/debian-games.sh [BUILD_DIR] [ROUNDS]
@@ -37,13 +37,10 @@ for config in "$HOME"/.local/share/trigger-rally/*.config; do
   [ -f "$config" ] || { echo "debian-games.sh: Trigger Rally wrote no settings under $HOME" >&2; exit 1; }
   sed -i 's/width="[0-9]*"/width="1280"/; s/height="[0-9]*"/height="720"/; s/fullscreen="yes"/fullscreen="no"/' "$config"
 done
-xvfb-run -a -s "-screen 0 1920x1080x24" timeout 4 /usr/games/etr >/dev/null 2>&1 || true
-etrOptions="$HOME/.config/etr/options.txt"
-[ -f "$etrOptions" ] || etrOptions=$(find "$HOME" -name 'options*' -path '*etr*' | head -1)
-[ -f "$etrOptions" ] || { echo "debian-games.sh: Extreme Tux Racer wrote no options under $HOME" >&2; exit 1; }
-# Its options file holds one [key] value per line.
-sed -i 's/\[fullscreen\] *[0-9]*/[fullscreen] 0/; s/\[x_resolution\] *[0-9]*/[x_resolution] 1280/;
-        s/\[y_resolution\] *[0-9]*/[y_resolution] 720/; s/\[framerate\] *[0-9]*/[framerate] 0/' "$etrOptions"
+# Extreme Tux Racer writes its options file only when it is quit from its menu, which a script
+# here cannot do: its frame-rate cap stays at its default unless a file from such a quit is there.
+etrCap="its default frame-rate cap (no options file)"
+if [ -f "$HOME/.config/etr/options.txt" ]; then etrCap="its options file as found"; fi
 
 median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
 
@@ -86,4 +83,5 @@ for game in trigger-rally etr; do
   ratio=$(echo "$ms $base" | awk '$2 > 0 {printf "%.2f", $1 / $2}')
   echo "$game menu: median frame $ms ms (${ratio:-?} x the floor), peak memory $peak MiB"
 done
+echo "Extreme Tux Racer ran with $etrCap"
 echo "installed size: trigger-rally $(size trigger-rally trigger-rally-data) MiB, extremetuxracer $(size extremetuxracer extremetuxracer-data) MiB"
