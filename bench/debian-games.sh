@@ -1,54 +1,87 @@
 #!/bin/sh
-# The same figures for an open-source driving game packaged in Debian, on the
+# The same figures for open-source driving games packaged in Debian, on the
 # same machine and in the same conditions as render.sh (Xvfb, Mesa llvmpipe
-# with LP_NUM_THREADS=2, two pinned cores, 1280x720): frame times of its menu
-# (Mesa's own frame-time counter, dumped to a file), its peak memory there and
-# its installed size. The game is not a dependency of this project: when it is
-# missing this prints how to install it and stops without failing.
-# Usage: sh bench/debian-games.sh [BUILD_DIR]   (the build folder is not used)
+# with LP_NUM_THREADS=2, two pinned cores, 1280x720): frame times of their
+# menus (Mesa's own frame-time counter, dumped to a file), peak memory there
+# and installed size, each beside the floor program's 500 lit boxes measured
+# just before it.
+# The games are no dependency of this project: this script installs them
+# (apt-get, as root) and nothing else does.
+# Usage: sh bench/debian-games.sh [BUILD_DIR] [ROUNDS]
 set -eu
-game=/usr/games/trigger-rally
-if [ ! -x "$game" ]; then
-  echo "debian-games.sh: Trigger Rally is not installed (sudo apt-get install trigger-rally); skipped"
-  exit 0
-fi
+build="${1:-build/release}"
+rounds="${2:-3}"
+floor="$build/bench/render-floor"
 command -v xvfb-run >/dev/null || { echo "debian-games.sh: xvfb-run is missing" >&2; exit 1; }
+missing=""
+[ -x /usr/games/trigger-rally ] || missing="$missing trigger-rally"
+[ -x /usr/games/etr ] || missing="$missing extremetuxracer"
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" != 0 ] || ! apt-get install -y -q $missing >/dev/null; then
+    echo "debian-games.sh: could not install$missing (apt-get install$missing, as root); skipped"
+    exit 0
+  fi
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cores=""
 if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then cores="taskset -c 0,1"; fi
-
-# A private home; the game writes its settings there on its first start, and
-# the measured run has them at 1280x720 in a window.
+# A private home; each game writes its settings there on its first start, and
+# the measured runs have them at 1280x720 in a window.
 export HOME="$work/home"
-mkdir -p "$HOME" "$work/hud"
-export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1920x1080x24" timeout 4 "$game" >/dev/null 2>&1 || true
+mkdir -p "$HOME"
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+xvfb-run -a -s "-screen 0 1920x1080x24" timeout 4 /usr/games/trigger-rally >/dev/null 2>&1 || true
 for config in "$HOME"/.local/share/trigger-rally/*.config; do
-  [ -f "$config" ] || { echo "debian-games.sh: the game wrote no settings under $HOME" >&2; exit 1; }
+  [ -f "$config" ] || { echo "debian-games.sh: Trigger Rally wrote no settings under $HOME" >&2; exit 1; }
   sed -i 's/width="[0-9]*"/width="1280"/; s/height="[0-9]*"/height="720"/; s/fullscreen="yes"/fullscreen="no"/' "$config"
 done
+# Extreme Tux Racer writes its options file only when it is quit from its menu, which a script
+# here cannot do: its frame-rate cap stays at its default unless a file from such a quit is there.
+etrCap="its default frame-rate cap (no options file)"
+if [ -f "$HOME/.config/etr/options.txt" ]; then etrCap="its options file as found"; fi
 
-export GALLIUM_HUD=frametime GALLIUM_HUD_DUMP_DIR="$work/hud" GALLIUM_HUD_VISIBLE=false
-$cores xvfb-run -a -s "-screen 0 1920x1080x24" sh -c '
-  "$1" >/dev/null 2>&1 &
-  pid=$!
-  sleep 12
-  grep VmHWM "/proc/$pid/status" > "$2/peak" || true
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true' sh "$game" "$work"
+median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
 
-times="$work/hud/frametime_(ms)"
-[ -s "$times" ] || { echo "debian-games.sh: Mesa wrote no frame times (GALLIUM_HUD_DUMP_DIR)" >&2; exit 1; }
-# The first 20 frames are its loading.
-tail -n +21 "$times" | sort -n > "$work/sorted"
-median=$(awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}' "$work/sorted")
-p95=$(awk '{a[NR]=$1} END{print a[int(NR*0.95)]}' "$work/sorted")
-peak=$(awk '{print $2}' "$work/peak" 2>/dev/null || echo 0)
-size=$(dpkg-query -W -f='${Installed-Size}\n' trigger-rally trigger-rally-data 2>/dev/null | awk '{s+=$1} END{print s+0}')
+# menuOf NAME BINARY: the game's menu for 12 s; its median frame (after its first 20) and peak memory.
+menuOf() {
+  rm -rf "$work/hud"
+  mkdir -p "$work/hud"
+  GALLIUM_HUD=frametime GALLIUM_HUD_DUMP_DIR="$work/hud" GALLIUM_HUD_VISIBLE=false \
+    $cores xvfb-run -a -s "-screen 0 1920x1080x24" sh -c '
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    sleep 12
+    grep VmHWM "/proc/$pid/status" > "$2/peak" || true
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true' sh "$2" "$work"
+  times="$work/hud/frametime_(ms)"
+  [ -s "$times" ] || { echo "debian-games.sh: Mesa wrote no frame times for $1" >&2; exit 1; }
+  echo "$1 $(tail -n +21 "$times" | median)" >> "$work/figures"
+  echo "$1-peak $(awk '{print int($2/1024)}' "$work/peak" 2>/dev/null || echo 0)" >> "$work/figures"
+}
 
-echo "Trigger Rally $(dpkg-query -W -f='${Version}' trigger-rally 2>/dev/null), its menu at 1280x720, llvmpipe on 2 cores:"
-echo "  median frame ${median} ms, p95 ${p95} ms ($(wc -l < "$work/sorted") frames)"
-echo "  peak memory in its menu: $((peak / 1024)) MiB"
-echo "  installed size (trigger-rally + trigger-rally-data): $((size / 1024)) MiB"
+round=1
+: > "$work/figures"
+while [ "$round" -le "$rounds" ]; do
+  if [ -x "$floor" ]; then
+    echo "floor-boxes $(xvfb-run -a -s "-screen 0 1920x1080x24" $cores "$floor" boxes 500 | awk '{print $3}')" >> "$work/figures"
+  fi
+  menuOf trigger-rally /usr/games/trigger-rally
+  menuOf etr /usr/games/etr
+  round=$((round + 1))
+done
+
+size() { dpkg-query -W -f='${Installed-Size}\n' "$@" 2>/dev/null | awk '{s+=$1} END{print int(s/1024)}'; }
+base=$(awk '$1=="floor-boxes"{print $2}' "$work/figures" | median)
+echo "median of $rounds rounds; Xvfb 1280x720, llvmpipe LP_NUM_THREADS=2 on 2 cores, Mesa's frame-time counter"
+echo "the floor program's 500 lit boxes: $base ms"
+for game in trigger-rally etr; do
+  ms=$(awk -v g=$game '$1==g{print $2}' "$work/figures" | median)
+  peak=$(awk -v g=$game-peak '$1==g{print $2}' "$work/figures" | median)
+  ratio=$(echo "$ms $base" | awk '$2 > 0 {printf "%.2f", $1 / $2}')
+  echo "$game menu: median frame $ms ms (${ratio:-?} x the floor), peak memory $peak MiB"
+done
+echo "Extreme Tux Racer ran with $etrCap"
+echo "installed size: trigger-rally $(size trigger-rally trigger-rally-data) MiB, extremetuxracer $(size extremetuxracer extremetuxracer-data) MiB"

@@ -1,12 +1,25 @@
 #!/bin/sh
 # Whole-process figures of the windowed game under Xvfb with Mesa's llvmpipe
-# on two cores: frame times of the level scene while driving (vsync off),
-# launch to the first drawn frame, the menu after the start-up pause, peak
-# memory, the menu's own frame times and the installed size. Usage: sh bench/render.sh [BUILD_DIR]
+# on two cores (vsync off), each set beside a floor measured in the same
+# round: the floor program (bench/floor) and the game run one after the other,
+# round after round (A B A B ...), and every figure is the median of the
+# rounds, also as a ratio to the 500-lit-box floor of its own round.
+#   floor: clear; one full-screen quad; 500 lit boxes; the same with 4 and 8
+#          per-pixel point lights; 3,000 boxes in one instanced call
+#   game:  the level while driving with the dynamic view scale and with the
+#          view at full size (also with the still town merged); the menu; launch to the first frame and the
+#          menu after the start-up pause; peak memory
+# Usage: sh bench/render.sh [BUILD_DIR] [ROUNDS] [OTHER_GAME]
+# OTHER_GAME, a santa-cart with its scenes/ and data/ beside it (an earlier
+# build), is run in the same rounds as "other" for a like-for-like comparison.
 set -eu
 build="${1:-build/release}"
+rounds="${2:-5}"
+other="${3:-}"
 game="$build/santa-cart"
+floor="$build/bench/render-floor"
 [ -x "$game" ] || { echo "render.sh: no game at $game (build first)" >&2; exit 1; }
+[ -x "$floor" ] || { echo "render.sh: no floor program at $floor (build with SANTA_BENCH)" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "render.sh: xvfb-run is missing (tools/deps.sh installs it)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -14,10 +27,9 @@ trap 'rm -rf "$work"' EXIT
 cores=""
 if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then cores="taskset -c 0,1"; fi
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
+xvfb() { $cores xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
 
-now() { date +%s.%N; }
-
-# 1. Driving in the level scene: the start-up chain first (as a player sees it), then level 1.
+# Driving in the level scene: the start-up chain first (as a player sees it), then level 1.
 cat > "$work/drive.txt" <<'SCRIPT'
 run 2
 store Mode 1
@@ -34,44 +46,97 @@ key Right up
 run 6
 quit 0
 SCRIPT
-SANTA_FRAME_LOG="$work/drive.log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" \
-  "$game" --no-vsync --width 1280 --height 720 --data "$work/data1" --script "$work/drive.txt" >/dev/null 2>"$work/drive.err" || {
-  echo "render.sh: the driving run failed:" >&2; cat "$work/drive.err" >&2; exit 1; }
 
-# Frames of the level after its first 10 (the load's own frames).
-awk '$1=="frame" && $3=="Scene_1" { if (++n > 10) print $2 }' "$work/drive.log" | sort -n > "$work/level.ms"
-frames=$(wc -l < "$work/level.ms")
-median=$(awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}' "$work/level.ms")
-p95=$(awk '{a[NR]=$1} END{print a[int(NR*0.95)]}' "$work/level.ms")
-worst=$(tail -1 "$work/level.ms")
-over=$(awk '$1>50{n++} END{print n+0}' "$work/level.ms")
-peak=$(awk '$1=="peak-rss-kb"{print $2}' "$work/drive.log")
+# record NAME VALUE: one figure of this round.
+record() { echo "$1 $2" >> "$work/figures"; }
+median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
 
-# 2. Launch to the first frame, and the menu after the 1 s start-up pause, in real time.
-SANTA_FRAME_LOG="$work/start.log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" sh -c '
-  date +%s.%N > "$1/launch"
-  exec timeout -s TERM 4 "$2" --width 1280 --height 720 --data "$1/data2"' sh "$work" "$game" >/dev/null 2>&1 || true
-launch=$(cat "$work/launch")
-first=$(awk '$1=="drawn" && $3=="Start"{print $2; exit}' "$work/start.log")
-menu=$(awk '$1=="drawn" && $3=="MainMenu"{print $2; exit}' "$work/start.log")
-toFirst=$(echo "$first $launch" | awk '{printf "%.3f", $1-$2}')
-toMenu=$(echo "$menu $first" | awk '{printf "%.3f", $1-$2-1.0}')
+# drive GAME TAG [SCALE [MERGE]]: frames of the level after its first 10 (the load's own frames).
+drive() {
+  log="$work/drive-$2.log"
+  if [ -n "${3:-}" ]; then scale="SANTA_RENDER_SCALE=$3"; else scale="SANTA_RENDER_SCALE="; fi
+  env "$scale" SANTA_MERGE_STILL="${4:-}" SANTA_FRAME_LOG="$log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" \
+    "$1" --no-vsync --width 1280 --height 720 --data "$work/data-$2-$round" --script "$work/drive.txt" \
+    >/dev/null 2>"$work/drive.err" || { echo "render.sh: the driving run failed:" >&2; cat "$work/drive.err" >&2; exit 1; }
+  awk '$1=="frame" && $3=="Scene_1" { if (++n > 10) print $2 }' "$log" | sort -n > "$work/level.ms"
+  record "$2" "$(median < "$work/level.ms")"
+  record "$2-p95" "$(awk '{a[NR]=$1} END{print a[int(NR*0.95)]}' "$work/level.ms")"
+  record "$2-worst" "$(tail -1 "$work/level.ms")"
+  record "$2-over50" "$(awk '$1>50{n++} END{print n+0}' "$work/level.ms")"
+  record "$2-peak" "$(awk '$1=="peak-rss-kb"{print int($2/1024)}' "$log")"
+  # The share the view settled at: the median over the last half of the drive.
+  awk '$1=="frame" && $3=="Scene_1" && NF>=7 {print $7}' "$log" | tail -n 400 | median > "$work/scale"
+  record "$2-scale" "$(cat "$work/scale")"
+}
 
-# 3. The menu on its own for 8 s (to set beside other games' menus).
-SANTA_FRAME_LOG="$work/menu.log" $cores xvfb-run -a -s "-screen 0 1920x1080x24" \
-  timeout -s TERM 10 "$game" --no-vsync --width 1280 --height 720 --data "$work/data3" >/dev/null 2>&1 || true
-awk '$1=="frame" && $3=="MainMenu" { if (++n > 10) print $2 }' "$work/menu.log" | sort -n > "$work/menu.ms"
-menuMedian=$(awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}' "$work/menu.ms")
-menuPeak=$(awk '$1=="peak-rss-kb"{print $2}' "$work/menu.log")
+# menu GAME TAG: the menu on its own for 8 s.
+menu() {
+  SANTA_FRAME_LOG="$work/menu.log" xvfb timeout -s TERM 10 "$1" --no-vsync --width 1280 --height 720 \
+    --data "$work/menu-$2-$round" >/dev/null 2>&1 || true
+  record "$2" "$(awk '$1=="frame" && $3=="MainMenu" { if (++n > 10) print $2 }' "$work/menu.log" | median)"
+  record "$2-peak" "$(awk '$1=="peak-rss-kb"{print int($2/1024)}' "$work/menu.log")"
+}
 
-# 4. Installed size.
+# floorCase TAG ARGS...: one case of the floor program.
+floorCase() {
+  tag=$1
+  shift
+  out=$(xvfb "$floor" "$@") || { echo "render.sh: the floor program failed ($*)" >&2; exit 1; }
+  record "$tag" "$(echo "$out" | awk '{print $3}')"
+  record "$tag-peak" "$(echo "$out" | awk '{print int($6/1024)}')"
+}
+
+round=1
+while [ "$round" -le "$rounds" ]; do
+  : > "$work/figures"
+  floorCase floor-clear clear
+  drive "$game" level
+  floorCase floor-boxes boxes 500
+  drive "$game" level-full 1
+  drive "$game" level-full-merged 1 1
+  floorCase floor-quad quad
+  menu "$game" menu
+  floorCase floor-boxes-4lights boxes 500 4
+  floorCase floor-boxes-8lights boxes 500 8
+  floorCase floor-instanced instanced 3000
+  if [ -n "$other" ]; then
+    drive "$other" other-level
+    drive "$other" other-level-full 1
+    menu "$other" other-menu
+  fi
+  # Launch to the first frame, and the menu after the 1 s start-up pause, in real time.
+  SANTA_FRAME_LOG="$work/start.log" xvfb sh -c '
+    date +%s.%N > "$1/launch"
+    exec timeout -s TERM 4 "$2" --width 1280 --height 720 --data "$1/start-$3"' sh "$work" "$game" "$round" \
+    >/dev/null 2>&1 || true
+  launch=$(cat "$work/launch")
+  first=$(awk '$1=="drawn" && $3=="Start"{print $2; exit}' "$work/start.log")
+  shown=$(awk '$1=="drawn" && $3=="MainMenu"{print $2; exit}' "$work/start.log")
+  record launch "$(echo "$first $launch" | awk '{printf "%.3f", $1-$2}')"
+  record menu-after-pause "$(echo "$shown $first" | awk '{printf "%.3f", $1-$2-1.0}')"
+  # Ratios to this round's 500-box floor.
+  base=$(awk '$1=="floor-boxes"{print $2}' "$work/figures")
+  basePeak=$(awk '$1=="floor-boxes-peak"{print $2}' "$work/figures")
+  awk -v b="$base" -v m="$basePeak" '
+    BEGIN { split("level level-full level-full-merged menu other-level other-level-full other-menu floor-clear floor-quad floor-boxes-4lights floor-boxes-8lights floor-instanced", t); for (k in t) timed[t[k]] = 1 }
+    $1 ~ /-peak$/ && $1 !~ /^floor/ { printf "%s-above-floor %d\n", $1, $2 - m }
+    $1 in timed { printf "%s-ratio %.2f\n", $1, $2 / b }' "$work/figures" > "$work/ratios"
+  cat "$work/ratios" >> "$work/figures"
+  cat "$work/figures" >> "$work/all"
+  echo "round $round: level $(awk '$1=="level-ratio"{print $2}' "$work/figures")x, full $(awk '$1=="level-full-ratio"{print $2}' "$work/figures")x, menu $(awk '$1=="menu-ratio"{print $2}' "$work/figures")x the 500-box floor ($base ms)" >&2
+  round=$((round + 1))
+done
+
+# Installed size.
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 size=$(du -sk "$work/prefix" | awk '{print $1}')
 
-echo "level scene, driving at 1280x720, llvmpipe on 2 cores, vsync off ($frames frames):"
-echo "  median frame ${median} ms (target <= 8), p95 ${p95} ms, worst ${worst} ms, frames over 50 ms: ${over}"
-echo "launch to the first drawn frame: ${toFirst} s (target <= 0.2)"
-echo "menu drawn after the start-up pause: ${toMenu} s (target <= 0.1)"
-echo "peak memory (start-up, menu and level): $((peak / 1024)) MiB (target <= 120)"
-echo "the menu alone: median frame ${menuMedian} ms ($(wc -l < "$work/menu.ms") frames), peak memory $((${menuPeak:-0} / 1024)) MiB"
-echo "installed size: $((size / 1024)).$(( (size % 1024) * 10 / 1024 )) MiB (target <= 10)"
+echo "median of $rounds interleaved rounds; Xvfb 1280x720, llvmpipe LP_NUM_THREADS=2 on 2 cores, vsync off"
+echo "figure                          median   ratio to the 500-box floor (median of rounds)"
+for name in $(awk '{print $1}' "$work/all" | grep -v -- '-ratio$' | awk '!seen[$0]++'); do
+  value=$(awk -v n="$name" '$1==n{print $2}' "$work/all" | median)
+  ratio=$(awk -v n="$name-ratio" '$1==n{print $2}' "$work/all" | median)
+  [ "$ratio" = "-" ] && ratio=""
+  printf '%-30s %8s   %s\n' "$name" "$value" "$ratio"
+done
+echo "installed size: $((size / 1024)).$(( (size % 1024) * 10 / 1024 )) MiB"

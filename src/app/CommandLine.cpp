@@ -26,6 +26,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
   cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(240, 16384));
   cli.add_flag("--fullscreen", fullscreen, "Start in full screen");
   cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+  cli.add_flag("--gles", out.gles, "Draw with OpenGL ES 3.0 (as a phone does) instead of OpenGL 3.3");
   cli.add_flag("--autoplay", out.autoplay, "The autopilot plays");
   bool variant = false;
   cli.add_flag("--variant", variant, "Start in the single-scene variant (the scene \"Variant\")")->excludes("--scene");

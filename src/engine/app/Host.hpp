@@ -48,6 +48,7 @@ struct HostOptions {
   int width = 1280, height = 720;
   bool sizeChosen = false, fullscreen = false;
   bool vsync = true;
+  bool gles = false;  // an OpenGL ES 3.0 context only
   bool autoplay = false;             // the autopilot plays, from launch on
   bool echoLog = false;              // copy log lines to standard error
 };

@@ -72,6 +72,7 @@ int Host::runWindowed() {
   wo.height = options_.height;
   wo.fullscreen = options_.fullscreen;
   wo.vsync = options_.vsync;
+  wo.gles = options_.gles;
   if (!FontLibrary::shared().face(false)) {
     // Without a font every label and number would be missing: say what to install instead.
     std::cerr << "santa-cart: no font: DejaVuSans.ttf or DejaVuSans-Bold.ttf was not found (or not readable) in";
@@ -180,7 +181,8 @@ int Host::runWindowed() {
     window->swap();
     double swapMs = std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count();
     screen.setFresh(false);
-    frameLog.shown(runtime().current(), renderer->lastWorldMs(), renderer->lastUiMs(), swapMs);
+    frameLog.shown(runtime().current(), renderer->lastWorldMs(), renderer->lastUiMs(), swapMs, 
+                   renderer->viewScale());
     router.pumpEvents();
     UiOverlay& o = renderer->overlay();
     PushButton* focused = router.focus().current(renderer->layout());

@@ -66,6 +66,11 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   } else {
     dynamic_ = shadesOnCpu();
   }
+  // Merging the still town moves vertex work onto the CPU's main thread, which on a GL that
+  // shades on the CPU costs as much as the per-pixel lights it saves (docs/PERFORMANCE.md).
+  // SANTA_MERGE_STILL=1 or 0 chooses.
+  const char* merge = std::getenv("SANTA_MERGE_STILL");
+  world_->setMergeStill(merge && *merge ? std::strcmp(merge, "0") != 0 : !shadesOnCpu());
   if (Scene* s = runtime_.scene()) sceneLoaded(*s);
 }
 
@@ -139,8 +144,19 @@ void Renderer::draw() {
   if (drawn_) drawn_(runtime_.current());
 }
 
+float Renderer::viewScale() const { return world_->scale(); }
+
 void Renderer::reportUnknown() {
   Log* log = services().log;
+  const StaticTown& town = world_->town();
+  if (town.bakes() != bakesReported_) {
+    bakesReported_ = town.bakes();
+    if (log && town.bakes() > 0)
+      log->line("renderer: still objects merged into " + std::to_string(town.meshes().size()) + " meshes (" +
+                std::to_string(town.heldCount()) + " objects, " + std::to_string(town.lightCount()) +
+                " lights baked) in " + std::to_string(static_cast<int>(town.lastBakeMs())) + " ms, bake " +
+                std::to_string(town.bakes()));
+  }
   for (auto& name : textures_->takeUnknown())
     if (log) log->warning("renderer: no texture generator named '" + name + "'; drawn plain");
   for (auto& style : animator_.takeUnknown())

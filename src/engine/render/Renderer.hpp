@@ -55,6 +55,8 @@ class Renderer final : public System {
   /// Milliseconds the last draw spent on the 3D view and on the UI.
   double lastWorldMs() const { return worldMs_; }
   double lastUiMs() const { return uiMs_; }
+  /// Share of the window's width the 3D view is drawn at (0.5 to 1).
+  float viewScale() const;
   /// Whether the 3D view's resolution follows the frame times (CPU-shaded GL only).
   bool dynamicResolution() const { return dynamic_; }
   /// The largest share of the window the 3D view is drawn at (0.5..1, the picture quality).
@@ -74,6 +76,7 @@ class Renderer final : public System {
   UiOverlay overlay_;
   int width_ = 1280, height_ = 720;
   uint64_t frames_ = 0;
+  int bakesReported_ = 0;
   double worldMs_ = 0, uiMs_ = 0;
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame-to-frame times (ms) gathered between adjustments.

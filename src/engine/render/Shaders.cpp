@@ -3,9 +3,19 @@
 namespace sc::shaders {
 
 // Ambient and moonlight are worked out per vertex (faces are flat, so this is
-// exact for boxes); point lights and fog per pixel. Positions reach the
-// fragment stage relative to the camera.
+// exact for boxes), and so is the still lights' light on merged still meshes
+// (BAKED: it comes with their vertices); moving point lights and fog per
+// pixel. Positions reach the fragment stage relative to the camera.
 const char* const kMeshVertex = R"(
+#ifdef BAKED
+// Merged still meshes: already in the world, with the still lights' light per vertex.
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec2 aDetailUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aBaked;  // rgb: light of the still point lights; w: 1 lit, 0 emissive
+#else
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -19,6 +29,7 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUv;      // offset x, offset y, repeat, emissive
 layout(location = 12) in vec4 iDetail;  // offset x, offset y, repeat, unused
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;     // direction the moonlight travels
@@ -37,21 +48,34 @@ out vec3 vNormal;
 out vec2 vDetailUv;
 #endif
 void main() {
+#ifdef BAKED
+  vec4 world = vec4(aPos, 1.0);
+  vec3 n = normalize(aNormal);
+  float lit = aBaked.w;
+  vec3 baked = aBaked.rgb;
+  vUv = aUv;
+#ifdef DETAIL
+  vDetailUv = aDetailUv;
+#endif
+  vColor = aColor;
+#else
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
-  vRel = world.xyz - uCameraPos;
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   float lit = 1.0 - iUv.w;
-  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0);
-  vLight = mix(vec3(1.0), light, lit);
-#if POINT_LIGHTS > 0
-  vNormal = n * lit;  // emissive surfaces take no point light
-#endif
+  vec3 baked = vec3(0.0);
   vUv = aUv * iUv.z + iUv.xy;
 #ifdef DETAIL
   vDetailUv = aUv * iDetail.z + iDetail.xy;
 #endif
   vColor = iColor;
+#endif
+  vRel = world.xyz - uCameraPos;
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0) + baked;
+  vLight = mix(vec3(1.0), light, lit);
+#if POINT_LIGHTS > 0
+  vNormal = n * lit;  // emissive surfaces take no point light
+#endif
   gl_Position = uViewProj * world;
 }
 )";
@@ -59,15 +83,21 @@ void main() {
 // Depth only, ahead of the colour pass: each pixel is then shaded once.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
+#ifndef BAKED
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+#endif
 uniform mat4 uViewProj;
 invariant gl_Position;
 void main() {
+#ifdef BAKED
+  vec4 world = vec4(aPos, 1.0);  // merged meshes are in the world already
+#else
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPos, 1.0);
+#endif
   gl_Position = uViewProj * world;
 }
 )";

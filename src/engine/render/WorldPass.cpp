@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Animator.hpp"
+#include "engine/render/MeshItem.hpp"
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/Shaders.hpp"
@@ -36,6 +37,9 @@ constexpr size_t kMaxGlows = 128;
 constexpr float kFogGone = 5.5f / kFogDensity;
 // Round shapes under these radii on screen (pixels of the view) take coarser segments.
 constexpr float kCoarseUnderPx = 6, kFineOverPx = 40;
+// Merged meshes of small parts (door handles, window frames, fixtures) are left out past this distance.
+constexpr float kNearDetail = 120;
+
 
 glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
   glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -50,32 +54,6 @@ void setMat4(GLint loc, const glm::mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALS
 void setVec3(GLint loc, glm::vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
 }  // namespace
-
-// ---- frustum ---------------------------------------------------------------------
-
-Frustum::Frustum(const glm::mat4& m) {
-  glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  planes[0] = r3 + r0;
-  planes[1] = r3 - r0;
-  planes[2] = r3 + r1;
-  planes[3] = r3 - r1;
-  planes[4] = r3 + r2;
-  planes[5] = r3 - r2;
-  for (auto& p : planes) p /= glm::length(glm::vec3(p));
-}
-
-bool Frustum::sees(glm::vec3 c, float radius) const {
-  for (auto& p : planes)
-    if (glm::dot(glm::vec3(p), c) + p.w < -radius) return false;
-  return true;
-}
-
-glm::mat4 cameraViewMatrix(glm::vec3 position, glm::quat rotation) {
-  // The camera looks along its +z; GL's eye space looks along -z.
-  glm::mat4 camera = glm::translate(glm::mat4(1), position) * glm::mat4_cast(rotation);
-  return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(camera);
-}
 
 // ---- items -----------------------------------------------------------------------
 
@@ -118,11 +96,12 @@ WorldPass::WorldPass(TextureCache& textures, bool gles) : textures_(textures), g
   glBindVertexArray(0);
 }
 
-GlProgram& WorldPass::meshProgram(int v, bool cutout, Texturing texturing) {
-  auto& slot = meshes_[v][cutout ? 1 : 0][texturing];
+GlProgram& WorldPass::meshProgram(int v, bool cutout, Texturing texturing, bool baked) {
+  auto& slot = meshes_[baked ? 1 : 0][v][cutout ? 1 : 0][texturing];
   if (!slot) {
     auto p = std::make_unique<GlProgram>();
     std::string defines = "#define POINT_LIGHTS " + std::to_string(kLightVariants[v]) + "\n";
+    if (baked) defines += "#define BAKED\n";
     if (cutout) defines += "#define CUTOUT\n";
     if (texturing == Untextured) defines += "#define UNTEXTURED\n";
     if (texturing == WithDetail) defines += "#define DETAIL\n";
@@ -149,6 +128,14 @@ GlProgram& WorldPass::unlitProgram() {
 GlProgram& WorldPass::depthProgram() {
   return program(depth_, "depth", shaders::kDepthVertex, shaders::kDepthFragment);
 }
+GlProgram& WorldPass::depthMergedProgram() {
+  if (!depthMerged_.id()) {
+    std::string err;
+    if (!depthMerged_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles_, err, "#define BAKED\n"))
+      throw std::runtime_error(err);
+  }
+  return depthMerged_;
+}
 GlProgram& WorldPass::presentProgram() {
   return program(present_, "present", shaders::kPresentVertex, shaders::kPresentFragment);
 }
@@ -160,23 +147,24 @@ void WorldPass::warmUp() {
   } basics[] = {{&depth_, &WorldPass::depthProgram},
                 {&sky_, &WorldPass::skyProgram},
                 {&unlit_, &WorldPass::unlitProgram},
-                {&present_, &WorldPass::presentProgram}};
+                {&present_, &WorldPass::presentProgram},
+                {&depthMerged_, &WorldPass::depthMergedProgram}};
   for (const auto& b : basics)
     if (!b.made->id()) {
       (this->*b.make)();
       return;
     }
   for (int v = 0; v < 4; ++v)
-    for (bool cutout : {false, true})
-      for (Texturing t : {Untextured, MainTexture})
-        if (!meshes_[v][cutout ? 1 : 0][t]) {
-          meshProgram(v, cutout, t);
-          return;
-        }
+    for (bool baked : {false, true})
+      for (bool cutout : {false, true})
+        for (Texturing t : {Untextured, MainTexture})
+          if (!(baked && cutout) && !meshes_[baked ? 1 : 0][v][cutout ? 1 : 0][t]) {
+            meshProgram(v, cutout, t, baked);
+            return;
+          }
 }
 
 WorldPass::~WorldPass() {
-  releaseOffscreen();
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteVertexArrays(1, &unlitVao_);
   glDeleteBuffers(1, &unlitVbo_);
@@ -184,81 +172,17 @@ WorldPass::~WorldPass() {
 
 void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, ViewScale::kMin, ViewScale::kMax); }
 
-void WorldPass::releaseOffscreen() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colorTex_) glDeleteTextures(1, &colorTex_);
-  if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
-  fbo_ = colorTex_ = depthRb_ = 0;
-  fboW_ = fboH_ = 0;
-}
-
-bool WorldPass::bindOffscreen(int width, int height) {
-  if (!fbo_ || fboW_ != width || fboH_ != height) {
-    releaseOffscreen();
-    glGenFramebuffers(1, &fbo_);
-    // A texture in the window's own byte order (BGRA) that the present pass samples: a
-    // software GL copies it to the window much faster than it blits a differently ordered buffer.
-    glGenTextures(1, &colorTex_);
-    glBindTexture(GL_TEXTURE_2D, colorTex_);
-    if (gles_) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenRenderbuffers(1, &depthRb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
-    fboW_ = width;
-    fboH_ = height;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      releaseOffscreen();
-      scale_ = 1;  // no off-screen buffer here: draw at full size from now on
-      return false;
-    }
-    return true;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  return true;
-}
-
 void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, int height) {
   int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));
   int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale_)));
-  if (scale_ >= 1 || (w >= width && h >= height) || !bindOffscreen(w, h)) {
-    if (fbo_) releaseOffscreen();  // back at full size: give the buffer's memory back
+  if (scale_ >= 1 || (w >= width && h >= height) || !offscreen_.bind(w, h, gles_)) {
+    if (!offscreen_.made()) scale_ = 1;  // no off-screen buffer here: draw at full size from now on
+    offscreen_.release();                // back at full size: give the buffer's memory back
     drawView(index, poses, width, height);
     return;
   }
   drawView(index, poses, w, h);
-  present(w, h, width, height);
-}
-
-void WorldPass::present(int viewWidth, int viewHeight, int width, int height) {
-  // Scale the view up onto the window with one textured quad; the UI is drawn over it at full
-  // resolution. At exactly twice the size each view pixel covers 2x2 window pixels, so the
-  // nearest texel is exact and much cheaper to shade than a filtered one.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  bool twice = viewWidth * 2 == width && viewHeight * 2 == height;
-  glBindTexture(GL_TEXTURE_2D, colorTex_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, twice ? GL_NEAREST : GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, twice ? GL_NEAREST : GL_LINEAR);
-  GlProgram& p = presentProgram();
-  p.use();
-  glUniform1i(p.uniform("uTex"), 0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  offscreen_.present(presentProgram(), skyVao_, w, h, width, height);
 }
 
 void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int width, int height) {
@@ -295,6 +219,8 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   }
   if (!camera) return;
   stats_.camera = true;
+  if (mergeStill_) town_.update(index, world_, skip_, poses, textures_);
+  else town_.clear();
 
   const Transform& ct = objs[static_cast<size_t>(cameraIndex)].object->transform();
   glm::vec3 camPos = ct.position();
@@ -315,6 +241,7 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
     float range;
     glm::vec3 color;
     float score;
+    bool merged;  // lights the merged still meshes already: only its glow is drawn
   };
   std::vector<Point> points;
   std::vector<float> lines;
@@ -335,7 +262,7 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
       glm::vec3 pos(world_[i][3]);
       float range = std::max(0.1f, l->range);
       if (!frustum.sees(pos, range)) continue;
-      points.push_back({pos, range, color, glm::length(pos - camPos) - range});
+      points.push_back({pos, range, color, glm::length(pos - camPos) - range, town_.holds(i)});
     }
     if (p.line && p.line->enabled()) {
       const LineStrip& ls = *p.line;
@@ -358,66 +285,33 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   for (size_t i = 0; i < n; ++i) {
     const ObjectParts& p = objs[i];
     if (skip_[i] || p.rect || p.meshes.empty()) continue;
+    const bool held = town_.holds(i);
     for (MeshView* mv : p.meshes) {
-      if (!mv->enabled()) continue;
+      if (!mv->enabled() || (held && !isRound(shapeFromName(mv->shape)))) continue;
       ++stats_.meshes;
-      glm::mat4 model = world_[i] * glm::scale(glm::mat4(1), mv->size);
-      glm::vec3 centre(model[3]);
-      float radius = 0.5f * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0])) +
-                                      glm::dot(glm::vec3(model[1]), glm::vec3(model[1])) +
-                                      glm::dot(glm::vec3(model[2]), glm::vec3(model[2])));
+      // Culled before the rest of its item is worked out.
+      glm::vec3 centre;
+      float radius;
+      meshBounds(*mv, world_[i], centre, radius);
       if (!frustum.sees(centre, radius)) continue;
       float distance = glm::length(centre - camPos);
       // Past this the fog has swallowed a surface: it would be drawn in the horizon colour.
       if (distance - radius > kFogGone) continue;
+      MeshItem m = meshItem(*mv, world_[i], textures_);
       ++stats_.drawn;
       Item it;
-      it.shape = shapeFromName(mv->shape);
+      it.shape = m.shape;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
-      float onScreen = distance > radius ? radius * pixelsPerUnit / distance : 1e9f;
+      float onScreen = distance > m.radius ? m.radius * pixelsPerUnit / distance : 1e9f;
       it.lod = onScreen < kCoarseUnderPx ? 2 : onScreen < kFineOverPx ? 1 : 0;
-      const Material* m = mv->material;
-      Color col = m ? m->color : Color{0.8f, 0.8f, 0.8f, 1};
-      float alpha = col.a * (m ? m->alpha : 1);
-      const Texture* main = m ? m->texture() : nullptr;
-      it.tex = main ? &textures_.get(main->generator) : &white;
-      Color tint = main ? main->tint : Color{};
-      float repeat = main ? main->repeat : 1;
-      Vec2 off = m ? m->mainTextureOffset() : Vec2(0, 0);
-      it.detail = nullptr;
-      Vec2 detailOff{0, 0};
-      float detailRepeat = 1;
-      if (m) {
-        for (auto& [prop, tex] : m->textures()) {
-          if (prop == Material::kMainTex || !tex) continue;
-          it.detail = &textures_.get(tex->generator);
-          detailOff = m->textureOffset(prop);
-          detailRepeat = tex->repeat;
-          break;
-        }
-      }
-      glm::mat3 m3(model);
-      float det = glm::determinant(m3);
-      it.mirrored = det < 0;
-      // Flat shapes have a zero size along one axis; their normals still need an inverse.
-      glm::mat4 forNormals = world_[i] * glm::scale(glm::mat4(1), glm::vec3(mv->size.x == 0 ? 1 : mv->size.x,
-                                                                             mv->size.y == 0 ? 1 : mv->size.y,
-                                                                             mv->size.z == 0 ? 1 : mv->size.z));
-      glm::mat3 nm3(forNormals);
-      glm::mat3 normal = std::fabs(glm::determinant(nm3)) > 1e-12f ? glm::transpose(glm::inverse(nm3)) : nm3;
-      std::copy_n(glm::value_ptr(model), 16, it.inst.model);
-      std::copy_n(glm::value_ptr(normal), 9, it.inst.normal);
-      const float c[4] = {col.r * tint.r, col.g * tint.g, col.b * tint.b, alpha * tint.a};
-      std::copy_n(c, 4, it.inst.color);
-      const float uv[4] = {off.x, off.y, repeat, (m && m->emissive) ? 1.0f : 0.0f};
-      std::copy_n(uv, 4, it.inst.uv);
-      const float dt[4] = {detailOff.x, detailOff.y, detailRepeat, 0};
-      std::copy_n(dt, 4, it.inst.detail);
-      it.depth = glm::dot(centre - camPos, camForward);
-      it.centre = centre;
-      it.radius = radius;
-      bool transparent = alpha < 0.999f || it.tex->alpha;
-      (transparent ? clear : opaque).push_back(it);
+      it.tex = m.tex;
+      it.detail = m.detail;
+      it.mirrored = m.mirrored;
+      it.inst = m.inst;
+      it.depth = glm::dot(m.centre - camPos, camForward);
+      it.centre = m.centre;
+      it.radius = m.radius;
+      (m.transparent ? clear : opaque).push_back(it);
     }
   }
   std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
@@ -453,11 +347,13 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
 
   // Each batch takes the nearest point lights that reach its bounds; the
   // programme with the fewest light slots that hold them draws it.
-  auto lightsFor = [&](const Batch& b, float* pos, float* col) {
+  // Lights the merged meshes hold already are left out: no pixel pays for more than four.
+  auto lightsFor = [&](glm::vec3 lo, glm::vec3 hi, float* pos, float* col) {
     int n = 0;
     for (const Point& pt : points) {
       if (n == shaders::kMaxPointLights) break;
-      glm::vec3 nearest = glm::clamp(pt.pos, b.lo, b.hi);
+      if (pt.merged) continue;
+      glm::vec3 nearest = glm::clamp(pt.pos, lo, hi);
       if (glm::dot(nearest - pt.pos, nearest - pt.pos) > pt.range * pt.range) continue;
       glm::vec3 rel = pt.pos - camPos;
       pos[n * 4] = rel.x;
@@ -519,8 +415,56 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
     glDepthFunc(GL_LESS);
     current = nullptr;
   };
+  // The merged still meshes in view, nearest first; those of small parts only near by.
+  std::vector<std::pair<float, const StaticTown::Mesh*>> town;
+  for (const StaticTown::Mesh& m : town_.meshes()) {
+    glm::vec3 nearest = glm::clamp(camPos, m.lo, m.hi);
+    float distance = glm::length(nearest - camPos);
+    if (distance > kFogGone || (m.nearOnly && distance > kNearDetail) || !frustum.seesBox(m.lo, m.hi)) continue;
+    town.emplace_back(distance, &m);
+  }
+  std::sort(town.begin(), town.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Merged triangles all face outwards (the batcher turns mirrored parts' round).
+  auto cullFor = [](bool twoSided) {
+    if (twoSided) {
+      glDisable(GL_CULL_FACE);
+      return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+  };
   glEnable(GL_DEPTH_TEST);
-  // Depth first: the colour pass then shades only the surface that is seen.
+  // Their depth first, nearest first, then their colour: each of their pixels is shaded once.
+  GlProgram& depthMerged = depthMergedProgram();
+  depthMerged.use();
+  setMat4(depthMerged.uniform("uViewProj"), viewProj);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthFunc(GL_LESS);
+  for (const auto& [distance, m] : town) {
+    cullFor(m->twoSided);
+    town_.draw(*m);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  for (const auto& [distance, m] : town) {
+    float pos[shaders::kMaxPointLights * 4], col[shaders::kMaxPointLights * 4];
+    int variant = lightsFor(m->lo, m->hi, pos, col);
+    Texturing texturing = m->detail ? WithDetail : m->texture == &white ? Untextured : MainTexture;
+    useMesh(meshProgram(variant, false, texturing, true), variant, pos, col);
+    cullFor(m->twoSided);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m->texture->id);
+    if (m->detail) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, m->detail->id);
+    }
+    town_.draw(*m);
+    ++stats_.batches;
+    ++stats_.merged;
+  }
+  // Depth of the rest, then their colour: each pixel of them is shaded once.
+  current = nullptr;
   GlProgram& depth = depthProgram();
   depth.use();
   setMat4(depth.uniform("uViewProj"), viewProj);
@@ -550,7 +494,7 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     float pos[shaders::kMaxPointLights * 4], col[shaders::kMaxPointLights * 4];
-    int variant = lightsFor(bt, pos, col);
+    int variant = lightsFor(bt.lo, bt.hi, pos, col);
     Texturing texturing = bt.detail ? WithDetail : bt.tex == &white ? Untextured : MainTexture;
     useMesh(meshProgram(variant, transparent, texturing), variant, pos, col);
     if (bt.shape == ShapeKind::Plane || transparent) {

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Frustum.hpp"
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/MeshBuffers.hpp"
+#include "engine/render/OffscreenView.hpp"
+#include "engine/render/StaticTown.hpp"
 
 namespace sc {
 
@@ -22,17 +25,6 @@ class Animator;
 class SceneIndex;
 class TextureCache;
 class Material;
-
-/// Frustum planes of a clip matrix; a sphere test culls what lies outside.
-struct Frustum {
-  glm::vec4 planes[6];
-  explicit Frustum(const glm::mat4& clip);
-  /// Whether a sphere at `centre` with `radius` lies at least partly inside.
-  bool sees(glm::vec3 centre, float radius) const;
-};
-
-/// Clip matrix of a camera at `position` with `rotation` (forward +z, up +y).
-glm::mat4 cameraViewMatrix(glm::vec3 position, glm::quat rotation);
 
 class WorldPass {
  public:
@@ -48,6 +40,9 @@ class WorldPass {
   /// is drawn off screen and scaled up to the window, the UI staying at full resolution.
   void setScale(float scale);
   float scale() const { return scale_; }
+  /// Whether still objects are merged and their lights baked (StaticTown); off, all is instanced.
+  void setMergeStill(bool on) { mergeStill_ = on; }
+  bool mergeStill() const { return mergeStill_; }
   /// Compiles one mesh programme not yet made (spreads the compiling over the first frames).
   void warmUp();
 
@@ -56,16 +51,16 @@ class WorldPass {
     size_t drawn = 0;    // after culling
     size_t batches = 0;  // instanced draw calls
     size_t lights = 0;   // point lights used
+    size_t merged = 0;   // merged still meshes drawn (each counted in batches too)
     bool camera = false;
   };
   const Stats& stats() const { return stats_; }
+  const StaticTown& town() const { return town_; }
 
  private:
   struct Item;
   struct Batch;
   void drawView(const SceneIndex& index, const Animator& poses, int width, int height);
-  bool bindOffscreen(int width, int height);
-  void releaseOffscreen();
   void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                  bool additive, float fogDensity);
   void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane,
@@ -77,25 +72,26 @@ class WorldPass {
   // (plain colour, no sampling), the main one, or the main one and a detail texture.
   static constexpr int kLightVariants[4] = {0, 1, 2, 4};
   enum Texturing { Untextured, MainTexture, WithDetail };
-  GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing);
-  std::unique_ptr<GlProgram> meshes_[4][2][3];
+  GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing, bool baked = false);
+  std::unique_ptr<GlProgram> meshes_[2][4][2][3];  // instanced or merged (baked), then as above
   bool gles_ = false;
-  GlProgram sky_, unlit_, depth_, present_;
+  GlProgram sky_, unlit_, depth_, depthMerged_, present_;
   GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);
   GlProgram& skyProgram();
   GlProgram& unlitProgram();
   GlProgram& depthProgram();
+  GlProgram& depthMergedProgram();
   GlProgram& presentProgram();
-  void present(int viewWidth, int viewHeight, int width, int height);
   MeshBuffers buffers_;
+  StaticTown town_;
   GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;
   std::vector<glm::mat4> world_;
   std::vector<uint8_t> skip_;
   std::vector<MeshInstance> instances_;
   Stats stats_;
   float scale_ = 1;
-  GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
-  int fboW_ = 0, fboH_ = 0;
+  bool mergeStill_ = true;
+  OffscreenView offscreen_;
 };
 
 }  // namespace sc

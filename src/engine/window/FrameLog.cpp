@@ -17,13 +17,13 @@ FrameLog::~FrameLog() {
   std::fclose(file_);
 }
 
-void FrameLog::shown(const std::string& scene, double worldMs, double uiMs, double swapMs) {
+void FrameLog::shown(const std::string& scene, double worldMs, double uiMs, double swapMs, float viewScale) {
   if (!file_) return;
   auto now = std::chrono::steady_clock::now();
   if (any_) {
     double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-    std::fprintf(file_, "frame %.3f %s %.3f %.3f %.3f\n", ms, scene.empty() ? "-" : scene.c_str(), worldMs, uiMs,
-                 swapMs);
+    std::fprintf(file_, "frame %.3f %s %.3f %.3f %.3f %.2f\n", ms, scene.empty() ? "-" : scene.c_str(), worldMs, uiMs,
+                 swapMs, static_cast<double>(viewScale));
   }
   if (!any_ || scene != lastScene_) {
     double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

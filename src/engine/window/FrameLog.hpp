@@ -4,9 +4,10 @@
 // first drawn are written there, and the peak memory at the end.
 //
 //   drawn EPOCH_SECONDS SCENE      first frame that showed SCENE
-//   frame MILLISECONDS SCENE WORLD UI SWAP   time from one shown frame to the
-//                                  next, and the milliseconds of it spent
-//                                  drawing the 3D view, the UI and swapping
+//   frame MILLISECONDS SCENE WORLD UI SWAP SCALE   time from one shown frame
+//                                  to the next, the milliseconds of it spent
+//                                  drawing the 3D view, the UI and swapping, and
+//                                  the share of the window the 3D view was drawn at
 //   peak-rss-kb N                  the process's peak resident memory
 
 #include <chrono>
@@ -23,8 +24,8 @@ class FrameLog {
   FrameLog(const FrameLog&) = delete;
   FrameLog& operator=(const FrameLog&) = delete;
   bool enabled() const { return file_ != nullptr; }
-  /// A frame showing `scene` was just put on the screen; the parts' milliseconds.
-  void shown(const std::string& scene, double worldMs, double uiMs, double swapMs);
+  /// A frame showing `scene` was just put on the screen; the parts' milliseconds and the view's scale.
+  void shown(const std::string& scene, double worldMs, double uiMs, double swapMs, float viewScale);
 
  private:
   std::FILE* file_ = nullptr;

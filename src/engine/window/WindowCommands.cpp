@@ -152,8 +152,10 @@ void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& rendere
               {"drawn", s.drawn},
               {"batches", s.batches},
               {"lights", s.lights},
+              {"merged", s.merged},
               {"ui", renderer.layout().elements().size()},
-              {"gl", window.description()}}}};
+              {"gl", window.description()},
+              {"gles", window.gles()}}}};
   });
 }
 

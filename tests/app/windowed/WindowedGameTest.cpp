@@ -244,6 +244,53 @@ TEST_F(WindowedGameTest, TheLevelDrawsTheCartAndAnsweringTheCallRevealsTheRoute)
   EXPECT_GT(distance(cartA, cartB), 3) << "the cart is not where the chase camera looks";
 }
 
+// The phone's GL: with --gles the same shaders draw the menu and a level frame on an OpenGL ES
+// 3.0 context, and the pictures are those of desktop GL.
+TEST_F(WindowedGameTest, OnOpenGlEsTheMenuAndALevelFrameLookAsOnDesktopGl) {
+  struct MergeStill {  // as on a phone's GL, which shades on its GPU
+    MergeStill() { setenv("SANTA_MERGE_STILL", "1", 1); }
+    ~MergeStill() { unsetenv("SANTA_MERGE_STILL"); }
+  } merge;
+  std::vector<Png> menus, levels;
+  for (bool gles : {false, true}) {
+    SCOPED_TRACE(gles ? "ES" : "core");
+    std::vector<std::string> args = {"--width", "640", "--height", "360"};
+    if (gles) args.push_back("--gles");
+    auto g = start(args);
+    toMenu(*g);
+    std::string menu = data / (gles ? "menu-es.png" : "menu-core.png");
+    g->ask("shot " + menu, "shot");
+    g->send("store Mode 1");
+    g->send("store LevelIndex 1");
+    g->send("store CartNo 0");
+    g->send("load Scene_1");
+    g->send("run 2");
+    auto render = g->ask("render", "render")["render"];
+    EXPECT_EQ(render["gles"], gles);
+    EXPECT_GT(render["merged"].get<int>(), 0) << "the still town is merged";
+    std::string level = data / (gles ? "level-es.png" : "level-core.png");
+    g->ask("shot " + level, "shot");
+    g->send("quit 0");
+    EXPECT_EQ(g->finish(), 0);
+    menus.push_back(readPng(menu));
+    levels.push_back(readPng(level));
+    ASSERT_EQ(menus.back().w, 640);
+  }
+  for (const auto* pair : {&menus, &levels}) {
+    const Png &core = (*pair)[0], &es = (*pair)[1];
+    ASSERT_EQ(core.rgb.size(), es.rgb.size());
+    std::set<uint32_t> colours;
+    double diff = 0;
+    for (size_t i = 0; i < es.rgb.size(); i += 3) {
+      if (i % (3 * 61) == 0) colours.insert(static_cast<uint32_t>(es.rgb[i]) << 16 | es.rgb[i + 1] << 8 | es.rgb[i + 2]);
+      for (size_t k = 0; k < 3; ++k) diff += std::abs(static_cast<int>(es.rgb[i + k]) - static_cast<int>(core.rgb[i + k]));
+    }
+    EXPECT_GT(colours.size(), 50u) << "the ES picture is (nearly) uniform";
+    // The scenes animate (the snow, the clock): only what the GL draws differently would go far.
+    EXPECT_LT(diff / static_cast<double>(es.rgb.size()), 12.0) << "mean difference per channel";
+  }
+}
+
 TEST_F(WindowedGameTest, KeysPauseResumeAndAnswer) {
   auto g = start();
   toLevel(*g);

@@ -3,6 +3,7 @@
 // what a camera sees ends up in the captured frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
@@ -171,6 +172,70 @@ TEST_F(GlRenderTest, PointLightsLightTheirSurroundingsOnlyWhileOn) {
   EXPECT_EQ(renderer->world().stats().lights, 0u);
 }
 
+// From the third frame the still ground and lamp are merged and the lamp's light is baked into
+// the vertices: the picture stays as it was when the lamp was lit per pixel.
+TEST_F(GlRenderTest, AStillLampBakedIntoTheMergedGroundLooksAsItDidPerPixel) {
+  for (bool gles : {false, true}) {
+    SCOPED_TRACE(gles ? "ES" : "core");
+    renderer.reset();
+    window.reset();
+    open(gles);
+    renderer->world().setMergeStill(true);
+    // A street lamp as the town has them (range 15, 4 units up), seen from 30 units above.
+    load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.5]}}},
+      "objects": [{"name": "Camera", "position": [0, 30, 0], "rotation": [90, 0, 0], "components": [{"type": "ViewCamera"}]},
+        {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [200, 1, 200], "material": "Grey"}]},
+        {"name": "Lamp", "position": [3, 4, 2], "components": [{"type": "LightSource", "color": [1, 0.82, 0.55],
+                                                                "intensity": 1.3, "range": 15}]}]})");
+    RgbImage perPixel = draw();
+    EXPECT_EQ(renderer->world().stats().merged, 0u);
+    draw();
+    RgbImage baked = draw();
+    EXPECT_GT(renderer->world().stats().merged, 0u);
+    EXPECT_EQ(renderer->world().stats().lights, 0u) << "no pixel pays for the still lamp";
+    double sum = 0;
+    int samples = 0;
+    for (int y = 4; y < 240; y += 8)
+      for (int x = 4; x < 320; x += 8) {
+        Rgb a = at(perPixel, x, y), b = at(baked, x, y);
+        sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        samples += 3;
+      }
+    EXPECT_LT(sum / samples, 4.0) << "mean difference per channel, per-vertex light against per-pixel";
+    // The pool's brightest part is no more than a sixth dimmer than lit per pixel.
+    int brightestA = 0, brightestB = 0;
+    for (int y = 0; y < 240; y += 2)
+      for (int x = 0; x < 320; x += 2) {
+        brightestA = std::max(brightestA, at(perPixel, x, y).r);
+        brightestB = std::max(brightestB, at(baked, x, y).r);
+      }
+    EXPECT_GT(brightestB * 6, brightestA * 5);
+    Rgb pool = at(baked, 160, 120), far = at(baked, 2, 2);
+    EXPECT_GT(pool.r, far.r + 40) << "the lamp's pool is there";
+  }
+}
+
+// A merged object that moves leaves the merged meshes: it is drawn where it is now, and the
+// light on it moves with it.
+TEST_F(GlRenderTest, AMergedObjectThatMovesIsDrawnWhereItIsNowAndNotWhereItWas) {
+  open();
+  renderer->world().setMergeStill(true);
+  load(R"({"assets": {"materials": {"Red": {"color": [1, 0, 0], "emissive": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera", "fieldOfView": 60}]},
+      {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshView", "shape": "box", "material": "Red"},
+                                                            {"type": "LightSource", "range": 4}]}]})");
+  for (int i = 0; i < 3; ++i) draw();
+  ASSERT_GT(renderer->world().stats().merged, 0u);
+  ASSERT_GT(at(draw(), 160, 120).r, 200);
+  rt.findPath("/Box")->transform().setLocalPosition({2.5f, 0, 5});
+  RgbImage moved = draw();
+  EXPECT_LT(at(moved, 160, 120).r, 100) << "nothing left where it was";
+  EXPECT_GT(at(moved, static_cast<int>(160 + 2.5 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120).r, 200);
+  EXPECT_EQ(renderer->world().stats().merged, 0u);
+  EXPECT_EQ(renderer->world().stats().lights, 1u) << "its light moves with it, per pixel";
+  EXPECT_EQ(renderer->world().town().bakes(), 2);
+}
+
 TEST_F(GlRenderTest, TextureOffsetsScrollTheSurface) {
   open();
   load(R"({"assets": {"textures": {"sign": {"generator": "sign"}},
@@ -193,7 +258,7 @@ TEST_F(GlRenderTest, EveryShaderBuildsForOpenGlEs) {
   open(/*gles=*/true);
   ASSERT_TRUE(window->gles());
   // The renderer built its programmes; the rest build one per frame.
-  for (int i = 0; i < 24; ++i) renderer->frameEnd();
+  for (int i = 0; i < 32; ++i) renderer->frameEnd();
   load(kBoxes);
   EXPECT_GT(at(draw(), 160, 120).r, 200);
 }
@@ -202,7 +267,7 @@ TEST_F(GlRenderTest, EveryMeshProgrammeBuildsForOpenGlCore) {
   open();
   ASSERT_FALSE(window->gles());
   load(kBoxes);
-  for (int i = 0; i < 24; ++i) EXPECT_NO_THROW(renderer->frameEnd());
+  for (int i = 0; i < 32; ++i) EXPECT_NO_THROW(renderer->frameEnd());
 }
 
 }  // namespace
