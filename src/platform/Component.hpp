@@ -68,7 +68,7 @@ class Component : public Tracked {
   /// When a body or collider enters this object's trigger volume.
   virtual void onTriggerEntry(const Contact&) {}
   /// When the component is destroyed, e.g. with its scene.
-  virtual void onDestroy() {}
+  virtual void onTeardown() {}
 
   // ---- scheduled calls of the component's own public methods -----------
   /// Runs method `name` once after `delay` seconds of game time.

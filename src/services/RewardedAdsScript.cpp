@@ -39,7 +39,7 @@ void RewardedAdsScript::onFirstRun() {
   instance = this;
 }
 
-void RewardedAdsScript::onDestroy() {
+void RewardedAdsScript::onTeardown() {
   if (listening_ && sc::services().ads) sc::ads().removeListener(this);
   listening_ = false;
 }

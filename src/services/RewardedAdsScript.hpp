@@ -24,7 +24,7 @@ class RewardedAdsScript : public sc::Component, public sc::AdsListener {
   bool testMode = true;
 
   void onFirstRun() override;
-  void onDestroy() override;
+  void onTeardown() override;
 
   /// Routine run by name at first run: initializes the service once.
   sc::Routine InitilizeAds();

@@ -141,7 +141,7 @@ void MainMenuCode::onFirstRun() {
   }
 }
 
-void MainMenuCode::onDestroy() {
+void MainMenuCode::onTeardown() {
   if (listening_ && sc::services().ads) sc::ads().removeListener(this);
   listening_ = false;
 }

@@ -75,7 +75,7 @@ class MainMenuCode : public sc::Component, public sc::AdsListener {
   void onCreate() override;
   void onActivate() override;
   void onFirstRun() override;
-  void onDestroy() override;
+  void onTeardown() override;
   void everyFrame() override;
   void physicsStep() override;
 

@@ -103,7 +103,7 @@ void Runtime::destroyScene() {
   for (auto* c : scene_->components()) {
     if (c->state().created && !c->state().destroyed) {
       c->state().destroyed = true;
-      c->onDestroy();
+      c->onTeardown();
     }
   }
   pendingFirstRun_.clear();
@@ -193,7 +193,7 @@ void Runtime::destroyComponent(Component* c) {
   cancelAll(c);
   stopRoutines(c);
   st.destroyed = true;
-  if (st.created) c->onDestroy();
+  if (st.created) c->onTeardown();
   needsSweep_ = true;
 }
 

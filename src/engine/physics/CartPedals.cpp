@@ -52,7 +52,7 @@ void CartPedals::onDeactivate() {
   push();
 }
 
-void CartPedals::onDestroy() { onDeactivate(); }
+void CartPedals::onTeardown() { onDeactivate(); }
 
 SC_REGISTER(CartPedals) {
   SC_METHOD(pressRace);

@@ -19,7 +19,7 @@ class CartPedals : public Component {
   void releaseRight();
 
   void onDeactivate() override;
-  void onDestroy() override;
+  void onTeardown() override;
 
  private:
   bool race_ = false, brake_ = false, left_ = false, right_ = false;

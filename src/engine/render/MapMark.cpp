@@ -25,7 +25,7 @@ void MapMark::onActivate() {
 
 void MapMark::onDeactivate() { drop(this); }
 
-void MapMark::onDestroy() { drop(this); }
+void MapMark::onTeardown() { drop(this); }
 
 const std::vector<const MapMark*>& MapMark::shown() { return marks(); }
 

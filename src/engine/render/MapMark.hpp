@@ -15,7 +15,7 @@ class MapMark : public Component {
 
   void onActivate() override;
   void onDeactivate() override;
-  void onDestroy() override;
+  void onTeardown() override;
   /// The marks whose objects are shown now, in the order they were shown.
   static const std::vector<const MapMark*>& shown();
 };

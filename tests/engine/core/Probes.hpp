@@ -32,7 +32,7 @@ class LifeProbe : public Component {
   void afterFrame() override { note("after"); }
   void physicsStep() override { note("physics"); }
   void onTriggerEntry(const Contact& c) override { note("enter " + (c.object ? c.object->name() : "?")); }
-  void onDestroy() override { note("destroy"); }
+  void onTeardown() override { note("destroy"); }
 
   void Ping() { note("Ping"); }
   void Add(int32_t n) { count += n; }
