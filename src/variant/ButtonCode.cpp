@@ -21,7 +21,6 @@ sc::Ref<ButtonCode> ButtonCode::Instance;
 namespace {
 
 using sc::hide;
-using sc::setShown;
 using sc::show;
 
 constexpr int32_t kSkipPrice = 100;    // coins

@@ -346,7 +346,7 @@ void MainMenuCode::Next(bool next) {
   const int32_t n = childCount(Carts);
   if (n == 0) return;
   // A stored or scene index beyond the showroom starts over from its first cart.
-  if (!sc::inRange(Cartindex, static_cast<size_t>(n))) Cartindex = sc::clampedOr(Cartindex, 0, n - 1, 0, "Cartindex");
+  Cartindex = sc::clampedOr(Cartindex, 0, n - 1, 0, "Cartindex");
   sc::SceneObject* arriving = nullptr;
   if (next) {
     Cartindex = Cartindex < n - 1 ? Cartindex + 1 : 0;

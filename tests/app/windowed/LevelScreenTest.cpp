@@ -13,15 +13,9 @@
 #include <vector>
 
 #include "app/windowed/WindowedGame.hpp"
+#include "support/RgbImage.hpp"
 #include "support/TempDir.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace sc::test {
 namespace {
@@ -29,30 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  const uint8_t* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
-  /// Share of the pixels of window rect [x, y, w, h] for which `test` holds.
-  double share(const json& rect, const std::function<bool(const uint8_t*)>& test) const {
-    int x0 = std::max(0, static_cast<int>(rect[0].get<double>())), y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
-    int x1 = std::min(w, x0 + static_cast<int>(rect[2].get<double>())), y1 = std::min(h, y0 + static_cast<int>(rect[3].get<double>()));
-    long n = 0, hit = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x, ++n) hit += test(at(x, y)) ? 1 : 0;
-    return n ? static_cast<double>(hit) / static_cast<double>(n) : 0;
-  }
-};
-
-Shot load(const std::string& path) {
-  Shot s;
-  int n = 0;
-  if (unsigned char* d = stbi_load(path.c_str(), &s.w, &s.h, &n, 3)) {
-    s.rgb.assign(d, d + static_cast<size_t>(s.w) * s.h * 3);
-    stbi_image_free(d);
-  }
-  return s;
-}
+using Shot = RgbImage;
 
 // The map's road colour: light grey with a touch of blue.
 bool mapRoad(const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 185 && p[2] >= p[0]; }
@@ -73,7 +44,7 @@ class LevelScreenTest : public ::testing::Test {
   Shot shot(const std::string& name) {
     std::string file = data / name;
     game->ask("shot " + file, "shot");
-    return load(file);
+    return readPng(file);
   }
   int quit() {
     game->send("quit 0");
@@ -92,7 +63,7 @@ TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesIt
   double shown = shot("map.png").share(rect, mapRoad);
   EXPECT_GT(shown, 0.08) << "too few road pixels in the map";
   // The next checkpoint (gold) and the delivery point (red) are marked.
-  EXPECT_GT(load(data / "map.png").share(rect, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }), 0.001);
+  EXPECT_GT(readPng(data / "map.png").share(rect, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }), 0.001);
 
   game->send("key N\nframes 2");
   EXPECT_LT(shot("nomap.png").share(rect, mapRoad), shown / 10) << "N leaves the map on the screen";
@@ -107,15 +78,7 @@ TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesIt
 }
 
 // Mean colour of window rect [x, y, w, h].
-std::array<double, 3> mean(const Shot& s, int x, int y, int w, int h) {
-  std::array<double, 3> m{0, 0, 0};
-  long n = 0;
-  for (int j = std::max(0, y); j < std::min(s.h, y + h); ++j)
-    for (int i = std::max(0, x); i < std::min(s.w, x + w); ++i, ++n)
-      for (int k = 0; k < 3; ++k) m[k] += s.at(i, j)[k];
-  for (auto& v : m) v /= static_cast<double>(std::max(1L, n));
-  return m;
-}
+std::array<double, 3> mean(const Shot& s, int x, int y, int w, int h) { return s.mean(x, y, x + w, y + h); }
 
 TEST_F(LevelScreenTest, TheMenuIsNotBlownOutAndItsLevelButtonsShowLockedAndCompletedLevels) {
   game->send("run 3\nstore Levels 3\nload MainMenu\nrun 2");

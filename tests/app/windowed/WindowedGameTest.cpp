@@ -11,46 +11,16 @@
 #include <fstream>
 
 #include "app/windowed/WindowedGame.hpp"
+#include "support/RgbImage.hpp"
 #include "support/TempDir.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace sc::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Png {
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgb;
-  // Mean colour of the pixels in [x0, x1) x [y0, y1).
-  std::array<double, 3> mean(int x0, int y0, int x1, int y1) const {
-    std::array<double, 3> m{0, 0, 0};
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-      for (int x = std::max(0, x0); x < std::min(w, x1); ++x, ++n)
-        for (int k = 0; k < 3; ++k) m[k] += rgb[(static_cast<size_t>(y) * w + x) * 3 + k];
-    for (auto& v : m) v /= std::max(1, n);
-    return m;
-  }
-};
-
-Png readPng(const std::string& path) {
-  Png p;
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &n, 3);
-  if (data) {
-    p.rgb.assign(data, data + static_cast<size_t>(p.w) * p.h * 3);
-    stbi_image_free(data);
-  }
-  return p;
-}
+using Png = RgbImage;
 
 double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
