@@ -11,6 +11,7 @@
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/StaticBatcher.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/render/ViewItems.hpp"
 #include "platform/Asset.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/MeshView.hpp"
@@ -72,7 +73,7 @@ void StaticTown::signature(const ObjectParts& p, const glm::mat4& world, std::ve
     out.insert(out.end(), {l->enabled() ? 1.0f : 0.0f, l->color.r, l->color.g, l->color.b, l->intensity, l->range});
 }
 
-void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<uint8_t>& skip,
+void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<Skip>& skip,
                         const Animator& poses, TextureCache& textures) {
   const auto& objs = index.objects();
   if (index.scene() != scene_ || objs.size() != count_) {
@@ -87,7 +88,7 @@ void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& w
   bool changed = frames_ == kBakeOnFrame;
   for (size_t k = 0; k < heldList_.size(); ++k) {
     size_t i = heldList_[k];
-    bool same = !skip[i];
+    bool same = skip[i] == Skip::None;
     if (same) {
       signature(objs[i], world[i], scratch_);
       same = scratch_.size() == signatures_[k].size() &&
@@ -101,7 +102,7 @@ void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& w
   if (changed) bake(index, world, skip, poses, textures);
 }
 
-void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<uint8_t>& skip,
+void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<Skip>& skip,
                       const Animator& poses, TextureCache& textures) {
   auto start = std::chrono::steady_clock::now();
   const auto& objs = index.objects();
@@ -115,7 +116,7 @@ void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& wor
     const ObjectParts& p = objs[i];
     bool up = p.parent < 0 || still[static_cast<size_t>(p.parent)];
     still[i] = up && !moving_[i] && !p.figure && !p.rect && !poses.pose(p.object);
-    if (!still[i] || skip[i] || (p.meshes.empty() && p.lights.empty())) continue;
+    if (!still[i] || skip[i] != Skip::None || (p.meshes.empty() && p.lights.empty())) continue;
     std::vector<StaticPart> own;
     bool opaque = true;
     for (const MeshView* mv : p.meshes) {

@@ -17,6 +17,7 @@ class SceneIndex;
 class TextureCache;
 struct GlTexture;
 struct ObjectParts;
+enum class Skip : uint8_t;
 
 class StaticTown {
  public:
@@ -27,7 +28,7 @@ class StaticTown {
 
   /// Brings the merged meshes up to date with this frame's world matrices; `skip` marks
   /// objects not drawn (as the 3D view's walk sets it).
-  void update(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<uint8_t>& skip,
+  void update(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<Skip>& skip,
               const Animator& poses, TextureCache& textures);
   /// Forgets the merged meshes (they are made again on the next update's third frame).
   void clear() {
@@ -58,7 +59,7 @@ class StaticTown {
 
  private:
   void reset();
-  void bake(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<uint8_t>& skip,
+  void bake(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<Skip>& skip,
             const Animator& poses, TextureCache& textures);
   static void signature(const ObjectParts& p, const glm::mat4& world, std::vector<float>& out);
   void release();

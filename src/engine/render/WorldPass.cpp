@@ -35,8 +35,6 @@ constexpr float kFogDensity = 0.01f;
 constexpr size_t kMaxGlows = 128;
 // exp(-5.5) of a surface's colour is left past this distance: under one step of 8-bit colour.
 constexpr float kFogGone = 5.5f / kFogDensity;
-// Round shapes under these radii on screen (pixels of the view) take coarser segments.
-constexpr float kCoarseUnderPx = 6, kFineOverPx = 40;
 // Merged meshes of small parts (door handles, window frames, fixtures) are left out past this distance.
 constexpr float kNearDetail = 120;
 
@@ -53,30 +51,51 @@ glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
 void setMat4(GLint loc, const glm::mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 void setVec3(GLint loc, glm::vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
+// Two-sided faces are all drawn; the rest lose their back faces, mirrored ones wound the other way.
+void setCulling(bool twoSided, bool mirrored) {
+  if (twoSided) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
+}
+
+// The main texture on unit 0 and the detail texture, when there is one, on unit 1.
+void bindTextures(const GlTexture* main, const GlTexture* detail) {
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, main->id);
+  if (detail) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, detail->id);
+  }
+}
+
 }  // namespace
 
-// ---- items -----------------------------------------------------------------------
+// ---- one view ---------------------------------------------------------------------
 
-struct WorldPass::Item {
-  ShapeKind shape;
-  int lod;  // detail level of round shapes (0 the finest)
-  const GlTexture* tex;
-  const GlTexture* detail;
-  bool mirrored;
-  float depth;  // along the view
-  glm::vec3 centre;
-  float radius;
-  MeshInstance inst;
-};
-
-struct WorldPass::Batch {
-  ShapeKind shape;
-  int lod;
-  const GlTexture* tex;
-  const GlTexture* detail;
-  bool mirrored;
-  size_t first, count;
-  glm::vec3 lo, hi;  // bounds of the instances
+// What the phases of one frame's view hand on to each other.
+struct WorldPass::View {
+  int width = 1, height = 1;  // pixels
+  const ViewCamera* camera = nullptr;
+  size_t cameraIndex = 0;  // scene order
+  glm::vec3 camPos{0}, camForward{0, 0, 1};
+  glm::quat camRot{1, 0, 0, 0};
+  float farPlane = 1;
+  glm::mat4 viewProj{1};
+  Frustum frustum{glm::mat4(1)};
+  float pixelsPerUnit = 1;  // on screen at unit distance
+  glm::vec3 lightDir = -kDefaultMoon, lightColor = kMoonLight;
+  std::vector<ViewLight> points;  // nearest first
+  std::vector<float> lines;       // unlit vertices of the line renderers
+  std::vector<ViewItem> opaque, clear;
+  std::vector<ViewBatch> batches;  // the opaque ones first
+  size_t opaqueBatches = 0;
+  std::vector<std::pair<float, const StaticTown::Mesh*>> town;  // merged meshes in view, nearest first
+  std::vector<LightSet> townLights, batchLights;                // one per entry of `town` and `batches`
+  GlProgram* current = nullptr;                                 // the programme in use, its frame uniforms set
 };
 
 WorldPass::WorldPass(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
@@ -193,13 +212,34 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  View v;
+  v.width = width;
+  v.height = height;
+  if (!placeObjects(index, poses, v)) return;
+  stats_.camera = true;
+  if (mergeStill_) town_.update(index, world_, skip_, poses, textures_);
+  else town_.clear();
+  setCamera(index, v);
+  gatherLights(index, v);
+  gatherItems(index, v);
+  assignLights(v);
+  glEnable(GL_DEPTH_TEST);
+  drawMerged(v);
+  drawDepth(v);
+  drawColour(v);
+  drawLinesAndGlows(v);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+bool WorldPass::placeObjects(const SceneIndex& index, const Animator& poses, View& v) {
   const auto& objs = index.objects();
   const size_t n = objs.size();
   world_.resize(n);
-  skip_.assign(n, 1);
-  // World matrices with animation poses; `skip_` marks hidden objects and hidden figures.
-  ViewCamera* camera = nullptr;
-  int cameraIndex = -1;
+  skip_.assign(n, Skip::Hidden);
+  // World matrices with animation poses; a hidden figure hides the figures under it.
   for (size_t i = 0; i < n; ++i) {
     const ObjectParts& p = objs[i];
     if (!p.object->shown()) continue;
@@ -207,84 +247,78 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
     bool hiddenFigure = p.figure && !p.figure->enabled();
     if (p.parent >= 0) {
       world_[i] = world_[static_cast<size_t>(p.parent)] * local;
-      hiddenFigure = hiddenFigure || skip_[static_cast<size_t>(p.parent)] == 2;
+      hiddenFigure = hiddenFigure || skip_[static_cast<size_t>(p.parent)] == Skip::HiddenFigure;
     } else {
       world_[i] = local;
     }
-    skip_[i] = hiddenFigure ? 2 : 0;
-    if (p.camera && p.camera->enabled() && (!camera || p.camera->priority > camera->priority)) {
-      camera = p.camera;
-      cameraIndex = static_cast<int>(i);
+    skip_[i] = hiddenFigure ? Skip::HiddenFigure : Skip::None;
+    if (p.camera && p.camera->enabled() && (!v.camera || p.camera->priority > v.camera->priority)) {
+      v.camera = p.camera;
+      v.cameraIndex = i;
     }
   }
-  if (!camera) return;
-  stats_.camera = true;
-  if (mergeStill_) town_.update(index, world_, skip_, poses, textures_);
-  else town_.clear();
+  return v.camera != nullptr;
+}
 
-  const Transform& ct = objs[static_cast<size_t>(cameraIndex)].object->transform();
-  glm::vec3 camPos = ct.position();
-  float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-  float nearPlane = std::max(0.01f, camera->nearPlane), farPlane = std::max(nearPlane + 1, camera->farPlane);
-  glm::mat4 proj = glm::perspective(std::clamp(camera->fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect, nearPlane, farPlane);
-  glm::mat4 view = cameraViewMatrix(camPos, ct.rotation());
-  glm::mat4 viewProj = proj * view;
-  Frustum frustum(viewProj);
-  const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(height);  // at unit distance
-  glm::vec3 camForward = ct.rotation() * glm::vec3(0, 0, 1);
+void WorldPass::setCamera(const SceneIndex& index, View& v) const {
+  const Transform& ct = index.objects()[v.cameraIndex].object->transform();
+  const ViewCamera& camera = *v.camera;
+  v.camPos = ct.position();
+  v.camRot = ct.rotation();
+  float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1;
+  float nearPlane = std::max(0.01f, camera.nearPlane);
+  v.farPlane = std::max(nearPlane + 1, camera.farPlane);
+  glm::mat4 proj =
+      glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect, nearPlane, v.farPlane);
+  v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
+  v.frustum = Frustum(v.viewProj);
+  v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
+  v.camForward = v.camRot * glm::vec3(0, 0, 1);
+}
 
-  // Lights.
-  glm::vec3 lightDir = -kDefaultMoon, lightColor = kMoonLight;
+void WorldPass::gatherLights(const SceneIndex& index, View& v) {
+  const auto& objs = index.objects();
   bool haveSun = false;
-  struct Point {
-    glm::vec3 pos;
-    float range;
-    glm::vec3 color;
-    float score;
-    bool merged;  // lights the merged still meshes already: only its glow is drawn
-  };
-  std::vector<Point> points;
-  std::vector<float> lines;
-  for (size_t i = 0; i < n; ++i) {
-    if (skip_[i] == 1) continue;
+  for (size_t i = 0; i < objs.size(); ++i) {
+    if (skip_[i] == Skip::Hidden) continue;
     const ObjectParts& p = objs[i];
     for (LightSource* l : p.lights) {
       if (!l->enabled()) continue;
       glm::vec3 color = glm::vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
       if (l->kind == "directional") {
         if (!haveSun) {
-          lightDir = glm::normalize(glm::mat3(world_[i]) * glm::vec3(0, 0, 1));
-          lightColor = color * 0.8f;
+          v.lightDir = glm::normalize(glm::mat3(world_[i]) * glm::vec3(0, 0, 1));
+          v.lightColor = color * 0.8f;
           haveSun = true;
         }
         continue;
       }
       glm::vec3 pos(world_[i][3]);
       float range = std::max(0.1f, l->range);
-      if (!frustum.sees(pos, range)) continue;
-      points.push_back({pos, range, color, glm::length(pos - camPos) - range, town_.holds(i)});
+      if (!v.frustum.sees(pos, range)) continue;
+      v.points.push_back({pos, range, color, glm::length(pos - v.camPos) - range, town_.holds(i)});
     }
     if (p.line && p.line->enabled()) {
       const LineStrip& ls = *p.line;
       glm::vec3 a = ls.start, b = ls.end, mid = (a + b) * 0.5f;
-      glm::vec3 side = glm::cross(b - a, camPos - mid);
+      glm::vec3 side = glm::cross(b - a, v.camPos - mid);
       if (glm::length(side) < 1e-6f) continue;
       side = glm::normalize(side) * (ls.width * 0.5f);
       const float c[4] = {ls.color.r, ls.color.g, ls.color.b, ls.color.a};
       glm::vec3 q[4] = {a - side, a + side, b + side, b - side};
-      const float uv[4][2] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
       for (int k : {0, 1, 2, 0, 2, 3})
-        lines.insert(lines.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c[0], c[1], c[2], c[3]});
+        v.lines.insert(v.lines.end(), {q[k].x, q[k].y, q[k].z, 0.5f, 0.5f, c[0], c[1], c[2], c[3]});
     }
   }
-  std::sort(points.begin(), points.end(), [](const Point& x, const Point& y) { return x.score < y.score; });
+  std::sort(v.points.begin(), v.points.end(),
+            [](const ViewLight& x, const ViewLight& y) { return x.score < y.score; });
+}
 
-  // Meshes.
-  std::vector<Item> opaque, clear;
-  const GlTexture& white = textures_.white();
-  for (size_t i = 0; i < n; ++i) {
+void WorldPass::gatherItems(const SceneIndex& index, View& v) {
+  const auto& objs = index.objects();
+  for (size_t i = 0; i < objs.size(); ++i) {
     const ObjectParts& p = objs[i];
-    if (skip_[i] || p.rect || p.meshes.empty()) continue;
+    if (skip_[i] != Skip::None || p.rect || p.meshes.empty()) continue;
     const bool held = town_.holds(i);
     for (MeshView* mv : p.meshes) {
       if (!mv->enabled() || (held && !isRound(shapeFromName(mv->shape)))) continue;
@@ -293,249 +327,168 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
       glm::vec3 centre;
       float radius;
       meshBounds(*mv, world_[i], centre, radius);
-      if (!frustum.sees(centre, radius)) continue;
-      float distance = glm::length(centre - camPos);
+      if (!v.frustum.sees(centre, radius)) continue;
+      float distance = glm::length(centre - v.camPos);
       // Past this the fog has swallowed a surface: it would be drawn in the horizon colour.
       if (distance - radius > kFogGone) continue;
       MeshItem m = meshItem(*mv, world_[i], textures_);
       ++stats_.drawn;
-      Item it;
-      it.shape = m.shape;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
-      float onScreen = distance > m.radius ? m.radius * pixelsPerUnit / distance : 1e9f;
-      it.lod = onScreen < kCoarseUnderPx ? 2 : onScreen < kFineOverPx ? 1 : 0;
-      it.tex = m.tex;
-      it.detail = m.detail;
-      it.mirrored = m.mirrored;
-      it.inst = m.inst;
-      it.depth = glm::dot(m.centre - camPos, camForward);
-      it.centre = m.centre;
-      it.radius = m.radius;
-      (m.transparent ? clear : opaque).push_back(it);
+      float onScreen = distance > m.radius ? m.radius * v.pixelsPerUnit / distance : 1e9f;
+      ViewItem it{m.shape, detailLevel(onScreen), m.tex, m.detail, m.mirrored,
+                  glm::dot(m.centre - v.camPos, v.camForward), m.centre, m.radius, m.inst};
+      (m.transparent ? v.clear : v.opaque).push_back(it);
     }
   }
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    if (a.shape != b.shape) return a.shape < b.shape;
-    if (a.lod != b.lod) return a.lod < b.lod;
-    if (a.tex != b.tex) return a.tex < b.tex;
-    if (a.detail != b.detail) return a.detail < b.detail;
-    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
-    return a.depth < b.depth;  // front to back inside a batch
-  });
-  std::sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  sortItems(v.opaque, v.clear);
   instances_.clear();
-  std::vector<Batch> batches;
-  auto collect = [&](const std::vector<Item>& items) {
-    size_t start = batches.size();
-    for (const Item& it : items) {
-      glm::vec3 r(it.radius);
-      Batch* b = batches.size() > start ? &batches.back() : nullptr;
-      if (b && b->shape == it.shape && b->lod == it.lod && b->tex == it.tex && b->detail == it.detail && b->mirrored == it.mirrored) {
-        ++b->count;
-        b->lo = glm::min(b->lo, it.centre - r);
-        b->hi = glm::max(b->hi, it.centre + r);
-      } else {
-        batches.push_back({it.shape, it.lod, it.tex, it.detail, it.mirrored, instances_.size(), 1, it.centre - r, it.centre + r});
-      }
-      instances_.push_back(it.inst);
-    }
-    return batches.size() - start;
-  };
-  size_t opaqueBatches = collect(opaque);
-  collect(clear);
+  v.opaqueBatches = collectBatches(v.opaque, instances_, v.batches);
+  collectBatches(v.clear, instances_, v.batches);
   buffers_.uploadInstances(instances_.data(), instances_.size());
 
-  // Each batch takes the nearest point lights that reach its bounds; the
-  // programme with the fewest light slots that hold them draws it.
-  // Lights the merged meshes hold already are left out: no pixel pays for more than four.
-  auto lightsFor = [&](glm::vec3 lo, glm::vec3 hi, float* pos, float* col) {
-    int n = 0;
-    for (const Point& pt : points) {
-      if (n == shaders::kMaxPointLights) break;
-      if (pt.merged) continue;
-      glm::vec3 nearest = glm::clamp(pt.pos, lo, hi);
-      if (glm::dot(nearest - pt.pos, nearest - pt.pos) > pt.range * pt.range) continue;
-      glm::vec3 rel = pt.pos - camPos;
-      pos[n * 4] = rel.x;
-      pos[n * 4 + 1] = rel.y;
-      pos[n * 4 + 2] = rel.z;
-      pos[n * 4 + 3] = 1.0f / (pt.range * pt.range);
-      col[n * 4] = pt.color.r;
-      col[n * 4 + 1] = pt.color.g;
-      col[n * 4 + 2] = pt.color.b;
-      col[n * 4 + 3] = 0;
-      ++n;
-    }
-    int variant = 0;
-    while (kLightVariants[variant] < n) ++variant;
-    // Unused slots of the programme add nothing.
-    for (int k = n; k < kLightVariants[variant]; ++k) {
-      pos[k * 4] = pos[k * 4 + 1] = pos[k * 4 + 2] = 0;
-      pos[k * 4 + 3] = 1;
-      col[k * 4] = col[k * 4 + 1] = col[k * 4 + 2] = col[k * 4 + 3] = 0;
-    }
-    stats_.lights = std::max(stats_.lights, static_cast<size_t>(n));
-    return variant;
-  };
-  const float fogK = kFogDensity * 1.4426950f;  // for exp2
-  GlProgram* current = nullptr;
-  auto useMesh = [&](GlProgram& prog, int variant, const float* pos, const float* col) {
-    if (current != &prog) {
-      current = &prog;
-      prog.use();
-      setMat4(prog.uniform("uViewProj"), viewProj);
-      setVec3(prog.uniform("uCameraPos"), camPos);
-      setVec3(prog.uniform("uLightDir"), lightDir);
-      setVec3(prog.uniform("uLightColor"), lightColor);
-      setVec3(prog.uniform("uSkyAmbient"), kSkyAmbient);
-      setVec3(prog.uniform("uGroundAmbient"), kGroundAmbient);
-      setVec3(prog.uniform("uFogColor"), kHorizon);
-      glUniform1f(prog.uniform("uFogDensity"), fogK);
-      glUniform1i(prog.uniform("uTex"), 0);
-      glUniform1i(prog.uniform("uDetail"), 1);
-    }
-    if (int count = kLightVariants[variant]) {
-      glUniform4fv(prog.uniform("uPointPos"), count, pos);
-      glUniform4fv(prog.uniform("uPointColor"), count, col);
-    }
-  };
-  auto drawSky = [&] {
-    glDepthMask(GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    GlProgram& sky = skyProgram();
-    sky.use();
-    current = &sky;
-    setMat4(sky.uniform("uInvViewProj"), glm::inverse(viewProj));
-    setVec3(sky.uniform("uZenith"), kZenith);
-    setVec3(sky.uniform("uHorizon"), kHorizon);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    drawStars(viewProj, camPos, ct.rotation(), -lightDir, farPlane, camera->fieldOfView, height);
-    glDepthFunc(GL_LESS);
-    current = nullptr;
-  };
   // The merged still meshes in view, nearest first; those of small parts only near by.
-  std::vector<std::pair<float, const StaticTown::Mesh*>> town;
   for (const StaticTown::Mesh& m : town_.meshes()) {
-    glm::vec3 nearest = glm::clamp(camPos, m.lo, m.hi);
-    float distance = glm::length(nearest - camPos);
-    if (distance > kFogGone || (m.nearOnly && distance > kNearDetail) || !frustum.seesBox(m.lo, m.hi)) continue;
-    town.emplace_back(distance, &m);
+    glm::vec3 nearest = glm::clamp(v.camPos, m.lo, m.hi);
+    float distance = glm::length(nearest - v.camPos);
+    if (distance > kFogGone || (m.nearOnly && distance > kNearDetail) || !v.frustum.seesBox(m.lo, m.hi)) continue;
+    v.town.emplace_back(distance, &m);
   }
-  std::sort(town.begin(), town.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  // Merged triangles all face outwards (the batcher turns mirrored parts' round).
-  auto cullFor = [](bool twoSided) {
-    if (twoSided) {
-      glDisable(GL_CULL_FACE);
-      return;
-    }
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
+  std::sort(v.town.begin(), v.town.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void WorldPass::assignLights(View& v) {
+  // Each draw takes the nearest point lights that reach its bounds; the programme with the
+  // fewest light slots that hold them draws it. Lights the merged meshes hold already are
+  // left out: no pixel pays for more than four.
+  auto take = [&](glm::vec3 lo, glm::vec3 hi) {
+    LightSet s = lightsFor(v.points, lo, hi, v.camPos);
+    stats_.lights = std::max(stats_.lights, static_cast<size_t>(s.count));
+    return s;
   };
-  glEnable(GL_DEPTH_TEST);
+  for (const auto& [distance, m] : v.town) v.townLights.push_back(take(m->lo, m->hi));
+  for (const ViewBatch& b : v.batches) v.batchLights.push_back(take(b.lo, b.hi));
+}
+
+void WorldPass::useMesh(View& v, GlProgram& prog, const LightSet& lights) {
+  if (v.current != &prog) {
+    v.current = &prog;
+    prog.use();
+    setMat4(prog.uniform("uViewProj"), v.viewProj);
+    setVec3(prog.uniform("uCameraPos"), v.camPos);
+    setVec3(prog.uniform("uLightDir"), v.lightDir);
+    setVec3(prog.uniform("uLightColor"), v.lightColor);
+    setVec3(prog.uniform("uSkyAmbient"), kSkyAmbient);
+    setVec3(prog.uniform("uGroundAmbient"), kGroundAmbient);
+    setVec3(prog.uniform("uFogColor"), kHorizon);
+    glUniform1f(prog.uniform("uFogDensity"), kFogDensity * 1.4426950f);  // for exp2
+    glUniform1i(prog.uniform("uTex"), 0);
+    glUniform1i(prog.uniform("uDetail"), 1);
+  }
+  if (int count = kLightVariants[lights.variant]) {
+    glUniform4fv(prog.uniform("uPointPos"), count, lights.pos);
+    glUniform4fv(prog.uniform("uPointColor"), count, lights.col);
+  }
+}
+
+void WorldPass::drawSky(View& v) {
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  GlProgram& sky = skyProgram();
+  sky.use();
+  setMat4(sky.uniform("uInvViewProj"), glm::inverse(v.viewProj));
+  setVec3(sky.uniform("uZenith"), kZenith);
+  setVec3(sky.uniform("uHorizon"), kHorizon);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.camera->fieldOfView, v.height);
+  glDepthFunc(GL_LESS);
+  v.current = nullptr;
+}
+
+void WorldPass::drawMerged(View& v) {
   // Their depth first, nearest first, then their colour: each of their pixels is shaded once.
   GlProgram& depthMerged = depthMergedProgram();
   depthMerged.use();
-  setMat4(depthMerged.uniform("uViewProj"), viewProj);
+  setMat4(depthMerged.uniform("uViewProj"), v.viewProj);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthFunc(GL_LESS);
-  for (const auto& [distance, m] : town) {
-    cullFor(m->twoSided);
+  for (const auto& [distance, m] : v.town) {
+    setCulling(m->twoSided, false);
     town_.draw(*m);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthFunc(GL_LEQUAL);
-  for (const auto& [distance, m] : town) {
-    float pos[shaders::kMaxPointLights * 4], col[shaders::kMaxPointLights * 4];
-    int variant = lightsFor(m->lo, m->hi, pos, col);
-    Texturing texturing = m->detail ? WithDetail : m->texture == &white ? Untextured : MainTexture;
-    useMesh(meshProgram(variant, false, texturing, true), variant, pos, col);
-    cullFor(m->twoSided);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m->texture->id);
-    if (m->detail) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, m->detail->id);
-    }
-    town_.draw(*m);
+  const GlTexture& white = textures_.white();
+  for (size_t k = 0; k < v.town.size(); ++k) {
+    const StaticTown::Mesh& m = *v.town[k].second;
+    Texturing texturing = m.detail ? WithDetail : m.texture == &white ? Untextured : MainTexture;
+    useMesh(v, meshProgram(v.townLights[k].variant, false, texturing, true), v.townLights[k]);
+    setCulling(m.twoSided, false);
+    bindTextures(m.texture, m.detail);
+    town_.draw(m);
     ++stats_.batches;
     ++stats_.merged;
   }
-  // Depth of the rest, then their colour: each pixel of them is shaded once.
-  current = nullptr;
+  v.current = nullptr;
+}
+
+void WorldPass::drawDepth(const View& v) {
+  // Depth of the instanced opaque meshes, then their colour: each pixel of them is shaded once.
   GlProgram& depth = depthProgram();
   depth.use();
-  setMat4(depth.uniform("uViewProj"), viewProj);
+  setMat4(depth.uniform("uViewProj"), v.viewProj);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthFunc(GL_LESS);
-  for (size_t b = 0; b < opaqueBatches; ++b) {
-    const Batch& bt = batches[b];
-    if (bt.shape == ShapeKind::Plane) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      glFrontFace(bt.mirrored ? GL_CCW : GL_CW);
-    }
+  for (size_t b = 0; b < v.opaqueBatches; ++b) {
+    const ViewBatch& bt = v.batches[b];
+    setCulling(bt.shape == ShapeKind::Plane, bt.mirrored);
     buffers_.draw(bt.shape, bt.first, bt.count, bt.lod);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void WorldPass::drawColour(View& v) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
-  for (size_t b = 0; b < batches.size(); ++b) {
-    const Batch& bt = batches[b];
-    bool transparent = b >= opaqueBatches;
-    if (b == opaqueBatches) {
+  const GlTexture& white = textures_.white();
+  for (size_t b = 0; b < v.batches.size(); ++b) {
+    const ViewBatch& bt = v.batches[b];
+    bool transparent = b >= v.opaqueBatches;
+    if (b == v.opaqueBatches) {
       // The sky fills what the opaque meshes left, then the transparent ones go over it.
-      drawSky();
+      drawSky(v);
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    float pos[shaders::kMaxPointLights * 4], col[shaders::kMaxPointLights * 4];
-    int variant = lightsFor(bt.lo, bt.hi, pos, col);
     Texturing texturing = bt.detail ? WithDetail : bt.tex == &white ? Untextured : MainTexture;
-    useMesh(meshProgram(variant, transparent, texturing), variant, pos, col);
-    if (bt.shape == ShapeKind::Plane || transparent) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-      glFrontFace(bt.mirrored ? GL_CCW : GL_CW);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, bt.tex->id);
-    if (bt.detail) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, bt.detail->id);
-    }
+    useMesh(v, meshProgram(v.batchLights[b].variant, transparent, texturing), v.batchLights[b]);
+    setCulling(bt.shape == ShapeKind::Plane || transparent, bt.mirrored);
+    bindTextures(bt.tex, bt.detail);
     buffers_.draw(bt.shape, bt.first, bt.count, bt.lod);
     ++stats_.batches;
   }
-  if (opaqueBatches == batches.size()) drawSky();
+  if (v.opaqueBatches == v.batches.size()) drawSky(v);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
+}
 
-  // Lines, then the glow of every lit point light in view.
-  if (!lines.empty()) drawUnlit(viewProj, camPos, lines, white.id, false, kFogDensity);
+void WorldPass::drawLinesAndGlows(const View& v) {
+  if (!v.lines.empty()) drawUnlit(v.viewProj, v.camPos, v.lines, textures_.white().id, false, kFogDensity);
+  // The glow of every lit point light in view, nearest first.
   std::vector<float> glows;
-  glm::vec3 right = ct.rotation() * glm::vec3(1, 0, 0), up = ct.rotation() * glm::vec3(0, 1, 0);
-  for (size_t k = 0; k < points.size() && k < kMaxGlows; ++k) {
-    const Point& pt = points[k];
+  glm::vec3 right = v.camRot * glm::vec3(1, 0, 0), up = v.camRot * glm::vec3(0, 1, 0);
+  for (size_t k = 0; k < v.points.size() && k < kMaxGlows; ++k) {
+    const ViewLight& pt = v.points[k];
     float size = std::min(2.5f, 0.3f + 0.06f * pt.range);
     glm::vec3 c = glm::min(pt.color, glm::vec3(1.5f));
     glm::vec3 r = right * size, u = up * size;
     glm::vec3 q[4] = {pt.pos - r - u, pt.pos + r - u, pt.pos + r + u, pt.pos - r + u};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int v : {0, 1, 2, 0, 2, 3})
-      glows.insert(glows.end(), {q[v].x, q[v].y, q[v].z, uv[v][0], uv[v][1], c.r, c.g, c.b, 0.85f});
+    for (int k2 : {0, 1, 2, 0, 2, 3})
+      glows.insert(glows.end(), {q[k2].x, q[k2].y, q[k2].z, uv[k2][0], uv[k2][1], c.r, c.g, c.b, 0.85f});
   }
-  if (!glows.empty()) drawUnlit(viewProj, camPos, glows, textures_.get("glow").id, true, kFogDensity);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
+  if (!glows.empty()) drawUnlit(v.viewProj, v.camPos, glows, textures_.get("glow").id, true, kFogDensity);
 }
 
 void WorldPass::drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir,

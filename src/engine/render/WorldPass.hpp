@@ -18,6 +18,7 @@
 #include "engine/render/MeshBuffers.hpp"
 #include "engine/render/OffscreenView.hpp"
 #include "engine/render/StaticTown.hpp"
+#include "engine/render/ViewItems.hpp"
 
 namespace sc {
 
@@ -58,9 +59,20 @@ class WorldPass {
   const StaticTown& town() const { return town_; }
 
  private:
-  struct Item;
-  struct Batch;
+  struct View;
   void drawView(const SceneIndex& index, const Animator& poses, int width, int height);
+  // The phases of one view, in order; each reads what the ones before it left in `v`.
+  bool placeObjects(const SceneIndex& index, const Animator& poses, View& v);
+  void setCamera(const SceneIndex& index, View& v) const;
+  void gatherLights(const SceneIndex& index, View& v);
+  void gatherItems(const SceneIndex& index, View& v);
+  void assignLights(View& v);
+  void drawMerged(View& v);
+  void drawDepth(const View& v);
+  void drawColour(View& v);
+  void drawLinesAndGlows(const View& v);
+  void useMesh(View& v, GlProgram& prog, const LightSet& lights);
+  void drawSky(View& v);
   void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                  bool additive, float fogDensity);
   void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane,
@@ -70,7 +82,6 @@ class WorldPass {
   TextureCache& textures_;
   // Mesh programmes by point-light count, cut-out (transparent) or not, and textures: none
   // (plain colour, no sampling), the main one, or the main one and a detail texture.
-  static constexpr int kLightVariants[4] = {0, 1, 2, 4};
   enum Texturing { Untextured, MainTexture, WithDetail };
   GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing, bool baked = false);
   std::unique_ptr<GlProgram> meshes_[2][4][2][3];  // instanced or merged (baked), then as above
@@ -86,7 +97,7 @@ class WorldPass {
   StaticTown town_;
   GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;
   std::vector<glm::mat4> world_;
-  std::vector<uint8_t> skip_;
+  std::vector<Skip> skip_;
   std::vector<MeshInstance> instances_;
   Stats stats_;
   float scale_ = 1;

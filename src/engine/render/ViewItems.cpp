@@ -1,0 +1,73 @@
+#include "engine/render/ViewItems.hpp"
+
+#include <algorithm>
+
+namespace sc {
+
+namespace {
+// Round shapes under these radii on screen (pixels of the view) take coarser segments.
+constexpr float kCoarseUnderPx = 6, kFineOverPx = 40;
+
+bool sameBatch(const ViewBatch& b, const ViewItem& it) {
+  return b.shape == it.shape && b.lod == it.lod && b.tex == it.tex && b.detail == it.detail &&
+         b.mirrored == it.mirrored;
+}
+}  // namespace
+
+int detailLevel(float onScreenPx) { return onScreenPx < kCoarseUnderPx ? 2 : onScreenPx < kFineOverPx ? 1 : 0; }
+
+void sortItems(std::vector<ViewItem>& opaque, std::vector<ViewItem>& clear) {
+  std::sort(opaque.begin(), opaque.end(), [](const ViewItem& a, const ViewItem& b) {
+    if (a.shape != b.shape) return a.shape < b.shape;
+    if (a.lod != b.lod) return a.lod < b.lod;
+    if (a.tex != b.tex) return a.tex < b.tex;
+    if (a.detail != b.detail) return a.detail < b.detail;
+    if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+    return a.depth < b.depth;  // front to back inside a batch
+  });
+  std::sort(clear.begin(), clear.end(), [](const ViewItem& a, const ViewItem& b) { return a.depth > b.depth; });
+}
+
+size_t collectBatches(const std::vector<ViewItem>& items, std::vector<MeshInstance>& instances,
+                      std::vector<ViewBatch>& batches) {
+  const size_t start = batches.size();
+  for (const ViewItem& it : items) {
+    glm::vec3 r(it.radius);
+    ViewBatch* b = batches.size() > start ? &batches.back() : nullptr;
+    if (b && sameBatch(*b, it)) {
+      ++b->count;
+      b->lo = glm::min(b->lo, it.centre - r);
+      b->hi = glm::max(b->hi, it.centre + r);
+    } else {
+      batches.push_back(
+          {it.shape, it.lod, it.tex, it.detail, it.mirrored, instances.size(), 1, it.centre - r, it.centre + r});
+    }
+    instances.push_back(it.inst);
+  }
+  return batches.size() - start;
+}
+
+LightSet lightsFor(const std::vector<ViewLight>& points, glm::vec3 lo, glm::vec3 hi, glm::vec3 camPos) {
+  LightSet s;
+  int& n = s.count;
+  for (const ViewLight& pt : points) {
+    if (n == LightSet::kSlots) break;
+    if (pt.merged) continue;
+    glm::vec3 nearest = glm::clamp(pt.pos, lo, hi);
+    if (glm::dot(nearest - pt.pos, nearest - pt.pos) > pt.range * pt.range) continue;
+    glm::vec3 rel = pt.pos - camPos;
+    const float p[4] = {rel.x, rel.y, rel.z, 1.0f / (pt.range * pt.range)}, c[4] = {pt.color.r, pt.color.g, pt.color.b, 0};
+    std::copy(p, p + 4, s.pos + n * 4);
+    std::copy(c, c + 4, s.col + n * 4);
+    ++n;
+  }
+  while (kLightVariants[s.variant] < n) ++s.variant;
+  for (int k = n; k < kLightVariants[s.variant]; ++k) {
+    const float p[4] = {0, 0, 0, 1}, c[4] = {0, 0, 0, 0};
+    std::copy(p, p + 4, s.pos + k * 4);
+    std::copy(c, c + 4, s.col + k * 4);
+  }
+  return s;
+}
+
+}  // namespace sc
