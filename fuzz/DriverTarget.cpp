@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "engine/app/Host.hpp"
+#include "app/Host.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
 

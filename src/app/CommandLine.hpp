@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/Host.hpp"
+#include "app/Host.hpp"
 
 namespace sc {
 

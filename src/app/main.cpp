@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/CommandLine.hpp"
-#include "engine/app/Host.hpp"
+#include "app/Host.hpp"
 
 int main(int argc, char** argv) {
   sc::HostOptions options;

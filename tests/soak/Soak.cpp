@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "engine/ads/LocalAds.hpp"
-#include "engine/app/Host.hpp"
+#include "app/Host.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/DrivingInput.hpp"

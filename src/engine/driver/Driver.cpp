@@ -6,7 +6,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/app/Host.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/DriverPaths.hpp"
 #include "engine/headless/HeadlessAudio.hpp"
@@ -106,7 +105,7 @@ double numberArg(const std::string& text, const std::string& what, double lo, do
   return d;
 }
 
-Driver::Driver(Host& host, std::ostream& out) : host_(host), out_(out) {
+Driver::Driver(DriverHost& host, std::ostream& out) : host_(host), out_(out) {
   previousSink_ = eventSink();
   eventSink() = this;
   addBuiltins();
@@ -131,7 +130,7 @@ bool Driver::quitRequested() const { return host_.quitRequested(); }
 int Driver::quitCode() const { return host_.quitCode(); }
 
 void Driver::frames(int64_t n) {
-  float dt = 1.0f / static_cast<float>(host_.options().fps);
+  float dt = 1.0f / static_cast<float>(host_.fps());
   for (int64_t i = 0; i < n && !quitRequested(); ++i) host_.frame(dt);
 }
 
@@ -219,7 +218,7 @@ void Driver::addBuiltins() {
   auto& host = host_;
   addCommand("run", "run SECONDS", [this, &host](const std::vector<std::string>& a) -> json {
     need(a, 1, 1, "run SECONDS");
-    const double fps = host.options().fps;
+    const double fps = host.fps();
     // The frame count must stay a 64-bit count; 2^63 itself is the first double past it.
     double s = numberArg(a[0], "SECONDS", 0, std::nextafter(static_cast<double>(kMaxCount), 0.0) / fps);
     frames(static_cast<int64_t>(std::llround(s * fps)));

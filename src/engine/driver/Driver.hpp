@@ -13,11 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/EventSink.hpp"
+#include "engine/driver/DriverHost.hpp"
 
 namespace sc {
 
 class Runtime;
-class Host;
 
 /// A bad command line; printed as {"error": TEXT, "line": N}.
 struct DriverError : std::runtime_error {
@@ -35,7 +35,7 @@ class Driver : public EventSink {
   /// print, or null to print nothing. Throws DriverError for bad input.
   using Command = std::function<nlohmann::json(const std::vector<std::string>& args)>;
 
-  Driver(Host& host, std::ostream& out);
+  Driver(DriverHost& host, std::ostream& out);
   ~Driver() override;
 
   /// Adds (or replaces) command `name`; `usage` is shown in errors.
@@ -64,7 +64,7 @@ class Driver : public EventSink {
     std::string usage;
     Command fn;
   };
-  Host& host_;
+  DriverHost& host_;
   std::ostream& out_;
   std::map<std::string, Entry> commands_;
   EventSink* previousSink_ = nullptr;

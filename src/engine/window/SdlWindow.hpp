@@ -23,6 +23,8 @@ class SdlWindow {
   /// Opens the window and makes its context current; null with `error` set
   /// when there is no display or no usable GL.
   static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+  /// Shows `text` in a message box of its own, without a game window (for a player with no terminal).
+  static void showMessage(const std::string& title, const std::string& text);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

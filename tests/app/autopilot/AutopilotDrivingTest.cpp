@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/autopilot/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "engine/physics/DrivingInput.hpp"
 #include "engine/physics/PhysicsFixture.hpp"
 #include "engine/physics/TouchAxes.hpp"

@@ -1,4 +1,4 @@
-#include "engine/app/Host.hpp"
+#include "app/Host.hpp"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include "engine/ads/AdsCommands.hpp"
 #include "engine/ads/LocalAds.hpp"
 #include "engine/android/DesktopAndroid.hpp"
-#include "engine/autopilot/Autopilot.hpp"
-#include "engine/autopilot/AutopilotCommands.hpp"
+#include "app/autopilot/Autopilot.hpp"
+#include "app/autopilot/AutopilotCommands.hpp"
 #include "engine/core/EventSink.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"

@@ -23,8 +23,8 @@
 
 #include <string>
 
-#include "engine/autopilot/ButtonFinder.hpp"
-#include "engine/autopilot/CartPilot.hpp"
+#include "app/autopilot/ButtonFinder.hpp"
+#include "app/autopilot/CartPilot.hpp"
 #include "engine/core/Runtime.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/Ref.hpp"

@@ -1,4 +1,4 @@
-#include "engine/autopilot/CartPilot.hpp"
+#include "app/autopilot/CartPilot.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/autopilot/ButtonFinder.hpp"
+#include "app/autopilot/ButtonFinder.hpp"
 
 #include "engine/core/Scene.hpp"
 #include "engine/render/UiLayout.hpp"

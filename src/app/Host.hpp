@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/driver/DriverHost.hpp"
 #include "platform/AppServices.hpp"
 
 namespace sc {
@@ -56,10 +57,10 @@ struct HostOptions {
 /// The first scene of the app.
 inline constexpr const char* kStartupScene = "Start";
 
-class Host {
+class Host final : public DriverHost {
  public:
   explicit Host(HostOptions options);
-  ~Host();
+  ~Host() override;
 
   /// Runs the game to its end; returns the process exit status (2 without
   /// running when another game holds the data folder, 3 when changes could
@@ -68,26 +69,27 @@ class Host {
   /// Whether another running game holds the data folder (nothing is then built or written).
   bool folderTaken() const;
 
-  Runtime& runtime();
+  Runtime& runtime() override;
   const HostOptions& options() const { return options_; }
+  int fps() const override { return options_.fps; }
   /// Folder holding scenes/ and data/.
   const std::string& assetsDir() const { return assetsDir_; }
   const std::string& dataDir() const { return dataDir_; }
 
   /// Every key of the game's store, for the driver's dump.
-  std::map<std::string, int32_t> storeSnapshot() const;
+  std::map<std::string, int32_t> storeSnapshot() const override;
   /// Commits the store's pending writes now.
-  void commitStore();
+  void commitStore() override;
   /// Local clock control (the driver's `clock`).
-  ManualClock& clock();
+  ManualClock& clock() override;
   /// Network reachability override (the driver's `network on|off`).
-  void setNetwork(std::optional<bool> reachable);
-  bool networkReachable() const;
+  void setNetwork(std::optional<bool> reachable) override;
+  bool networkReachable() const override;
   /// The app's quit request, if any.
-  bool quitRequested() const;
-  int quitCode() const;
+  bool quitRequested() const override;
+  int quitCode() const override;
   /// One frame of `dt` seconds, with the clock advanced alongside.
-  void frame(float dt);
+  void frame(float dt) override;
 
   HeadlessAudio& audio();
   HeadlessScreen& screen();

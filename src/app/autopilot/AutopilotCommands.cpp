@@ -1,6 +1,6 @@
-#include "engine/autopilot/AutopilotCommands.hpp"
+#include "app/autopilot/AutopilotCommands.hpp"
 
-#include "engine/autopilot/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 #include "engine/driver/Driver.hpp"
 
 namespace sc {

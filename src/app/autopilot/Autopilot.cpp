@@ -1,8 +1,9 @@
-#include "engine/autopilot/Autopilot.hpp"
+#include "app/autopilot/Autopilot.hpp"
 
 #include <cmath>
 #include <limits>
 
+#include "app/autopilot/AutopilotWords.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/DrivingInput.hpp"
 #include "platform/BoxVolume.hpp"
@@ -15,15 +16,7 @@ namespace sc {
 
 namespace {
 
-// Menu and level operations, in the order a player going for the next
-// level would press them when several are on the screen.
-// The single-scene variant's words stand beside the campaign's.
-constexpr const char* kAnswer = "RecieveCall";
-constexpr const char* kNextOps[] = {"Next", "PlayLevelComplete"};
-constexpr const char* kRestart = "Restart";
-constexpr const char* kResume = "Resume";
-constexpr const char* kLevelButtons[] = {"OnClickLevel", "OnClickLevel2", "SelectLevel"};
-constexpr const char* kMenuSteps[] = {"Mode1", "SelectCart", "SelectShownCart", "Play", "Forward"};
+const AutopilotWords& kWords = kAutopilotWords;
 
 // The level button with the lowest level number: the first open level.
 ButtonFinder::Found firstLevel(const std::vector<ButtonFinder::Found>& found) {
@@ -100,16 +93,16 @@ ButtonFinder::Found Autopilot::wish() const {
     return found.empty() ? ButtonFinder::Found{} : found.front();
   };
   if (continue_) {
-    for (const char* op : kNextOps)
+    for (const char* op : kWords.next)
       if (auto f = first(op); f.button && f.binding->method->arg == ArgKind::None) return f;
     // Restart also sits on the pause panel; a paused game is the player's to resume.
-    if (finder_.boundTo(kResume).empty())
-      if (auto f = first(kRestart); f.button) return f;
+    if (finder_.boundTo(kWords.resume).empty())
+      if (auto f = first(kWords.restart); f.button) return f;
   }
-  if (auto f = first(kAnswer); f.button) return f;
-  for (const char* op : kLevelButtons)
+  if (auto f = first(kWords.answer); f.button) return f;
+  for (const char* op : kWords.levels)
     if (auto f = firstLevel(finder_.boundTo(op)); f.button) return f;
-  for (const char* op : kMenuSteps)
+  for (const char* op : kWords.menuSteps)
     if (auto f = first(op); f.button) return f;
   return {};
 }
@@ -142,8 +135,8 @@ void Autopilot::lookAndPress(Scene& scene) {
 }
 
 SceneObject* Autopilot::checkpoint(const Scene& scene) const {
-  const TypeInfo* type = TypeRegistry::instance().find("PointCollection");
-  const FieldInfo* field = type ? type->field("ArrowRotationTarget") : nullptr;
+  const TypeInfo* type = TypeRegistry::instance().find(kWords.arrowType);
+  const FieldInfo* field = type ? type->field(kWords.arrowField) : nullptr;
   if (!field || !field->isStatic || field->type->kind != ValueKind::Object || !field->type->getPtr)
     return nullptr;
   auto* o = static_cast<SceneObject*>(field->type->getPtr(field->staticAddress));
@@ -154,7 +147,7 @@ SceneObject* Autopilot::deliveryPoint(const Scene& scene, Vec3 from) const {
   SceneObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (Component* c : scene.components()) {
-    if (c->state().destroyed || c->typeName() != "TriggerPathComplete" || !c->isLive()) continue;
+    if (c->state().destroyed || c->typeName() != kWords.deliveryType || !c->isLive()) continue;
     BoxVolume* box = c->object()->find<BoxVolume>();
     if (!box || !box->enabled() || !box->trigger) continue;
     float d = planar(from, c->object()->transform().position());

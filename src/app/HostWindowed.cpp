@@ -1,13 +1,11 @@
 // The windowed run: a window with its GL renderer, SDL audio and input take
 // the place of the headless screen and audio for as long as it lasts.
-#include <SDL.h>
-
 #include <chrono>
 #include <fstream>
 #include <iostream>
 #include <thread>
 
-#include "engine/app/Host.hpp"
+#include "app/Host.hpp"
 
 #include "engine/ads/LocalAds.hpp"
 #include "engine/audio/SdlAudio.hpp"
@@ -62,7 +60,7 @@ int Host::refuseTakenFolder() {
   text += ". Close it first, or start this one with --data and another folder.";
   std::cerr << "santa-cart: " << text << "\n";
   // A player who started the game from a menu sees no terminal: the window shows it.
-  if (!options_.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Santa Cart", text.c_str(), nullptr);
+  if (!options_.headless) SdlWindow::showMessage("Santa Cart", text);
   return 2;
 }
 
