@@ -28,7 +28,8 @@ const char* kScene = R"({
       {"name": "Bar", "components": [{"type": "Slider", "value": 3.5}]},
       {"name": "Hidden", "active": false, "children": [{"name": "Inner"}]}]},
     {"name": "Board", "components": [{"type": "MeshView", "material": "Sign"}]},
-    {"name": "Placer", "components": [{"type": "SantaPosition", "Santa": "/Cart", "PlayerParent": "/Cart"}]}
+    {"name": "Placer", "components": [{"type": "SantaPosition", "Santa": "/Cart", "PlayerParent": "/Cart"}]},
+    {"name": "Logo", "components": [{"type": "Picture"}, {"type": "AnimationController"}]}
   ]})";
 
 class DriverTest : public ::testing::Test {
@@ -201,6 +202,71 @@ TEST_F(DriverTest, EveryNumberIsCheckedForItsParameterAndUnknownWordsAreRefused)
   EXPECT_EQ(r.get("Vehicle.topSpeed"), 15);
   EXPECT_EQ(r.get("(/Cart).position"), json::parse("[1, -0.273, 2]"));
   EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(DriverTest, EveryBuiltInPropertyReadsBackWhatWasWritten) {
+  struct Case {
+    std::string set;  // the set line
+    std::string get;  // the path read back
+    const char* value;
+  };
+  const std::vector<Case> cases = {
+      {"set (/Cart).rotation [0, 0, 0]", "(/Cart).rotation", "[0, 0, 0]"},
+      {"set Vehicle.tag \"Rival\"", "(/Cart).tag", "\"Rival\""},
+      {"set (/Gate).name \"Door\"", "(/Door).name", "\"Door\""},
+      {"set /Canvas/Label.text 42", "/Canvas/Label.text", "\"42\""},
+      {"set (/Canvas/Locked).interactable true", "(/Canvas/Locked).interactable", "true"},
+      {"set /Canvas/Bar.value 0.25", "/Canvas/Bar.value", "0.25"},
+      {"set (/Canvas/Label).color [1, 0, 0, 0.5]", "(/Canvas/Label).color", "[1, 0, 0, 0.5]"},
+      {"set (/Logo).color [0, 0, 1]", "(/Logo).color", "[0, 0, 1, 1]"},
+      {"set (/Board).material.offset [0.5, 0.25]", "(/Board).material.offset", "[0.5, 0.25]"},
+      {"set (/Board).material.color [0, 1, 0]", "(/Board).material.color", "[0, 1, 0, 1]"},
+      {"set BoxVolume@(/Door).enabled false", "BoxVolume@(/Door).enabled", "false"},
+      {"set Vehicle.active false", "(/Cart).active", "false"},
+  };
+  std::string script;
+  for (auto& c : cases) script += c.set + "\nget " + c.get + "\n";
+  auto r = run(script + "get AnimationController.flags.Open\nget AnimationController.triggers.Jump");
+  ASSERT_TRUE(r.errors().empty()) << r.errors()[0].dump();
+  for (auto& c : cases) EXPECT_EQ(r.get(c.get), json::parse(c.value)) << c.set;
+  EXPECT_EQ(r.get("AnimationController.flags.Open"), false);
+  EXPECT_EQ(r.get("AnimationController.triggers.Jump"), 0);
+}
+
+TEST_F(DriverTest, AMissingOrReadOnlyPropertyNamesThePathAndWhatIsMissing) {
+  struct Case {
+    std::string line;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"get (/Gate).text", "'(/Gate).text': object /Gate has no text"},
+      {"set (/Gate).text \"x\"", "'(/Gate).text': object /Gate has no text"},
+      {"set (/Gate).interactable true", "'(/Gate).interactable': object /Gate has no button"},
+      {"get (/Gate).value", "'(/Gate).value': object /Gate has no slider"},
+      {"set (/Gate).color [1, 1, 1]", "'(/Gate).color': object /Gate has no image or text"},
+      {"get (/Gate).material", "'(/Gate).material': object /Gate has no material"},
+      {"get (/Gate).nope", "'nope' is not a property of object /Gate"},
+      {"get (/Gate).Vehicle", "object /Gate has no Vehicle component"},
+      {"set (/Gate).shown true", "cannot set .shown of object /Gate"},
+      {"set (/Gate).enabled true", "cannot set .enabled of object /Gate"},
+      {"set Vehicle.shown true", "'Vehicle.shown' is not a settable field"},
+      {"set (/Gate).active 1", "'(/Gate).active' takes true or false"},
+      {"set (/Gate).tag 3", "'(/Gate).tag' takes a text"},
+      {"set (/Board).material.texture \"sign\"", "a material sets .offset and .color"},
+      {"get (/Board).material.nope", "a material has .texture, .offset and .color"},
+      {"get (/Canvas).children.name", "nothing follows .children"},
+      {"get Vehicle.topSpeed[0]", "[0] applies to lists and children only"},
+      {"get (/Gate).", "a name must follow '.'"},
+      {"get (/Gate)[x]", "index 'x' is not a number"},
+      {"get Vehicle@/Cart", "expected '(' after '@'"},
+  };
+  std::string script;
+  for (auto& c : cases) script += c.line + "\n";
+  auto errs = run(script).errors();
+  ASSERT_EQ(errs.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_NE(errs[i]["error"].get<std::string>().find(cases[i].error), std::string::npos)
+        << cases[i].line << " -> " << errs[i]["error"];
 }
 
 TEST_F(DriverTest, AReferenceSetToNullReadsAsEmptyAndTheGameRuns) {
