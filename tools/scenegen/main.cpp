@@ -19,6 +19,7 @@
 #include "Assemble.hpp"
 #include "Carts.hpp"
 #include "Levels.hpp"
+#include "MenuLevels.hpp"
 #include "Props.hpp"
 #include "Town.hpp"
 #include "VariantMenu.hpp"
@@ -154,11 +155,13 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   completeScene(level, "Scene_1.base.json", fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(level["objects"], "Scene_1");
 
-  // The menu: the same carts in the showroom.
+  // The menu: the same carts in the showroom, one level button per route.
   json menu = readJsonFile(file("MainMenu.base.json"));
   std::vector<std::string> menuAnimals;
   fillCarts(menu, "MainMenu.base.json", carts, menuAnimals);
-  completeScene(menu, "MainMenu.base.json", Fills{}, {carts.assets()});
+  Fills menuFills;
+  fillMenuLevels(menuFills, levels);
+  completeScene(menu, "MainMenu.base.json", menuFills, {carts.assets()});
   checkNames(menu["objects"], "MainMenu");
 
   json variant = buildVariant(file("Variant.base.json"), levels, town, townRoot, traffic, trafficPaint, carts);
