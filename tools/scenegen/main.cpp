@@ -1,6 +1,7 @@
 // santa-scenegen: builds the scene files "Scene_1", "MainMenu" and "Variant"
 // from the layout in scenes/layout/ (town.json, levels.json, carts.json and
-// the scene templates *.base.json).
+// the scene templates *.base.json). The templates' "@" placeholders are
+// listed in docs/SCENES.md.
 //
 //   santa-scenegen --layout scenes/layout --out build/release/scenes [--report FILE]
 //   santa-scenegen --layout scenes/layout --houses
