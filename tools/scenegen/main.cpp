@@ -1,6 +1,7 @@
 // santa-scenegen: builds the scene files "Scene_1", "MainMenu" and "Variant"
 // from the layout in scenes/layout/ (town.json, levels.json, carts.json and
-// the scene templates *.base.json).
+// the scene templates *.base.json). The templates' "@" placeholders are
+// listed in docs/SCENES.md.
 //
 //   santa-scenegen --layout scenes/layout --out build/release/scenes [--report FILE]
 //   santa-scenegen --layout scenes/layout --houses
@@ -19,6 +20,7 @@
 #include "Assemble.hpp"
 #include "Carts.hpp"
 #include "Levels.hpp"
+#include "MenuLevels.hpp"
 #include "Props.hpp"
 #include "Town.hpp"
 #include "VariantMenu.hpp"
@@ -154,11 +156,13 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   completeScene(level, "Scene_1.base.json", fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(level["objects"], "Scene_1");
 
-  // The menu: the same carts in the showroom.
+  // The menu: the same carts in the showroom, one level button per route.
   json menu = readJsonFile(file("MainMenu.base.json"));
   std::vector<std::string> menuAnimals;
   fillCarts(menu, "MainMenu.base.json", carts, menuAnimals);
-  completeScene(menu, "MainMenu.base.json", Fills{}, {carts.assets()});
+  Fills menuFills;
+  fillMenuLevels(menuFills, levels);
+  completeScene(menu, "MainMenu.base.json", menuFills, {carts.assets()});
   checkNames(menu["objects"], "MainMenu");
 
   json variant = buildVariant(file("Variant.base.json"), levels, town, townRoot, traffic, trafficPaint, carts);

@@ -11,6 +11,7 @@
 #include "Assemble.hpp"
 #include "Carts.hpp"
 #include "Levels.hpp"
+#include "MenuLevels.hpp"
 #include "Town.hpp"
 
 namespace scenegen {
@@ -305,6 +306,64 @@ TEST(LevelPlanTest, EveryVariantRouteStartsWhereItsLevelIndexPlacesTheCarts) {
     const Route& placedAt = real().levels.delivery[(i - 1) % 10];
     EXPECT_EQ(routes[i]->start, placedAt.start) << "index " << i;
     EXPECT_EQ(routes[i]->heading, placedAt.heading) << "index " << i;
+  }
+}
+
+// Follows `path` ("/A/B") from the scene's objects by name; null when a step is missing.
+const json* objectAt(const json& objects, const std::string& path) {
+  const json* list = &objects;
+  const json* found = nullptr;
+  for (size_t at = 1; at <= path.size();) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(at, end - at);
+    found = nullptr;
+    for (auto& o : *list)
+      if (o.is_object() && o.value("name", std::string()) == name) found = &o;
+    if (!found) return nullptr;
+    list = found->contains("children") ? &(*found)["children"] : nullptr;
+    if (!list && end < path.size()) return nullptr;
+    at = end + 1;
+  }
+  return found;
+}
+
+// The real menu template completed for a plan of 3 Delivery and 2 Parking routes: each mode gets one
+// button per route calling its own method with the level number, and every path the menu controller
+// and the done marks hold names one of them.
+TEST(MenuLevelsTest, EachModeGetsAButtonPerRouteAndEveryListedPathNamesOne) {
+  LevelPlan plan;
+  plan.delivery.resize(3);
+  plan.parking.resize(2);
+  Fills fills;
+  fillMenuLevels(fills, plan);
+  json menu = readJsonFile(layoutFile("MainMenu.base.json"));
+  completeScene(menu, "MainMenu.base.json", fills, {});
+  const json& objects = menu["objects"];
+
+  struct Mode {
+    const char* levels;
+    const char* call;
+    size_t count;
+    const char *buttons, *locks;
+  };
+  for (const Mode& m : {Mode{"/Canvas/LevelSelectionPanel/Levels", "OnClickLevel", 3, "levelLocks", "levelLocksImage"},
+                        Mode{"/Canvas/LevelSelectionPanel2/Levels", "OnClickLevel2", 2, "levelLocks2", "levelLocksImage2"}}) {
+    const json* levels = objectAt(objects, m.levels);
+    ASSERT_NE(levels, nullptr) << m.levels;
+    ASSERT_EQ((*levels)["children"].size(), m.count) << m.levels;
+    for (size_t i = 0; i < m.count; ++i) {
+      const json& click = (*levels)["children"][i]["components"][2]["onClick"][0];
+      EXPECT_EQ(click["call"], m.call) << m.levels << " button " << i;
+      EXPECT_EQ(click["arg"], static_cast<int>(i) + 1) << m.levels << " button " << i;
+    }
+    const json& controller = (*objectAt(objects, "/MenuController"))["components"][0];
+    std::vector<json> lists = {controller[m.buttons], controller[m.locks], (*levels)["components"][1]["Marks"]};
+    for (const json& list : lists) {
+      ASSERT_TRUE(list.is_array()) << m.levels;
+      EXPECT_EQ(list.size(), m.count) << m.levels;
+      for (auto& path : list) EXPECT_NE(objectAt(objects, path.get<std::string>()), nullptr) << path;
+    }
   }
 }
 

@@ -1,0 +1,93 @@
+#include "MenuLevels.hpp"
+
+namespace scenegen {
+
+namespace {
+
+constexpr int kColumns = 5;
+constexpr int kLeft = -360, kTop = 170;     // reference pixels: centre of the first button
+constexpr int kCellW = 180, kCellH = 110;  // reference pixels between button centres
+const char* const kMenu = "/MenuController";
+
+// One mode's buttons: where they sit, what they call, the markers the template uses for them.
+struct MenuMode {
+  const char* name;    // marker prefix: "@deliveryLevelButtons", "@deliveryLevelLockPaths", ...
+  const char* levels;  // the object holding the buttons
+  const char* call;    // the menu controller's method taking the level number
+  std::vector<Route> LevelPlan::*routes;  // one button per route
+};
+
+const MenuMode kModes[] = {
+    {"delivery", "/Canvas/LevelSelectionPanel/Levels", "OnClickLevel", &LevelPlan::delivery},
+    {"parking", "/Canvas/LevelSelectionPanel2/Levels", "OnClickLevel2", &LevelPlan::parking},
+};
+
+json uiRect(json offset, json size) {
+  return {{"type", "UiRect"}, {"anchor", {0.5, 0.5}}, {"offset", std::move(offset)}, {"size", std::move(size)}, {"layer", 0}};
+}
+
+json picture(json colour) { return {{"type", "Picture"}, {"color", std::move(colour)}}; }
+
+// Paths of Level1..`count` under `levels`, each followed by `leaf` ("" for the button itself).
+json buttonPaths(const std::string& levels, int count, const std::string& leaf) {
+  json l = json::array();
+  for (int n = 1; n <= count; ++n) l.push_back(levels + "/Level" + std::to_string(n) + leaf);
+  return l;
+}
+
+}  // namespace
+
+std::vector<json> menuLevelButtons(int count, const std::string& menuPath, const std::string& call) {
+  std::vector<json> out;
+  for (int n = 1; n <= count; ++n) {
+    int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
+    json b = object("Level" + std::to_string(n));
+    addComponent(b, uiRect({kLeft + col * kCellW, kTop - row * kCellH}, {130, 90}));
+    json face = picture({0.15, 0.45, 0.2, 1});
+    face["corner"] = 16;
+    addComponent(b, face);
+    addComponent(b, {{"type", "PushButton"},
+                     {"onClick", json::array({{{"target", menuPath}, {"call", call}, {"arg", n}}})},
+                     {"interactable", false},
+                     {"disabledColor", {0.55, 0.58, 0.62, 1}}});
+    json number = object("Text");
+    addComponent(number, uiRect({0, 0}, {120, 82}));
+    addComponent(number, {{"type", "TextLabel"}, {"text", std::to_string(n)}, {"size", 32}, {"bold", true}});
+    addChild(b, number);
+    json lock = object("Lock");
+    addComponent(lock, uiRect({40, 30}, {36, 36}));
+    json lockIcon = picture({1, 0.9, 0.6, 1});
+    lockIcon["texture"] = "icon_lock";
+    addComponent(lock, lockIcon);
+    addChild(b, lock);
+    // Hidden until the level is completed (the panel's LevelDoneMarks shows it).
+    json done = object("Done");
+    done["active"] = false;
+    addComponent(done, uiRect({-40, 30}, {34, 34}));
+    json disc = picture({1, 0.85, 0.2, 1});
+    disc["corner"] = 17;
+    addComponent(done, disc);
+    json check = object("Icon");
+    addComponent(check, uiRect({0, 0}, {26, 26}));
+    json tick = picture({0.1, 0.3, 0.12, 1});
+    tick["texture"] = "icon_check";
+    addComponent(check, tick);
+    addChild(done, check);
+    addChild(b, done);
+    out.push_back(b);
+  }
+  return out;
+}
+
+void fillMenuLevels(Fills& fills, const LevelPlan& levels) {
+  for (const MenuMode& m : kModes) {
+    const std::string name = m.name;
+    const int count = static_cast<int>((levels.*m.routes).size());
+    fills.objects["@" + name + "LevelButtons"] = menuLevelButtons(count, kMenu, m.call);
+    fills.values["@" + name + "LevelButtonPaths"] = buttonPaths(m.levels, count, "");
+    fills.values["@" + name + "LevelLockPaths"] = buttonPaths(m.levels, count, "/Lock");
+    fills.values["@" + name + "LevelDonePaths"] = buttonPaths(m.levels, count, "/Done");
+  }
+}
+
+}  // namespace scenegen
