@@ -77,25 +77,30 @@ json callLevelObject(const std::string& name, const Route& r, const TownPlan& to
   return lv;
 }
 
-// A guidance arrow that turns toward the current checkpoint. A flat arrow with an upright one
-// through it, tipped 25 degrees nose-down: the high view sees the flat face, the low view behind the
-// cart sees the face of an arrow pointing ahead and the upright head of one pointing aside.
+// A guidance arrow that turns toward the current checkpoint: a flat arrow with an upright one
+// through it. It rides below both cameras and is tipped nose-up, so both views look onto its top
+// face rather than along its edge. Each head is an open chevron, not a diamond, so no part of it
+// reads as a second head pointing back at the camera.
 json guideArrow(const std::string& name) {
   json a = object(name);
   a["active"] = false;
   addComponent(a, {{"type", "ArrowRotation"}});
-  json body = object("Body", {0, 0, 0}, {25, 0, 0});
-  addChild(body, part("Shaft", "box", {0, 0, -0.45}, {0.42, 0.16, 1.5}, "GuideArrow"));
-  addChild(body, part("Tip", "box", {0, 0, 0.45}, {1.05, 0.16, 1.05}, "GuideArrow", {0, 45, 0}));
-  addChild(body, part("Fin", "box", {0, 0, -0.45}, {0.16, 0.42, 1.5}, "GuideArrow"));
-  addChild(body, part("FinTip", "box", {0, 0, 0.45}, {0.16, 1.05, 1.05}, "GuideArrow", {45, 0, 0}));
+  json body = object("Body", {0, 0, 0}, {-35, 0, 0});
+  // The head's two bars meet at the tip, z = 0.95, each 1.0 long at 40 degrees to the shaft.
+  const double bar = 1.0, half = bar / 2, sa = 0.6428, ca = 0.7660, tip = 0.95;
+  addChild(body, part("Shaft", "box", {0, 0, -0.3}, {0.42, 0.16, 1.9}, "GuideArrow"));
+  addChild(body, part("HeadL", "box", {-half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow", {0, 40, 0}));
+  addChild(body, part("HeadR", "box", {half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow", {0, -40, 0}));
+  addChild(body, part("Fin", "box", {0, 0, -0.3}, {0.16, 0.42, 1.9}, "GuideArrow"));
+  addChild(body, part("FinUp", "box", {0, half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {-40, 0, 0}));
+  addChild(body, part("FinDown", "box", {0, -half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {40, 0, 0}));
   addChild(a, body);
   return a;
 }
 
-// The arrows ride above the cart, ahead of it.
+// The arrows ride ahead of the cart, about level with the behind view's camera (3 up) and well below the high one.
 void followTheCart(json& arrows) {
-  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -3.0}, {"height", 3.8}, {"lookHeight", 1.2}, {"smoothing", 8}, {"clearance", 0}});
+  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -6.0}, {"height", 3.1}, {"lookHeight", 1.2}, {"smoothing", 8}, {"clearance", 0}});
 }
 
 }  // namespace
