@@ -336,5 +336,31 @@ store TotalSP
   EXPECT_EQ(r.with("store")[1]["value"], 100) << "offline: no coins";
 }
 
+TEST_F(MenuScenario, TheCreditsPageSharesTheGamesLinkAndOpensItsStorePage) {
+  DriverResult r = play(R"(
+press /Canvas/MenuPanel/SettingsButton
+press /Canvas/SettingsPanel/Box/Credits
+press /Canvas/CreditsPanel/Box/ShareGame
+frames 1
+press /Canvas/CreditsPanel/Box/StorePage
+frames 1
+store TotalSP
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  for (auto& p : r.with("press")) EXPECT_EQ(p["clicked"], true) << p.dump();
+  const std::string page = "https://store.example.com/apps/details?id=com.santacart.game";
+  auto intents = r.with("intent");
+  ASSERT_EQ(intents.size(), 1u);
+  EXPECT_EQ(intents[0]["intent"]["type"], "text/plain");
+  EXPECT_EQ(intents[0]["intent"]["chooser"], nullptr) << "the link share goes straight to the send intent";
+  EXPECT_EQ(intents[0]["intent"]["extras"]["android.intent.extra.TEXT"], page);
+  auto urls = r.with("url");
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0]["url"], "market://details?id=com.santacart.game");
+  EXPECT_EQ(urls[0]["opens"], page);
+  EXPECT_EQ(r.with("store")[0]["value"], 0) << "neither pays coins";
+}
+
 }  // namespace
 }  // namespace sc::test

@@ -75,5 +75,24 @@ get MainMenuCode.isShowMenu
   EXPECT_EQ(r.eventCount("Version 14"), 3);
 }
 
+TEST_F(VariantScenario, TheCompletionPanelSharesAPictureOfTheScreenOncePerCapture) {
+  DriverResult r = play(R"(
+call MainMenuCode.Gameplay
+run 1
+call ButtonCode.ShowLevelCompleted
+press /GameCanvas/CompletePanel/ShareShot
+press /GameCanvas/CompletePanel/ShareShot
+frames 2
+)");
+  expectClean(r);
+  auto intents = r.with("intent");
+  ASSERT_EQ(intents.size(), 1u) << "a second press during the capture sends nothing more";
+  const nlohmann::json& intent = intents[0]["intent"];
+  EXPECT_EQ(intent["type"], "image/jpeg");
+  EXPECT_EQ(intent["extras"]["android.intent.extra.TEXT"], "I delivered a gift in Santa Cart!");
+  std::string stream = intent["extras"]["android.intent.extra.STREAM"];
+  EXPECT_TRUE(stream.starts_with("file://") && stream.ends_with(".png")) << stream;
+}
+
 }  // namespace
 }  // namespace sc::test
