@@ -52,11 +52,86 @@ void PhysicsWorld::Impl::BodyRec::setDrag(float) {
   if (rb) rb->activate(true);
 }
 
+// The centre of the boxes' volume, in the body object's frame (the origin without boxes).
+Vec3 PhysicsWorld::Impl::volumeCentre(const std::vector<LocalBox>& local) {
+  Vec3 sum{0, 0, 0};
+  float vol = 0;
+  for (const LocalBox& l : local) {
+    float v = std::max(1e-6f, l.half.x * l.half.y * l.half.z);
+    sum += l.center * v;
+    vol += v;
+  }
+  return vol > 0 ? sum / vol : Vec3(0, 0, 0);
+}
+
+// A cart's centre of mass and bounds from its boxes (bumpers left out); upright boxes are cut
+// off above the wheels, which need the space below the chassis.
+void PhysicsWorld::Impl::fitCart(BodyRec& b, std::vector<LocalBox>& local) {
+  Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+  if (local.empty()) local.push_back({{0, 0.75f, 0}, glm::mat3(1.0f), {0.9f, 0.75f, 1.8f}});  // a cart-sized default
+  for (const LocalBox& l : local) {
+    if (l.bumper) continue;
+    Vec3 ext = glm::abs(l.axes[0]) * l.half.x + glm::abs(l.axes[1]) * l.half.y + glm::abs(l.axes[2]) * l.half.z;
+    lo = glm::min(lo, l.center - ext);
+    hi = glm::max(hi, l.center + ext);
+  }
+  b.com = CartModel::centreOfMass(lo, hi);
+  float bottom = CartModel::chassisBottom(lo, hi);
+  for (LocalBox& l : local) {
+    if (std::fabs(l.axes[1].y) < 0.999f) continue;
+    float top = l.center.y + l.half.y, low = l.center.y - l.half.y;
+    if (low >= bottom) continue;
+    low = std::min(bottom, top - 0.05f);
+    l.center.y = (top + low) * 0.5f;
+    l.half.y = (top - low) * 0.5f;
+  }
+  b.cartLo = lo;
+  b.cartHi = hi;
+}
+
+// A cart turns as its own boxes make it.
+btVector3 PhysicsWorld::Impl::inertiaOf(const BodyRec& b, btCollisionShape* shape, const std::vector<LocalBox>& local,
+                    float mass) {
+  btVector3 inertia(0, 0, 0);
+  if (!(mass > 0)) return inertia;
+  btCompoundShape core;
+  for (int i = 0; b.compound && i < b.compound->getNumChildShapes(); ++i)
+    if (!local[static_cast<size_t>(i)].bumper) core.addChildShape(b.compound->getChildTransform(i), b.compound->getChildShape(i));
+  bool anyBumper = b.compound && core.getNumChildShapes() > 0 && core.getNumChildShapes() < b.compound->getNumChildShapes();
+  (anyBumper ? static_cast<btCollisionShape*>(&core) : shape)->calculateLocalInertia(mass, inertia);
+  return inertia;
+}
+
+btCollisionShape* PhysicsWorld::Impl::shapeFor(BodyRec& b, const std::vector<LocalBox>& local, float& minHalf) {
+  b.shapes.clear();
+  minHalf = std::numeric_limits<float>::max();
+  const bool single = !b.vehicle && local.size() == 1 && glm::all(glm::lessThan(glm::abs(glm::vec3(
+                          local[0].axes[0].x - 1, local[0].axes[1].y - 1, local[0].axes[2].z - 1)), Vec3(1e-6f)));
+  if (single) {
+    // One box around the centre of mass: a plain box, which also gets Bullet's continuous collision.
+    b.shapes.push_back(boxShape(local[0].half));
+    minHalf = std::min({local[0].half.x, local[0].half.y, local[0].half.z});
+    return b.shapes.back().get();
+  }
+  if (!local.empty()) {
+    b.compound = std::make_unique<btCompoundShape>();
+    for (const LocalBox& l : local) {
+      auto s = boxShape(l.half);
+      b.compound->addChildShape(btTransform(toBt(l.axes), toBt(l.center - b.com)), s.get());
+      b.shapes.push_back(std::move(s));
+      minHalf = std::min({minHalf, l.half.x, l.half.y, l.half.z});
+    }
+    return b.compound.get();
+  }
+  // Without solid boxes the body is a point that touches nothing.
+  b.shapes.push_back(std::make_unique<btSphereShape>(0.05f));
+  return b.shapes.back().get();
+}
+
 void PhysicsWorld::Impl::buildBody(BodyRec& b) {
   const Vec3 pos = b.obj->transform().position();
   const Quat rot = b.obj->transform().rotation();
-  const Quat inv = glm::conjugate(rot);
-  const glm::mat3 invM = glm::mat3_cast(inv);
+  const glm::mat3 invM = glm::mat3_cast(glm::conjugate(rot));
   b.kinematic = b.body->kinematic;
   b.mass = b.body->mass;
   if (!b.kinematic && !(b.mass > 0)) {
@@ -66,14 +141,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.mass = 1;
   }
 
-  // The solid boxes in the body object's frame.
-  struct Local {
-    Vec3 center;
-    glm::mat3 axes;
-    Vec3 half;
-    bool bumper = false;  // a cart's box that only blocks
-  };
-  std::vector<Local> local;
+  std::vector<LocalBox> local;
   b.solids.clear();
   for (size_t k = 0; k < b.boxes.size(); ++k) {
     if (!b.built[k]) continue;
@@ -82,74 +150,15 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     local.push_back({invM * (w.center - pos), invM * w.axes, w.half, b.vehicle && colliders[j].box->bumper});
     b.solids.push_back(j);
   }
-  if (b.vehicle) {
-    Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
-    if (local.empty()) local.push_back({{0, 0.75f, 0}, glm::mat3(1.0f), {0.9f, 0.75f, 1.8f}});  // a cart-sized default
-    for (const Local& l : local) {
-      if (l.bumper) continue;
-      Vec3 ext = glm::abs(l.axes[0]) * l.half.x + glm::abs(l.axes[1]) * l.half.y + glm::abs(l.axes[2]) * l.half.z;
-      lo = glm::min(lo, l.center - ext);
-      hi = glm::max(hi, l.center + ext);
-    }
-    b.com = CartModel::centreOfMass(lo, hi);
-    // The wheels need the space below the chassis: upright boxes are cut off there.
-    float bottom = CartModel::chassisBottom(lo, hi);
-    for (Local& l : local) {
-      if (std::fabs(l.axes[1].y) < 0.999f) continue;
-      float top = l.center.y + l.half.y, low = l.center.y - l.half.y;
-      if (low >= bottom) continue;
-      low = std::min(bottom, top - 0.05f);
-      l.center.y = (top + low) * 0.5f;
-      l.half.y = (top - low) * 0.5f;
-    }
-    b.cartLo = lo;
-    b.cartHi = hi;
-  } else {
-    Vec3 sum{0, 0, 0};
-    float vol = 0;
-    for (const Local& l : local) {
-      float v = std::max(1e-6f, l.half.x * l.half.y * l.half.z);
-      sum += l.center * v;
-      vol += v;
-    }
-    b.com = vol > 0 ? sum / vol : Vec3(0, 0, 0);
-  }
+  if (b.vehicle)
+    fitCart(b, local);
+  else
+    b.com = volumeCentre(local);
 
-  b.shapes.clear();
-  btCollisionShape* shape = nullptr;
-  float minHalf = std::numeric_limits<float>::max();
-  const bool single = !b.vehicle && local.size() == 1 && glm::all(glm::lessThan(glm::abs(glm::vec3(
-                          local[0].axes[0].x - 1, local[0].axes[1].y - 1, local[0].axes[2].z - 1)), Vec3(1e-6f)));
-  if (single) {
-    // One box around the centre of mass: a plain box, which also gets Bullet's continuous collision.
-    b.shapes.push_back(boxShape(local[0].half));
-    shape = b.shapes.back().get();
-    minHalf = std::min({local[0].half.x, local[0].half.y, local[0].half.z});
-  } else if (!local.empty()) {
-    b.compound = std::make_unique<btCompoundShape>();
-    for (const Local& l : local) {
-      auto s = boxShape(l.half);
-      b.compound->addChildShape(btTransform(toBt(l.axes), toBt(l.center - b.com)), s.get());
-      b.shapes.push_back(std::move(s));
-      minHalf = std::min({minHalf, l.half.x, l.half.y, l.half.z});
-    }
-    shape = b.compound.get();
-  } else {
-    // Without solid boxes the body is a point that touches nothing.
-    b.shapes.push_back(std::make_unique<btSphereShape>(0.05f));
-    shape = b.shapes.back().get();
-  }
+  float minHalf = 0;
+  btCollisionShape* shape = shapeFor(b, local, minHalf);
   float mass = b.kinematic ? 0 : b.mass;
-  btVector3 inertia(0, 0, 0);
-  if (mass > 0) {
-    // A cart turns as its own boxes make it: the inertia leaves its bumpers out.
-    btCompoundShape core;
-    for (int i = 0; b.compound && i < b.compound->getNumChildShapes(); ++i)
-      if (!local[static_cast<size_t>(i)].bumper) core.addChildShape(b.compound->getChildTransform(i), b.compound->getChildShape(i));
-    bool anyBumper = b.compound && core.getNumChildShapes() > 0 && core.getNumChildShapes() < b.compound->getNumChildShapes();
-    (anyBumper ? static_cast<btCollisionShape*>(&core) : shape)->calculateLocalInertia(mass, inertia);
-  }
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertiaOf(b, shape, local, mass));
   info.m_startWorldTransform = btTransform(toBt(rot), toBt(pos + rot * b.com));
   info.m_friction = b.vehicle ? 0.2f : 0.5f;  // carts slide along walls rather than catch on them
   info.m_restitution = 0;

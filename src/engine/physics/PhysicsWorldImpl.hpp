@@ -104,6 +104,21 @@ struct PhysicsWorld::Impl {
   int needNode(SceneObject* o);
   void updateNodes(bool bodiesOnly);
   void buildBody(BodyRec& b);
+  /// A solid box of a body in its object's frame.
+  struct LocalBox {
+    Vec3 center;
+    glm::mat3 axes;
+    Vec3 half;
+    bool bumper = false;  // a cart's box that only blocks
+  };
+  /// A cart's centre of mass and bounds from its boxes; cuts upright boxes off above the wheels.
+  static void fitCart(BodyRec& b, std::vector<LocalBox>& local);
+  /// The centre of the boxes' volume in the object's frame (units); the origin without boxes.
+  static Vec3 volumeCentre(const std::vector<LocalBox>& local);
+  /// The body's collision shape around its centre of mass; `minHalf` gets its smallest half extent (units).
+  static btCollisionShape* shapeFor(BodyRec& b, const std::vector<LocalBox>& local, float& minHalf);
+  /// The inertia of `mass` (kg) in `shape`, a cart's bumpers left out.
+  static btVector3 inertiaOf(const BodyRec& b, btCollisionShape* shape, const std::vector<LocalBox>& local, float mass);
   /// A box shape of half size `half` (units) whose margin lies inside it.
   static std::unique_ptr<btBoxShape> boxShape(Vec3 half);
   void dropBody(BodyRec& b);
