@@ -92,8 +92,8 @@ json guideArrow(const std::string& name) {
   addChild(body, part("HeadL", "box", {-half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow", {0, 40, 0}));
   addChild(body, part("HeadR", "box", {half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow", {0, -40, 0}));
   addChild(body, part("Fin", "box", {0, 0, -0.3}, {0.16, 0.42, 1.9}, "GuideArrow"));
-  addChild(body, part("FinUp", "box", {0, half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {-40, 0, 0}));
-  addChild(body, part("FinDown", "box", {0, -half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {40, 0, 0}));
+  addChild(body, part("FinUp", "box", {0, half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {40, 0, 0}));
+  addChild(body, part("FinDown", "box", {0, -half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {-40, 0, 0}));
   addChild(a, body);
   return a;
 }
