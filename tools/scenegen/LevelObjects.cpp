@@ -16,6 +16,8 @@ json checkpointObject(const std::string& name, const Checkpoint& cp, double grou
   if (!shown) o["active"] = false;
   addComponent(o, triggerBox({0, 2, 0}, {cp.trigger.width(), 5, cp.trigger.depth()}));
   addComponent(o, {{"type", "PointCollission"}});
+  // The delivery zone, its beacon and its map mark already show the last one.
+  if (cp.atDelivery) return o;
   addComponent(o, {{"type", "MapMark"}, {"kind", 0}});
   double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
   json ring = part("Ring", "cylinder", {cp.at.x - c.x, 0.06, cp.at.z - c.z}, {d, 0.08, d}, "Checkpoint");

@@ -31,10 +31,10 @@ double legSeconds(double len, double vin, double vout, const Driving& d) {
 double routeSeconds(const Route& r, const Driving& d) {
   double t = 0, v = 0;
   P2 prev = r.start;
-  for (size_t i = 0; i <= r.checkpoints.size(); ++i) {
-    bool last = i == r.checkpoints.size();
-    P2 next = last ? r.deliveryAt : r.checkpoints[i].at;
-    bool turn = !last && r.checkpoints[i].turn;
+  for (const Checkpoint& cp : r.checkpoints) {
+    bool last = cp.atDelivery;
+    P2 next = cp.at;
+    bool turn = cp.turn;
     double len = distance(prev, next);
     // The delivery point catches the cart at any speed.
     double vout = last ? d.topSpeed : (turn || d.slowAtCheckpoints) ? d.turnSpeed : d.topSpeed;
@@ -127,7 +127,16 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
     const Road* legRoad = k == 0 ? net.roadAlong(rt.start, rt.heading, 1.0) : turns[k - 1];
     int parts = std::max(1, static_cast<int>(std::ceil(len / spacing)));
     for (int i = 1; i <= parts; ++i) {
-      if (lastLeg && i == parts) break;  // the delivery point ends the route
+      if (lastLeg && i == parts) {
+        // The delivery point is the route's last checkpoint, so the guidance arrow points at it to
+        // the end instead of keeping the direction of a checkpoint already passed.
+        Checkpoint cp;
+        cp.at = b;
+        cp.atDelivery = true;
+        cp.trigger = onRoad(*cur, b, 10, 2);
+        rt.checkpoints.push_back(cp);
+        break;
+      }
       P2 p = a + (b - a) * (static_cast<double>(i) / parts);
       if (k == 0 && distance(p, rt.start) < 12) continue;
       Checkpoint cp;
@@ -137,12 +146,12 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
       rt.checkpoints.push_back(cp);
     }
   }
-  if (rt.checkpoints.empty()) n.fail("the route is too short for a checkpoint");
-  rt.deliveryTrigger = onRoad(*cur, rt.deliveryAt, 10, 2);
+  if (rt.checkpoints.size() < 2) n.fail("the route is too short for a checkpoint");
+  rt.deliveryTrigger = rt.checkpoints.back().trigger;
   // Driving straight from point to point keeps a cart on the roads.
   P2 prev = rt.start;
-  for (size_t i = 0; i <= rt.checkpoints.size(); ++i) {
-    P2 next = i < rt.checkpoints.size() ? rt.checkpoints[i].at : rt.deliveryAt;
+  for (size_t i = 0; i < rt.checkpoints.size(); ++i) {
+    P2 next = rt.checkpoints[i].at;
     if (!net.lineOnRoads(prev, next, 1.0)) n.fail("the line to checkpoint " + std::to_string(i) + " leaves the roads");
     prev = next;
   }

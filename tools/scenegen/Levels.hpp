@@ -16,6 +16,7 @@ struct Checkpoint {
   P2 at;
   Rect trigger;  // the volume that counts as reaching it
   bool turn = false;
+  bool atDelivery = false;  // the route's last: the delivery point itself, drawn by the delivery zone
 };
 
 struct Route {

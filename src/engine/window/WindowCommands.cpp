@@ -110,8 +110,8 @@ json resizeCommand(const WindowParts& p, const std::vector<std::string>& a) {
   if (a.size() != 2) throw DriverError("usage: resize W H");
   int w = static_cast<int>(wholeArg(a[0], "W", 160, 16384)), h = static_cast<int>(wholeArg(a[1], "H", 120, 16384));
   p.window.setSize(w, h);
-  // The window system answers with a resize; wait for it a little.
-  for (int i = 0; i < 100 && (p.window.drawableWidth() != w || p.window.drawableHeight() != h); ++i) {
+  // The window system answers with a resize; wait for it, up to 3 s on a busy machine.
+  for (int i = 0; i < 600 && (p.window.drawableWidth() != w || p.window.drawableHeight() != h); ++i) {
     SDL_Delay(5);
     p.input.pumpEvents();
   }
