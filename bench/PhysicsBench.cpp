@@ -72,7 +72,7 @@ std::string townScene() {
 void PhysicsStepTown(benchmark::State& state) {
   Runtime runtime("/nonexistent-scenes");
   sc::PhysicsWorld world(runtime);
-  runtime.addSystem(&world);
+  sc::Registration worldOn = runtime.addSystem(&world);
   runtime.loadFromText("town", townScene());
   std::vector<sc::Vehicle*> carts;
   for (auto* o : runtime.scene()->objects())

@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Registration.hpp"
 #include "engine/core/Scene.hpp"
 #include "platform/Routine.hpp"
 #include "platform/SceneLoader.hpp"
@@ -112,10 +113,11 @@ class Runtime final : public SceneLoader, public Time {
   size_t pendingCalls() const;
 
   // ---- systems and listeners ------------------------------------------------
-  void addSystem(System* s) { systems_.push_back(s); }
+  /// Makes `s` follow the scene until the returned registration goes.
+  Registration addSystem(System* s);
   void removeSystem(System* s);
-  /// Runs after every frame (the store's commit point).
-  void addFrameEndListener(std::function<void()> f) { frameEndListeners_.push_back(std::move(f)); }
+  /// Runs `f` after every frame (the store's commit point) until the returned registration goes.
+  Registration addFrameEndListener(std::function<void()> f);
   /// Runs before every scene replacement and unload.
   void addBeforeSceneChangeListener(std::function<void()> f) { beforeSceneChange_.push_back(std::move(f)); }
   /// Reports errors that must not stop the frame (a routine that threw, an unknown scheduled name).
@@ -154,6 +156,7 @@ class Runtime final : public SceneLoader, public Time {
   void parkRoutine(uint64_t id);
   void destroyScene();
   void sweepDestroyed();
+  void runFrameEndListeners();
 
   std::string sceneDir_;
   std::unique_ptr<Scene> scene_;
@@ -177,7 +180,11 @@ class Runtime final : public SceneLoader, public Time {
   uint64_t nextSeq_ = 1, nextId_ = 1;
 
   std::vector<System*> systems_;
-  std::vector<std::function<void()>> frameEndListeners_, beforeSceneChange_;
+  std::vector<std::pair<uint64_t, std::function<void()>>> frameEndListeners_;  // by id; removed ones are empty until the next frame's end
+  uint64_t nextListenerId_ = 1;
+  std::vector<std::function<void()>> beforeSceneChange_;
+  // Registrations hold it weakly: one that outlives the runtime undoes nothing.
+  std::shared_ptr<Runtime*> self_ = std::make_shared<Runtime*>(this);
 };
 
 }  // namespace sc

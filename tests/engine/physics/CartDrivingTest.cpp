@@ -264,7 +264,7 @@ TEST_F(CartDriving, EachCartDrivesTheTownRouteInTwentyToThirtySecondsAndStronger
 std::vector<float> recordRun(int frames) {
   Runtime runtime("/nonexistent-scenes");
   PhysicsWorld world(runtime);
-  runtime.addSystem(&world);
+  Registration worldOn = runtime.addSystem(&world);
   json crate = {{"name", "Crate"},
                 {"position", vec(2, 0.5f, 30)},
                 {"components", {{{"type", "Body"}, {"mass", 60}}, {{"type", "BoxVolume"}, {"size", vec(1, 1, 1)}}}}};

@@ -60,7 +60,7 @@ class PhysicsFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  PhysicsFixture() { runtime.addSystem(&world); }
+  PhysicsFixture() = default;
   ~PhysicsFixture() override { Vehicle::gearChanged() = nullptr; }
 
   void load(json objects) { runtime.loadFromText("physics-test", sceneText(std::move(objects))); }
@@ -78,6 +78,7 @@ class PhysicsFixture : public ::testing::Test {
 
   Runtime runtime{"/nonexistent-scenes"};
   PhysicsWorld world{runtime};
+  Registration worldOn{runtime.addSystem(&world)};
 };
 
 /// Horizontal speed of a body, units per second.
