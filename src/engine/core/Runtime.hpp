@@ -2,22 +2,8 @@
 // The engine's frame loop: the current scene, component lifecycle, the
 // scheduler and the clock. One Runtime exists per process.
 //
-// One frame (Runtime::frame), in this order:
-//   1. scene swap: a finished background load replaces the scene
-//   2. first runs: pending first runs, in activation order (repeated until none)
-//   3. physics steps: while the accumulated game time holds a 0.02 s step:
-//      components' physicsStep (scene order), then the physics world step,
-//      which delivers trigger entries
-//   4. first runs again (objects shown by physics code)
-//   5. every frame: everyFrame of each live component, scene order
-//   6. the scheduler's flush point: due scheduled calls and timed routines
-//      (by due time, then by the order they were scheduled), then routines
-//      waiting one frame, then routines waiting on a condition
-//   7. after every frame: afterFrame of each live component, scene order
-//   8. frame-end systems (drawing), then routines waiting for the end of
-//      the frame (screen captures)
-//   9. frame-end listeners (the store commits the frame's writes)
-//  10. a synchronous load requested during the frame replaces the scene
+// The order of one frame is written once, in docs/ARCHITECTURE.md ("One
+// frame"); Runtime::frame marks its steps with the same numbers.
 
 #include <functional>
 #include <memory>
@@ -81,7 +67,7 @@ class Runtime final : public SceneLoader, public Time {
   const std::string& sceneDir() const { return sceneDir_; }
 
   // ---- frames -------------------------------------------------------------
-  /// Runs one frame of `dt` real seconds.
+  /// Runs one frame of `dt` real seconds, in the order of docs/ARCHITECTURE.md ("One frame").
   void frame(float dt);
 
   // ---- Time ----------------------------------------------------------------
