@@ -56,14 +56,15 @@ std::string townScene() {
     json vehicle = sc::testing::garageDriving(i);
     vehicle["type"] = "Vehicle";
     vehicle["cartIndex"] = i;
-    carts["children"].push_back({{"name", "Cart" + std::to_string(i)},
-                                 {"tag", "Player"},
-                                 {"position", vec(25 * std::sin(a), 0, 25 * std::cos(a))},
-                                 {"rotation", vec(0, a * 57.3f + 90, 0)},
-                                 {"components",
-                                  {{{"type", "Body"}, {"mass", 800}},
-                                   vehicle,
-                                   {{"type", "BoxVolume"}, {"center", vec(0, 0.75f, 0)}, {"size", vec(1.8f, 1.5f, 3.6f)}}}}});
+    carts["children"].push_back(
+        {{"name", "Cart" + std::to_string(i)},
+         {"tag", "Player"},
+         {"position", vec(25 * std::sin(a), 0, 25 * std::cos(a))},
+         {"rotation", vec(0, a * 57.3f + 90, 0)},
+         {"components",
+          {{{"type", "Body"}, {"mass", 800}},
+           vehicle,
+           {{"type", "BoxVolume"}, {"center", vec(0, 0.75f, 0)}, {"size", vec(1.8f, 1.5f, 3.6f)}}}}});
   }
   objects.push_back(carts);
   return json{{"objects", objects}}.dump();

@@ -109,7 +109,8 @@ int Host::openWindow(Windowed& w) {
   try {
     w.renderer = std::make_unique<Renderer>(runtime(), w.window->gles());
   } catch (const std::exception& e) {
-    std::cerr << "santa-cart: the renderer cannot start on " << w.window->description() << ": " << e.what() << "\n";
+    std::cerr << "santa-cart: the renderer cannot start on " << w.window->description() << ": " << e.what()
+              << "\n";
     return 1;
   }
   w.renderer->setSize(w.window->drawableWidth(), w.window->drawableHeight());
@@ -120,7 +121,8 @@ int Host::openWindow(Windowed& w) {
 void Host::attachWindow(Windowed& w) {
   Renderer& renderer = *w.renderer;
   SdlWindow& window = *w.window;
-  w.screen = std::make_unique<GlScreen>(window, options_.sizeChosen || options_.fullscreen, [&renderer] { renderer.draw(); });
+  w.screen = std::make_unique<GlScreen>(window, options_.sizeChosen || options_.fullscreen,
+                                        [&renderer] { renderer.draw(); });
   GlScreen& screen = *w.screen;
   renderer.setDrawnHook([&screen](const std::string&) { screen.setFresh(true); });
   screen.setShareHook([&renderer](float share) { renderer.setPictureShare(share); });
@@ -145,8 +147,9 @@ void Host::attachWindow(Windowed& w) {
   w.rendererOn = runtime().addSystem(&renderer);
   w.playerOn = runtime().addSystem(w.player.get());
 
-  sc::log().line("window " + std::to_string(window.drawableWidth()) + "x" + std::to_string(window.drawableHeight()) +
-                 ", " + window.description() + (window.gles() ? " (ES)" : "") +
+  sc::log().line("window " + std::to_string(window.drawableWidth()) + "x" +
+                 std::to_string(window.drawableHeight()) + ", " + window.description() +
+                 (window.gles() ? " (ES)" : "") +
                  (w.audio.open() ? ", sound on" : ", no sound device: " + w.audio.deviceError()));
   showNotice_ = [&w](const std::string& text) { w.say(text, kStoreNoticeSeconds); };
   w.noticeOn = Registration([this] { showNotice_ = nullptr; });
@@ -176,7 +179,8 @@ void Host::startInput(Windowed& w) {
     Vec2 centre, half;
     videoSkipControl(layout.width(), layout.height(), layout.scale(), centre, half);
     float up = static_cast<float>(layout.height()) - y;
-    if (std::abs(x - centre.x) <= half.x && std::abs(up - centre.y) <= half.y) ads().finish(AdResult::Skipped);
+    if (std::abs(x - centre.x) <= half.x && std::abs(up - centre.y) <= half.y)
+      ads().finish(AdResult::Skipped);
     return true;
   };
   w.router = std::make_unique<InputRouter>(*w.window, *w.renderer, *w.screen, &input(), hooks);
@@ -191,7 +195,8 @@ void Host::showFrame(Windowed& w) {
   w.window->swap();
   double swapMs = std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count();
   w.screen->setFresh(false);
-  w.frameLog.shown(runtime().current(), renderer.lastWorldMs(), renderer.lastUiMs(), swapMs, renderer.viewScale());
+  w.frameLog.shown(runtime().current(), renderer.lastWorldMs(), renderer.lastUiMs(), swapMs,
+                   renderer.viewScale());
   w.router->pumpEvents();
   UiOverlay& o = renderer.overlay();
   PushButton* focused = w.router->focus().current(renderer.layout());

@@ -18,8 +18,11 @@ struct DrivingField {
   const char* name;
   bool whole;  // a whole number of 1 or more; otherwise a number above 0
 };
-constexpr DrivingField kDrivingFields[] = {
-    {"topSpeed", false}, {"acceleration", false}, {"handling", false}, {"steerAngle", false}, {"gears", true}};
+constexpr DrivingField kDrivingFields[] = {{"topSpeed", false},
+                                           {"acceleration", false},
+                                           {"handling", false},
+                                           {"steerAngle", false},
+                                           {"gears", true}};
 
 // Cart `c`'s "driving", its place naming the cart: "carts.json.carts[3] (TESLA HIGH SPEED).driving".
 Node drivingOf(const Node& c) {
@@ -38,7 +41,8 @@ void checkDriving(const Node& c) {
     }
   }
   for (auto& [key, value] : d.value().items()) {
-    bool known = std::any_of(std::begin(kDrivingFields), std::end(kDrivingFields), [&](const DrivingField& f) { return key == f.name; });
+    bool known = std::any_of(std::begin(kDrivingFields), std::end(kDrivingFields),
+                             [&](const DrivingField& f) { return key == f.name; });
     if (!known) d.at(key.c_str()).fail("unknown field");
   }
 }

@@ -52,8 +52,12 @@ Driving readDriving(const Node& n, const CartPace* pace) {
     for (const char* key : {"topSpeed", "acceleration"})
       if (n.has(key)) n.at(key).fail("the autopilot drives the slowest cart of carts.json, at its own speed");
   }
-  return {pace ? pace->topSpeed : n.positive("topSpeed"), pace ? pace->acceleration : n.positive("acceleration"),
-          n.positive("braking"), n.positive("turnSpeed"), n.numberOr("turnPause", 0), n.flagOr("slowAtCheckpoints", false)};
+  return {pace ? pace->topSpeed : n.positive("topSpeed"),
+          pace ? pace->acceleration : n.positive("acceleration"),
+          n.positive("braking"),
+          n.positive("turnSpeed"),
+          n.numberOr("turnPause", 0),
+          n.flagOr("slowAtCheckpoints", false)};
 }
 
 // A rectangle around `p` on road `r`: `along` units along it, across its whole width plus `extra`.
@@ -173,7 +177,8 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
 
 }  // namespace
 
-LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& town, const CartPace& slowest) {
+LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& town,
+                     const CartPace& slowest) {
   Node top(doc, file);
   LevelPlan plan;
   Node cd = top.at("countdown");

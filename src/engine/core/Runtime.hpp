@@ -166,7 +166,8 @@ class Runtime final : public SceneLoader, public Time {
   uint64_t nextSeq_ = 1, nextId_ = 1;
 
   std::vector<System*> systems_;
-  std::vector<std::pair<uint64_t, std::function<void()>>> frameEndListeners_;  // by id; removed ones are empty until the next frame's end
+  // Frame-end listeners by id; a removed one stays empty until the next frame's end.
+  std::vector<std::pair<uint64_t, std::function<void()>>> frameEndListeners_;
   uint64_t nextListenerId_ = 1;
   std::vector<std::function<void()>> beforeSceneChange_;
   // Registrations hold it weakly: one that outlives the runtime undoes nothing.

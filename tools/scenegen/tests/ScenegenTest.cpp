@@ -283,7 +283,8 @@ TEST(CartModelsTest, DrivableCartsDriveWithTheirRecordsFiguresGrowingAlongTheGar
     EXPECT_EQ(vehicle["acceleration"].get<double>(), carts.pace(i).acceleration);
     EXPECT_TRUE(vehicle["gears"].is_number_integer());
     if (i > 0) {
-      for (const char* field : {"topSpeed", "acceleration", "handling"}) EXPECT_GT(vehicle[field], previous[field]) << field;
+      for (const char* field : {"topSpeed", "acceleration", "handling"})
+        EXPECT_GT(vehicle[field], previous[field]) << field;
       EXPECT_GE(vehicle["gears"], previous["gears"]);
     }
     previous = vehicle;
@@ -300,11 +301,16 @@ TEST(CartModelsTest, BadDrivingFiguresNameTheCartAndTheField) {
       {"no driving", [](json& c) { c.erase("driving"); }, "carts.json.carts[3]: missing 'driving'"},
       {"no top speed", [](json& c) { c["driving"].erase("topSpeed"); },
        "carts.json.carts[3] (TESLA HIGH SPEED).driving: missing 'topSpeed'"},
-      {"no grip", [](json& c) { c["driving"]["handling"] = 0; }, "(TESLA HIGH SPEED).driving.handling: must be above 0"},
-      {"a text", [](json& c) { c["driving"]["steerAngle"] = "wide"; }, "(TESLA HIGH SPEED).driving.steerAngle: expected a number"},
-      {"half a gear", [](json& c) { c["driving"]["gears"] = 4.5; }, "(TESLA HIGH SPEED).driving.gears: expected a whole number"},
-      {"no gears", [](json& c) { c["driving"]["gears"] = 0; }, "(TESLA HIGH SPEED).driving.gears: must be 1 or more"},
-      {"a misspelt field", [](json& c) { c["driving"]["topSpeeed"] = 14; }, "(TESLA HIGH SPEED).driving.topSpeeed: unknown field"},
+      {"no grip", [](json& c) { c["driving"]["handling"] = 0; },
+       "(TESLA HIGH SPEED).driving.handling: must be above 0"},
+      {"a text", [](json& c) { c["driving"]["steerAngle"] = "wide"; },
+       "(TESLA HIGH SPEED).driving.steerAngle: expected a number"},
+      {"half a gear", [](json& c) { c["driving"]["gears"] = 4.5; },
+       "(TESLA HIGH SPEED).driving.gears: expected a whole number"},
+      {"no gears", [](json& c) { c["driving"]["gears"] = 0; },
+       "(TESLA HIGH SPEED).driving.gears: must be 1 or more"},
+      {"a misspelt field", [](json& c) { c["driving"]["topSpeeed"] = 14; },
+       "(TESLA HIGH SPEED).driving.topSpeeed: unknown field"},
   };
   for (auto& c : cases) {
     json doc = readJsonFile(layoutFile("carts.json"));
