@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/GarageDriving.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Vehicle.hpp"
@@ -52,14 +53,18 @@ std::string townScene() {
   json carts = {{"name", "Carts"}, {"children", json::array()}};
   for (int i = 0; i < 7; ++i) {
     float a = static_cast<float>(i) * 0.9f;
-    carts["children"].push_back({{"name", "Cart" + std::to_string(i)},
-                                 {"tag", "Player"},
-                                 {"position", vec(25 * std::sin(a), 0, 25 * std::cos(a))},
-                                 {"rotation", vec(0, a * 57.3f + 90, 0)},
-                                 {"components",
-                                  {{{"type", "Body"}, {"mass", 800}},
-                                   {{"type", "Vehicle"}, {"cartIndex", i}},
-                                   {{"type", "BoxVolume"}, {"center", vec(0, 0.75f, 0)}, {"size", vec(1.8f, 1.5f, 3.6f)}}}}});
+    json vehicle = sc::testing::garageDriving(i);
+    vehicle["type"] = "Vehicle";
+    vehicle["cartIndex"] = i;
+    carts["children"].push_back(
+        {{"name", "Cart" + std::to_string(i)},
+         {"tag", "Player"},
+         {"position", vec(25 * std::sin(a), 0, 25 * std::cos(a))},
+         {"rotation", vec(0, a * 57.3f + 90, 0)},
+         {"components",
+          {{{"type", "Body"}, {"mass", 800}},
+           vehicle,
+           {{"type", "BoxVolume"}, {"center", vec(0, 0.75f, 0)}, {"size", vec(1.8f, 1.5f, 3.6f)}}}}});
   }
   objects.push_back(carts);
   return json{{"objects", objects}}.dump();
@@ -68,7 +73,7 @@ std::string townScene() {
 void PhysicsStepTown(benchmark::State& state) {
   Runtime runtime("/nonexistent-scenes");
   sc::PhysicsWorld world(runtime);
-  runtime.addSystem(&world);
+  sc::Registration worldOn = runtime.addSystem(&world);
   runtime.loadFromText("town", townScene());
   std::vector<sc::Vehicle*> carts;
   for (auto* o : runtime.scene()->objects())

@@ -55,6 +55,7 @@ struct Host::Parts {
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<DrivingInput> input;
   std::unique_ptr<Autopilot> autopilot;  // plays through `input` when switched on
+  Registration physicsOn, storeCommits;
 };
 
 std::string findAssetsDir(const std::string& executable) {
@@ -120,12 +121,12 @@ void Host::installServices() {
   p.android = std::make_unique<DesktopAndroid>(*p.app, *p.log);
   p.runtime = std::make_unique<Runtime>(assetsDir_ + "/scenes");
   p.physics = std::make_unique<PhysicsWorld>(*p.runtime);
-  p.runtime->addSystem(p.physics.get());
+  p.physicsOn = p.runtime->addSystem(p.physics.get());
   p.input = std::make_unique<DrivingInput>(*p.touch);
   p.autopilot = std::make_unique<Autopilot>(*p.runtime, *p.input);
   p.autopilot->setContinueAfterResult(options_.autoplay);
   p.autopilot->setEnabled(options_.autoplay);
-  p.runtime->addFrameEndListener([this] { parts_->store->commit(); });
+  p.storeCommits = p.runtime->addFrameEndListener([this] { parts_->store->commit(); });
   p.runtime->addBeforeSceneChangeListener([this] { parts_->store->commit(); });
 
   ServiceTable& s = services();

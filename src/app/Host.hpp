@@ -117,7 +117,16 @@ class Host final : public DriverHost {
   /// Runs the --script option's file (or standard input) on `driver`; false
   /// (reported) when the file cannot be read.
   bool runScriptOption(Driver& driver, int& status);
+  // The windowed run, in its phases: open the window and renderer (0, or the
+  // exit status), let them stand in for the headless parts, take the input,
+  // show each frame, then run the script or the player's game.
+  struct Windowed;
   int runWindowed();
+  int openWindow(Windowed& w);
+  void attachWindow(Windowed& w);
+  void startInput(Windowed& w);
+  void showFrame(Windowed& w);
+  int playWindowed(Windowed& w);
   void installServices();
   /// Says that another game holds the data folder (in a window too); returns 2.
   int refuseTakenFolder();

@@ -10,6 +10,7 @@
 #include "engine/ads/LocalAds.hpp"
 #include "engine/audio/SdlAudio.hpp"
 #include "engine/audio/SoundPlayer.hpp"
+#include "engine/core/Registration.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
 #include "engine/physics/DrivingInput.hpp"
@@ -30,23 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Puts the headless screen and audio back when the window goes.
-struct ServiceSwap {
-  ServiceTable& table;
-  Screen* screen;
-  Audio* audio;
-  ServiceSwap(Screen* s, Audio* a) : table(services()), screen(table.screen), audio(table.audio) {
-    table.screen = s;
-    table.audio = a;
-  }
-  ~ServiceSwap() {
-    float volume = table.audio ? table.audio->volume() : 1;
-    table.screen = screen;
-    table.audio = audio;
-    if (audio) audio->setVolume(volume);
-  }
-};
-
 // How long a notice stays at the top of the window, in seconds (it then fades for 1 s).
 constexpr int kNoticeSeconds = 4;
 // Notices about the player's progress stay longer: they are read once, at start.
@@ -64,7 +48,42 @@ int Host::refuseTakenFolder() {
   return 2;
 }
 
+// What the windowed run holds while it lasts. The members go in the reverse
+// of this order: the frame hook first, the window last.
+struct Host::Windowed {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<GlScreen> screen;
+  SdlAudio audio;
+  Registration headlessBack;  // the headless screen and audio return
+  std::unique_ptr<SoundPlayer> player;
+  Registration rendererOn, playerOn;
+  std::string notice;
+  Clock::time_point noticeUntil{};
+  Registration noticeOn;
+  Sound click;
+  std::unique_ptr<InputRouter> router;
+  FrameLog frameLog;
+  uint64_t drawnBefore = 0;
+  Registration frameShown;
+
+  /// Shows `text` at the top of the window for `seconds`.
+  void say(const std::string& text, int seconds = kNoticeSeconds) {
+    notice = text;
+    noticeUntil = Clock::now() + std::chrono::seconds(seconds);
+  }
+};
+
 int Host::runWindowed() {
+  Windowed w;
+  if (int status = openWindow(w)) return status;
+  attachWindow(w);
+  startInput(w);
+  w.frameShown = runtime().addFrameEndListener([this, &w] { showFrame(w); });
+  return playWindowed(w);
+}
+
+int Host::openWindow(Windowed& w) {
   WindowOptions wo;
   wo.width = options_.width;
   wo.height = options_.height;
@@ -79,126 +98,120 @@ int Host::runWindowed() {
     return 2;
   }
   std::string error;
-  std::unique_ptr<SdlWindow> window = SdlWindow::open(wo, error);
-  if (!window) {
+  w.window = SdlWindow::open(wo, error);
+  if (!w.window) {
     std::cerr << "santa-cart: cannot open a window: " << error << "\n"
               << "There seems to be no display (or no OpenGL 3.3 / OpenGL ES 3.0 for it).\n"
               << "To run the game without a window, use the headless driver:\n"
               << "  santa-cart --headless --script FILE    (commands: docs/DRIVER.md)\n";
     return 2;
   }
-  std::unique_ptr<Renderer> renderer;
   try {
-    renderer = std::make_unique<Renderer>(runtime(), window->gles());
+    w.renderer = std::make_unique<Renderer>(runtime(), w.window->gles());
   } catch (const std::exception& e) {
-    std::cerr << "santa-cart: the renderer cannot start on " << window->description() << ": " << e.what() << "\n";
+    std::cerr << "santa-cart: the renderer cannot start on " << w.window->description() << ": " << e.what()
+              << "\n";
     return 1;
   }
-  renderer->setSize(window->drawableWidth(), window->drawableHeight());
-  renderer->overlay().keyHints = InputRouter::keyHints();
+  w.renderer->setSize(w.window->drawableWidth(), w.window->drawableHeight());
+  w.renderer->overlay().keyHints = InputRouter::keyHints();
+  return 0;
+}
 
-  GlScreen screen(*window, options_.sizeChosen || options_.fullscreen, [&] { renderer->draw(); });
-  renderer->setDrawnHook([&screen](const std::string&) { screen.setFresh(true); });
-  screen.setShareHook([&](float share) { renderer->setPictureShare(share); });
-  screen.setResizeHook([&] {
-    renderer->setSize(window->drawableWidth(), window->drawableHeight());
-    renderer->relayout();
+void Host::attachWindow(Windowed& w) {
+  Renderer& renderer = *w.renderer;
+  SdlWindow& window = *w.window;
+  w.screen = std::make_unique<GlScreen>(window, options_.sizeChosen || options_.fullscreen,
+                                        [&renderer] { renderer.draw(); });
+  GlScreen& screen = *w.screen;
+  renderer.setDrawnHook([&screen](const std::string&) { screen.setFresh(true); });
+  screen.setShareHook([&renderer](float share) { renderer.setPictureShare(share); });
+  screen.setResizeHook([&renderer, &window] {
+    renderer.setSize(window.drawableWidth(), window.drawableHeight());
+    renderer.relayout();
   });
-  SdlAudio audio;
-  audio.setVolume(services().audio ? services().audio->volume() : 1);
-  if (services().audio) audio.setMix(services().audio->musicVolume(), services().audio->effectsVolume());
-  if (services().screen) screen.setPictureShare(services().screen->pictureShare());
-  ServiceSwap swap(&screen, &audio);
-  SoundPlayer player(runtime(), audio);
-  runtime().addSystem(renderer.get());
-  runtime().addSystem(&player);
-  struct Systems {
-    Runtime& rt;
-    System* a;
-    System* b;
-    ~Systems() {
-      rt.removeSystem(a);
-      rt.removeSystem(b);
-    }
-  } systems{runtime(), renderer.get(), &player};
+  ServiceTable& table = services();
+  w.audio.setVolume(table.audio ? table.audio->volume() : 1);
+  if (table.audio) w.audio.setMix(table.audio->musicVolume(), table.audio->effectsVolume());
+  if (table.screen) screen.setPictureShare(table.screen->pictureShare());
+  // The window's screen and audio stand in for the headless ones; the volume set meanwhile stays.
+  w.headlessBack = Registration([&table, screenBefore = table.screen, audioBefore = table.audio] {
+    float volume = table.audio ? table.audio->volume() : 1;
+    table.screen = screenBefore;
+    table.audio = audioBefore;
+    if (audioBefore) audioBefore->setVolume(volume);
+  });
+  table.screen = &screen;
+  table.audio = &w.audio;
+  w.player = std::make_unique<SoundPlayer>(runtime(), w.audio);
+  w.rendererOn = runtime().addSystem(&renderer);
+  w.playerOn = runtime().addSystem(w.player.get());
 
-  sc::log().line("window " + std::to_string(window->drawableWidth()) + "x" + std::to_string(window->drawableHeight()) +
-                 ", " + window->description() + (window->gles() ? " (ES)" : "") +
-                 (audio.open() ? ", sound on" : ", no sound device: " + audio.deviceError()));
+  sc::log().line("window " + std::to_string(window.drawableWidth()) + "x" +
+                 std::to_string(window.drawableHeight()) + ", " + window.description() +
+                 (window.gles() ? " (ES)" : "") +
+                 (w.audio.open() ? ", sound on" : ", no sound device: " + w.audio.deviceError()));
+  showNotice_ = [&w](const std::string& text) { w.say(text, kStoreNoticeSeconds); };
+  w.noticeOn = Registration([this] { showNotice_ = nullptr; });
+}
 
-  std::string notice;
-  Clock::time_point noticeUntil{};
-  auto say = [&](const std::string& text, int seconds = kNoticeSeconds) {
-    notice = text;
-    noticeUntil = Clock::now() + std::chrono::seconds(seconds);
-  };
-  showNotice_ = [&say](const std::string& text) { say(text, kStoreNoticeSeconds); };
-  struct NoticeOff {
-    std::function<void(const std::string&)>& show;
-    ~NoticeOff() { show = nullptr; }
-  } noticeOff{showNotice_};
+void Host::startInput(Windowed& w) {
   InputRouter::Hooks hooks;
   hooks.quit = [] { sc::app().quit(0); };
-  Sound click;
-  click.name = click.synth = "click";
-  hooks.pressed = [&audio, &click] { audio.playOnce(&click, audio.listener(), 0.6f); };
-  hooks.screenshot = [&] {
+  w.click.name = w.click.synth = "click";
+  hooks.pressed = [&w] { w.audio.playOnce(&w.click, w.audio.listener(), 0.6f); };
+  hooks.screenshot = [this, &w] {
     std::string path = dataDir_ + "/" + screenshotFileName();
     try {
-      saveScreenshot(screen, path);
+      saveScreenshot(*w.screen, path);
       sc::log().line("screenshot saved to " + path);
       std::cout << "Screenshot saved to " << path << std::endl;
-      say("Screenshot saved to " + path);
+      w.say("Screenshot saved to " + path);
     } catch (const std::exception& e) {
       sc::log().warning(std::string("screenshot not saved: ") + e.what());
-      say(std::string("Screenshot not saved: ") + e.what());
+      w.say(std::string("Screenshot not saved: ") + e.what());
     }
   };
   // While a video ad plays it takes every press; its skip control ends it as skipped.
-  hooks.overlay = [this, &renderer](float x, float y) {
+  hooks.overlay = [this, &w](float x, float y) {
     if (ads().showing().empty()) return false;
-    const UiLayout& layout = renderer->layout();
+    const UiLayout& layout = w.renderer->layout();
     Vec2 centre, half;
     videoSkipControl(layout.width(), layout.height(), layout.scale(), centre, half);
     float up = static_cast<float>(layout.height()) - y;
-    if (std::abs(x - centre.x) <= half.x && std::abs(up - centre.y) <= half.y) ads().finish(AdResult::Skipped);
+    if (std::abs(x - centre.x) <= half.x && std::abs(up - centre.y) <= half.y)
+      ads().finish(AdResult::Skipped);
     return true;
   };
-  InputRouter router(*window, *renderer, screen, &input(), hooks);
+  w.router = std::make_unique<InputRouter>(*w.window, *w.renderer, *w.screen, &input(), hooks);
+}
 
+void Host::showFrame(Windowed& w) {
   // After every frame (its captures done): show it, then take the events for the next one.
-  FrameLog frameLog;
-  auto alive = std::make_shared<bool>(true);
-  uint64_t drawnBefore = 0;
-  runtime().addFrameEndListener([alive, &renderer, &window, &screen, &frameLog, &router, &drawnBefore, &notice,
-                                 &noticeUntil, this] {
-    if (!*alive) return;
-    if (renderer->framesDrawn() == drawnBefore) renderer->draw();  // no scene: the frame is still drawn
-    drawnBefore = renderer->framesDrawn();
-    auto swapStart = Clock::now();
-    window->swap();
-    double swapMs = std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count();
-    screen.setFresh(false);
-    frameLog.shown(runtime().current(), renderer->lastWorldMs(), renderer->lastUiMs(), swapMs, 
-                   renderer->viewScale());
-    router.pumpEvents();
-    UiOverlay& o = renderer->overlay();
-    PushButton* focused = router.focus().current(renderer->layout());
-    o.focused = focused ? focused->object() : nullptr;
-    o.videoProgress = ads().showing().empty() ? -1.0f : static_cast<float>(ads().progress());
-    float left = std::chrono::duration<float>(noticeUntil - Clock::now()).count();
-    o.notice = left > 0 ? notice : "";
-    o.noticeAlpha = std::min(1.0f, std::max(0.0f, left));
-  });
-  struct Stop {
-    std::shared_ptr<bool> alive;
-    ~Stop() { *alive = false; }
-  } stop{alive};
+  Renderer& renderer = *w.renderer;
+  if (renderer.framesDrawn() == w.drawnBefore) renderer.draw();  // no scene: the frame is still drawn
+  w.drawnBefore = renderer.framesDrawn();
+  auto swapStart = Clock::now();
+  w.window->swap();
+  double swapMs = std::chrono::duration<double, std::milli>(Clock::now() - swapStart).count();
+  w.screen->setFresh(false);
+  w.frameLog.shown(runtime().current(), renderer.lastWorldMs(), renderer.lastUiMs(), swapMs,
+                   renderer.viewScale());
+  w.router->pumpEvents();
+  UiOverlay& o = renderer.overlay();
+  PushButton* focused = w.router->focus().current(renderer.layout());
+  o.focused = focused ? focused->object() : nullptr;
+  o.videoProgress = ads().showing().empty() ? -1.0f : static_cast<float>(ads().progress());
+  float left = std::chrono::duration<float>(w.noticeUntil - Clock::now()).count();
+  o.notice = left > 0 ? w.notice : "";
+  o.noticeAlpha = std::min(1.0f, std::max(0.0f, left));
+}
 
+int Host::playWindowed(Windowed& w) {
   int status = 0;
   if (!options_.script.empty()) {
     Driver& driver = makeDriver(std::cout);
-    registerWindowCommands(driver, *window, *renderer, router);
+    registerWindowCommands(driver, *w.window, *w.renderer, *w.router);
     deliverNotices();
     if (!loadFirstScene(std::cerr)) return 1;
     if (!runScriptOption(driver, status)) {
@@ -212,7 +225,7 @@ int Host::runWindowed() {
 
   // The game goes on for the player until it or the window asks to quit.
   const bool pace = options_.vsync;
-  const double period = 1.0 / std::max(30, window->refreshRate());
+  const double period = 1.0 / std::max(30, w.window->refreshRate());
   Clock::time_point last = Clock::now();
   bool first = true;
   while (!quitRequested()) {

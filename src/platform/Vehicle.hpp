@@ -21,13 +21,13 @@ class Vehicle : public Component {
     return hook;
   }
 
-  // Driving parameters, per cart.
+  // Driving parameters, per cart (a garage cart's "driving" in scenes/layout/carts.json).
   float topSpeed = 20;     // units per second
   float acceleration = 8;  // units per second squared at full throttle
   float handling = 1;      // steering response factor
   float steerAngle = 32;   // degrees at full lock
   int gears = 4;           // forward gears
-  int cartIndex = -1;      // 0..6: the cart's place in the garage; picks its driving preset at load
+  int cartIndex = -1;      // 0..6: the cart's place in the garage
 
   // Input, set by the input merger or the driver.
   float throttle = 0;  // -1..1; below 0 reverses once stopped

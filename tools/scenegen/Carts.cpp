@@ -13,6 +13,40 @@ struct WheelPlace {
 };
 WheelPlace wheelPlace(double w, double h, double l) { return {w * 0.5 * 0.8, l * 0.5 * 0.7, std::clamp(0.22 * h, 0.22, 0.45)}; }
 
+// The fields of a cart's "driving", each copied into the Vehicle field of the same name.
+struct DrivingField {
+  const char* name;
+  bool whole;  // a whole number of 1 or more; otherwise a number above 0
+};
+constexpr DrivingField kDrivingFields[] = {{"topSpeed", false},
+                                           {"acceleration", false},
+                                           {"handling", false},
+                                           {"steerAngle", false},
+                                           {"gears", true}};
+
+// Cart `c`'s "driving", its place naming the cart: "carts.json.carts[3] (TESLA HIGH SPEED).driving".
+Node drivingOf(const Node& c) {
+  Node d = c.at("driving");
+  return Node(d.value(), c.where() + " (" + c.text("name") + ").driving");
+}
+
+void checkDriving(const Node& c) {
+  Node d = drivingOf(c);
+  if (!d.value().is_object()) d.fail("expected an object");
+  for (const DrivingField& f : kDrivingFields) {
+    if (!f.whole) {
+      d.positive(f.name);
+    } else if (d.integer(f.name) < 1) {
+      d.at(f.name).fail("must be 1 or more");
+    }
+  }
+  for (auto& [key, value] : d.value().items()) {
+    bool known = std::any_of(std::begin(kDrivingFields), std::end(kDrivingFields),
+                             [&](const DrivingField& f) { return key == f.name; });
+    if (!known) d.at(key.c_str()).fail("unknown field");
+  }
+}
+
 }  // namespace
 
 CartModels::CartModels(json doc, std::string file) : doc_(std::move(doc)), file_(std::move(file)) {
@@ -23,6 +57,7 @@ CartModels::CartModels(json doc, std::string file) : doc_(std::move(doc)), file_
     Node box = carts_[i].at("box");
     V3 b = box.vec3();
     if (!(b.x > 0 && b.y > 0 && b.z > 0)) box.fail("every size must be above 0");
+    checkDriving(carts_[i]);
     if (carts_[i].has("team")) {
       std::string animal = carts_[i].at("team").text("animal");
       if (!top.at("animals").has(animal.c_str())) carts_[i].at("team").at("animal").fail("no animal named '" + animal + "'");
@@ -31,6 +66,11 @@ CartModels::CartModels(json doc, std::string file) : doc_(std::move(doc)), file_
 }
 
 std::string CartModels::name(int cart) const { return carts_.at(static_cast<size_t>(cart)).text("name"); }
+
+CartPace CartModels::pace(int cart) const {
+  Node d = drivingOf(carts_.at(static_cast<size_t>(cart)));
+  return {d.number("topSpeed"), d.number("acceleration")};
+}
 
 json CartModels::part(const Node& p, const std::string& fallbackName) const {
   std::string shape = p.choice("shape", {"box", "plane", "cylinder", "cone", "sphere"});
@@ -50,7 +90,10 @@ void CartModels::fill(json& o, int cart, bool drivable, const std::string& path,
     // One box around the cart (its team stays outside): the wheels sit at its bottom corners.
     addComponent(o, collider({0, box.y / 2, 0}, box));
     addComponent(o, {{"type", "Body"}, {"mass", c.positive("mass")}});
-    addComponent(o, {{"type", "Vehicle"}, {"cartIndex", cart}});
+    json vehicle = {{"type", "Vehicle"}, {"cartIndex", cart}};
+    Node d = drivingOf(c);
+    for (const DrivingField& f : kDrivingFields) vehicle[f.name] = d.at(f.name).value();
+    addComponent(o, vehicle);
   }
   int i = 0;
   for (auto& p : c.listOr("parts")) addChild(o, part(p, "Part" + std::to_string(i++)));

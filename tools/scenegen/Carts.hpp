@@ -1,7 +1,8 @@
 #pragma once
 // The seven carts from scenes/layout/carts.json, shared by the level scene
-// (drivable: box collider, body, vehicle controller, animals that run) and
-// the menu's showroom (the same models without physics).
+// (drivable: box collider, body, vehicle controller with the cart's driving
+// figures, animals that run) and the menu's showroom (the same models
+// without physics).
 
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@
 
 namespace scenegen {
 
+/// How fast a cart goes: top speed (units per second) and acceleration (units per second squared).
+struct CartPace {
+  double topSpeed = 0, acceleration = 0;
+};
+
 class CartModels {
  public:
   /// Reads `doc`, the contents of `file`; needs the seven carts in garage order.
@@ -18,6 +24,8 @@ class CartModels {
 
   int count() const { return static_cast<int>(carts_.size()); }
   std::string name(int cart) const;
+  /// Cart `cart`'s top speed and acceleration, from its "driving".
+  CartPace pace(int cart) const;
   /// Fills `o` (an object of a scene template) with cart `cart`'s model; with `drivable`
   /// it gets the collider, body and vehicle, and its animals their running switch.
   /// Paths of the animals' objects are appended to `animals` (`path` is the object's own path).

@@ -46,9 +46,18 @@ double routeSeconds(const Route& r, const Driving& d) {
   return t;
 }
 
-Driving readDriving(const Node& n) {
-  return {n.positive("topSpeed"), n.positive("acceleration"), n.positive("braking"), n.positive("turnSpeed"),
-          n.numberOr("turnPause", 0), n.flagOr("slowAtCheckpoints", false)};
+// A driver of `levels.json`'s countdown; the autopilot's top speed and acceleration are its cart's, `pace`.
+Driving readDriving(const Node& n, const CartPace* pace) {
+  if (pace) {
+    for (const char* key : {"topSpeed", "acceleration"})
+      if (n.has(key)) n.at(key).fail("the autopilot drives the slowest cart of carts.json, at its own speed");
+  }
+  return {pace ? pace->topSpeed : n.positive("topSpeed"),
+          pace ? pace->acceleration : n.positive("acceleration"),
+          n.positive("braking"),
+          n.positive("turnSpeed"),
+          n.numberOr("turnPause", 0),
+          n.flagOr("slowAtCheckpoints", false)};
 }
 
 // A rectangle around `p` on road `r`: `along` units along it, across its whole width plus `extra`.
@@ -177,7 +186,8 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
 
 }  // namespace
 
-LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& town) {
+LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& town,
+                     const CartPace& slowest) {
   Node top(doc, file);
   LevelPlan plan;
   Node cd = top.at("countdown");
@@ -186,7 +196,7 @@ LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& t
   if (share.size() != 2) cd.at("spare").fail("expected [least, most] shares of the countdown left");
   plan.spare = share[0].number(), plan.spareMax = share[1].number();
   if (!(plan.spare >= 0 && plan.spare < plan.spareMax && plan.spareMax <= 1)) cd.at("spare").fail("expected 0 <= least < most <= 1");
-  Driving pilot = readDriving(cd.at("autopilot")), person = readDriving(cd.at("person"));
+  Driving pilot = readDriving(cd.at("autopilot"), &slowest), person = readDriving(cd.at("person"), nullptr);
   double spacing = top.positive("checkpointSpacing");
   for (int mode = 0; mode < 2; ++mode) {
     const char* key = mode == 0 ? "delivery" : "parking";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Carts.hpp"
 #include "Layout.hpp"
 #include "Town.hpp"
 
@@ -44,8 +45,9 @@ struct LevelPlan {
   double spare = 0, spareMax = 1;        // share of the countdown the slowest autopilot must keep, and may keep at most
 };
 
-/// Reads `doc` (the contents of `file`) and lays out every route on the town's roads.
-LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& town);
+/// Reads `doc` (the contents of `file`) and lays out every route on the town's roads;
+/// the countdown's autopilot drives at `slowest`, the pace of the slowest cart.
+LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& town, const CartPace& slowest);
 
 /// Spots the town keeps free: children, Santa's start points.
 std::vector<P2> reservedSpots(const LevelPlan& levels);

@@ -123,12 +123,12 @@ json buildVariant(const std::string& path, const LevelPlan& levels, const TownPl
 int run(const fs::path& layout, const fs::path& out, const std::string& reportPath) {
   auto file = [&](const char* name) { return (layout / name).string(); };
   TownPlan town = planTown(readJsonFile(file("town.json")), "town.json");
-  LevelPlan levels = planLevels(readJsonFile(file("levels.json")), "levels.json", town);
+  CartModels carts(readJsonFile(file("carts.json")), "carts.json");
+  LevelPlan levels = planLevels(readJsonFile(file("levels.json")), "levels.json", town, carts.pace(0));
   TownCounts counts;
   json townRoot = dressTown(town, reservedSpots(levels), counts);
   json trafficPaint = json::object();
   json traffic = buildTraffic(town, trafficPaint, counts);
-  CartModels carts(readJsonFile(file("carts.json")), "carts.json");
 
   // The level scene.
   json level = readJsonFile(file("Scene_1.base.json"));

@@ -37,11 +37,8 @@ float planar(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
 }  // namespace
 
-Autopilot::Autopilot(Runtime& runtime, DrivingInput& input) : runtime_(runtime), input_(input) {
-  runtime_.addSystem(this);
-}
-
-Autopilot::~Autopilot() { runtime_.removeSystem(this); }
+Autopilot::Autopilot(Runtime& runtime, DrivingInput& input)
+    : runtime_(runtime), input_(input), followsScene_(runtime_.addSystem(this)) {}
 
 void Autopilot::setEnabled(bool on) {
   if (on == enabled_) return;

@@ -45,7 +45,6 @@ class Autopilot final : public System {
 
   /// Follows `runtime`'s scenes and drives through `input`; starts switched off.
   Autopilot(Runtime& runtime, DrivingInput& input);
-  ~Autopilot() override;
   Autopilot(const Autopilot&) = delete;
   Autopilot& operator=(const Autopilot&) = delete;
 
@@ -98,6 +97,7 @@ class Autopilot final : public System {
   Ref<SceneObject> target_;
   std::string lastPressed_;
   int presses_ = 0, backOuts_ = 0;
+  Registration followsScene_;  // last: it leaves the runtime's systems first
 };
 
 }  // namespace sc

@@ -23,7 +23,7 @@ class CartPilot {
     Vec3 position{0, 0, 0};  // world, scene units
     Vec3 forward{0, 0, 1};   // world direction the cart faces
     float speed = 0;         // units per second along forward (negative: backing)
-    float topSpeed = 12;     // units per second
+    float topSpeed = 0;      // units per second: the cart's own (the pilot counts at least 1)
     float handling = 1;      // the cart's handling factor (garage stat)
   };
   /// Where to go.

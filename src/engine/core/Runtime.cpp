@@ -412,7 +412,33 @@ void Runtime::flushScheduler() {
   }
 }
 
+Registration Runtime::addSystem(System* s) {
+  systems_.push_back(s);
+  return Registration([self = std::weak_ptr<Runtime*>(self_), s] {
+    if (auto rt = self.lock()) (*rt)->removeSystem(s);
+  });
+}
+
 void Runtime::removeSystem(System* s) { std::erase(systems_, s); }
+
+Registration Runtime::addFrameEndListener(std::function<void()> f) {
+  uint64_t id = nextListenerId_++;
+  frameEndListeners_.emplace_back(id, std::move(f));
+  return Registration([self = std::weak_ptr<Runtime*>(self_), id] {
+    auto rt = self.lock();
+    if (!rt) return;
+    // Emptied, not erased: a listener may end another while they run.
+    for (auto& [key, listener] : (*rt)->frameEndListeners_)
+      if (key == id) listener = nullptr;
+  });
+}
+
+void Runtime::runFrameEndListeners() {
+  std::erase_if(frameEndListeners_, [](const auto& entry) { return !entry.second; });
+  // A copy runs: a listener may add one (moving the list) or end itself.
+  for (size_t i = 0; i < frameEndListeners_.size(); ++i)
+    if (auto f = frameEndListeners_[i].second) f();
+}
 
 // ---- the frame --------------------------------------------------------------------
 
@@ -435,7 +461,7 @@ void Runtime::frame(float dt) {
   }
   if (!scene_) {
     gameTime_ += frameTime_;
-    for (auto& f : frameEndListeners_) f();
+    runFrameEndListeners();
     return;
   }
 
@@ -480,7 +506,7 @@ void Runtime::frame(float dt) {
   sweepDestroyed();
 
   // 9. The frame's writes are committed.
-  for (auto& f : frameEndListeners_) f();
+  runFrameEndListeners();
 
   // 10. A synchronous load replaces the scene.
   if (hasPendingLoad_) {

@@ -2,22 +2,8 @@
 // The engine's frame loop: the current scene, component lifecycle, the
 // scheduler and the clock. One Runtime exists per process.
 //
-// One frame (Runtime::frame), in this order:
-//   1. scene swap: a finished background load replaces the scene
-//   2. first runs: pending first runs, in activation order (repeated until none)
-//   3. physics steps: while the accumulated game time holds a 0.02 s step:
-//      components' physicsStep (scene order), then the physics world step,
-//      which delivers trigger entries
-//   4. first runs again (objects shown by physics code)
-//   5. every frame: everyFrame of each live component, scene order
-//   6. the scheduler's flush point: due scheduled calls and timed routines
-//      (by due time, then by the order they were scheduled), then routines
-//      waiting one frame, then routines waiting on a condition
-//   7. after every frame: afterFrame of each live component, scene order
-//   8. frame-end systems (drawing), then routines waiting for the end of
-//      the frame (screen captures)
-//   9. frame-end listeners (the store commits the frame's writes)
-//  10. a synchronous load requested during the frame replaces the scene
+// The order of one frame is written once, in docs/ARCHITECTURE.md ("One
+// frame"); Runtime::frame marks its steps with the same numbers.
 
 #include <functional>
 #include <memory>
@@ -26,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Registration.hpp"
 #include "engine/core/Scene.hpp"
 #include "platform/Routine.hpp"
 #include "platform/SceneLoader.hpp"
@@ -80,7 +67,7 @@ class Runtime final : public SceneLoader, public Time {
   const std::string& sceneDir() const { return sceneDir_; }
 
   // ---- frames -------------------------------------------------------------
-  /// Runs one frame of `dt` real seconds.
+  /// Runs one frame of `dt` real seconds, in the order of docs/ARCHITECTURE.md ("One frame").
   void frame(float dt);
 
   // ---- Time ----------------------------------------------------------------
@@ -112,10 +99,11 @@ class Runtime final : public SceneLoader, public Time {
   size_t pendingCalls() const;
 
   // ---- systems and listeners ------------------------------------------------
-  void addSystem(System* s) { systems_.push_back(s); }
+  /// Makes `s` follow the scene until the returned registration goes.
+  Registration addSystem(System* s);
   void removeSystem(System* s);
-  /// Runs after every frame (the store's commit point).
-  void addFrameEndListener(std::function<void()> f) { frameEndListeners_.push_back(std::move(f)); }
+  /// Runs `f` after every frame (the store's commit point) until the returned registration goes.
+  Registration addFrameEndListener(std::function<void()> f);
   /// Runs before every scene replacement and unload.
   void addBeforeSceneChangeListener(std::function<void()> f) { beforeSceneChange_.push_back(std::move(f)); }
   /// Reports errors that must not stop the frame (a routine that threw, an unknown scheduled name).
@@ -154,6 +142,7 @@ class Runtime final : public SceneLoader, public Time {
   void parkRoutine(uint64_t id);
   void destroyScene();
   void sweepDestroyed();
+  void runFrameEndListeners();
 
   std::string sceneDir_;
   std::unique_ptr<Scene> scene_;
@@ -177,7 +166,12 @@ class Runtime final : public SceneLoader, public Time {
   uint64_t nextSeq_ = 1, nextId_ = 1;
 
   std::vector<System*> systems_;
-  std::vector<std::function<void()>> frameEndListeners_, beforeSceneChange_;
+  // Frame-end listeners by id; a removed one stays empty until the next frame's end.
+  std::vector<std::pair<uint64_t, std::function<void()>>> frameEndListeners_;
+  uint64_t nextListenerId_ = 1;
+  std::vector<std::function<void()>> beforeSceneChange_;
+  // Registrations hold it weakly: one that outlives the runtime undoes nothing.
+  std::shared_ptr<Runtime*> self_ = std::make_shared<Runtime*>(this);
 };
 
 }  // namespace sc

@@ -8,7 +8,6 @@
 #include "engine/physics/BulletConvert.hpp"
 #include "engine/physics/GroundPlane.hpp"
 #include "engine/physics/PhysicsWorldImpl.hpp"
-#include "engine/physics/VehicleTuning.hpp"
 
 namespace sc {
 
@@ -112,12 +111,7 @@ void PhysicsWorld::Impl::build(Scene& s) {
       planes.push_back(std::move(p));
     }
   }
-  for (auto& b : bodies) {
-    b->body->backend = b.get();
-    if (b->vehicle && b->vehicle->cartIndex >= 0 && b->vehicle->cartIndex < kCartCount) {
-      applyTuning(tuningForCart(b->vehicle->cartIndex), *b->vehicle);
-    }
-  }
+  for (auto& b : bodies) b->body->backend = b.get();
   buildNodes();
   updateNodes(false);
   syncStatics();

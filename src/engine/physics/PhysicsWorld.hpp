@@ -15,8 +15,9 @@
 //   - Vehicle (with a Body on the same object): a cart on Bullet's raycast
 //     vehicle (see CartModel.hpp). Its BoxVolume should enclose the whole
 //     cart, wheels included: the wheels stand at the box's bottom corners.
-//     Vehicle.cartIndex 0..6 picks that cart's preset (VehicleTuning.hpp)
-//     when the scene loads. A cart's BoxVolume with `bumper` (its animals'
+//     It drives with its own fields (topSpeed, acceleration, handling,
+//     steerAngle, gears: a garage cart's come from its record in
+//     scenes/layout/carts.json). A cart's BoxVolume with `bumper` (its animals'
 //     team) blocks like the others but is left out of the wheels' box, the
 //     centre of mass and the inertia: the cart drives as it did without it.
 //   - GroundPlane: an endless static plane through its object.

@@ -23,10 +23,10 @@ class SoundPlayerTest : public ::testing::Test {
     audio = std::make_unique<SdlAudio>();
     audio->waitForClips();
     player = std::make_unique<SoundPlayer>(rt, *audio);
-    rt.addSystem(player.get());
+    playerOn = rt.addSystem(player.get());
   }
   ~SoundPlayerTest() override {
-    rt.removeSystem(player.get());
+    playerOn.reset();
     services() = ServiceTable{};
   }
   void frames(int n) {
@@ -35,6 +35,7 @@ class SoundPlayerTest : public ::testing::Test {
   Runtime rt;
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<SoundPlayer> player;
+  Registration playerOn;
 };
 
 const char* kScene = R"({"assets": {"sounds": {"music": {"synth": "music"}, "click": {"synth": "click"}}},

@@ -245,5 +245,40 @@ TEST_F(RuntimeTest, ComponentsWithoutFrameHooksAreNotInTheFrameLists) {
   EXPECT_TRUE(life->hasEveryFrame && life->hasAfterFrame && life->hasPhysicsStep);
 }
 
+// A system and a frame-end listener take part while their registrations last;
+// one that ends itself, or outlives the runtime, is harmless.
+TEST(RuntimeRegistrationTest, RegistrationsUndoWhatTheyAddedWhenTheyGo) {
+  struct Counter : System {
+    int frames = 0;
+    void frameEnd() override { ++frames; }
+  } counter;
+  int ends = 0, selfEnding = 0;
+  Registration last;
+  {
+    Runtime rt("/nonexistent");
+    Registration system = rt.addSystem(&counter);
+    Registration listener = rt.addFrameEndListener([&] { ++ends; });
+    Registration once;
+    once = rt.addFrameEndListener([&] {
+      ++selfEnding;
+      once.reset();
+    });
+    rt.loadFromText("Test", R"({"objects": []})");
+    rt.frame(kFrame);
+    rt.frame(kFrame);
+    EXPECT_EQ(counter.frames, 2);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(selfEnding, 1);
+    system.reset();
+    listener.reset();
+    rt.frame(kFrame);
+    EXPECT_EQ(counter.frames, 2);
+    EXPECT_EQ(ends, 2);
+    last = rt.addFrameEndListener([&] { ++ends; });
+  }
+  last.reset();  // its runtime is gone: nothing to undo
+  EXPECT_EQ(ends, 2);
+}
+
 }  // namespace
 }  // namespace sc::test

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/GarageDriving.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
@@ -37,15 +38,19 @@ inline json triggerBox(const std::string& name, json position, json size, json e
   return {{"name", name}, {"position", position}, {"components", comps}};
 }
 
-/// A cart of the garage (preset `cartIndex`), standing at `position` facing `heading` degrees.
+/// A cart driving as garage cart `cartIndex` does (-1: none of them, on the Vehicle's defaults),
+/// standing at `position` facing `heading` degrees.
 inline json cart(const std::string& name, int cartIndex, json position, float heading = 0) {
+  json vehicle = cartIndex < 0 ? json::object() : garageDriving(cartIndex);
+  vehicle["type"] = "Vehicle";
+  vehicle["cartIndex"] = cartIndex;
   return {{"name", name},
           {"tag", "Player"},
           {"position", position},
           {"rotation", vec(0, heading, 0)},
           {"components",
            {{{"type", "Body"}, {"mass", 800}},
-            {{"type", "Vehicle"}, {"cartIndex", cartIndex}},
+            vehicle,
             {{"type", "BoxVolume"}, {"center", vec(0, 0.75f, 0)}, {"size", vec(1.8f, 1.5f, 3.6f)}}}}};
 }
 
@@ -55,7 +60,7 @@ class PhysicsFixture : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  PhysicsFixture() { runtime.addSystem(&world); }
+  PhysicsFixture() = default;
   ~PhysicsFixture() override { Vehicle::gearChanged() = nullptr; }
 
   void load(json objects) { runtime.loadFromText("physics-test", sceneText(std::move(objects))); }
@@ -73,6 +78,7 @@ class PhysicsFixture : public ::testing::Test {
 
   Runtime runtime{"/nonexistent-scenes"};
   PhysicsWorld world{runtime};
+  Registration worldOn{runtime.addSystem(&world)};
 };
 
 /// Horizontal speed of a body, units per second.

@@ -85,7 +85,8 @@ TEST(RoadNetworkTest, BadRoadsAreRejectedByName) {
 // The real layout, planned once for the tests below.
 struct RealLayout {
   TownPlan town = planTown(readJsonFile(layoutFile("town.json")), "town.json");
-  LevelPlan levels = planLevels(readJsonFile(layoutFile("levels.json")), "levels.json", town);
+  CartModels carts{readJsonFile(layoutFile("carts.json")), "carts.json"};
+  LevelPlan levels = planLevels(readJsonFile(layoutFile("levels.json")), "levels.json", town, carts.pace(0));
 };
 const RealLayout& real() {
   static RealLayout r;
@@ -164,7 +165,7 @@ TEST(LevelPlanTest, TheSlowestAutopilotKeepsAFifthToAThirdOfTheCountdownOnTheLon
 std::string levelsWith(const std::function<void(json&)>& change) {
   json doc = readJsonFile(layoutFile("levels.json"));
   change(doc);
-  return layoutError([&] { planLevels(doc, "levels.json", real().town); });
+  return layoutError([&] { planLevels(doc, "levels.json", real().town, real().carts.pace(0)); });
 }
 
 TEST(LevelPlanTest, BadRoutesNameTheLevelAndTheFault) {
@@ -187,6 +188,8 @@ TEST(LevelPlanTest, BadRoutesNameTheLevelAndTheFault) {
       {"countdown too long", [](json& d) { d["countdown"]["seconds"] = 120; }, "levels.json.countdown: the slowest cart needs only about"},
       {"one share", [](json& d) { d["countdown"]["spare"] = 0.2; }, "levels.json.countdown.spare: expected a list"},
       {"19 levels", [](json& d) { d["parking"].erase(d["parking"].size() - 1); }, "levels.json.parking: expected 20 levels"},
+      {"an autopilot speed besides the cart's", [](json& d) { d["countdown"]["autopilot"]["topSpeed"] = 30; },
+       "levels.json.countdown.autopilot.topSpeed: the autopilot drives the slowest cart of carts.json"},
   };
   for (auto& c : cases) {
     std::string msg = levelsWith(c.change);
@@ -259,6 +262,61 @@ TEST(CartModelsTest, DrivableCartsGetTheirColliderAndWheelsAtItsBottomCorners) {
     if (ch["name"].get<std::string>().rfind("Animal", 0) == 0) {
       EXPECT_FALSE(hasType(ch, "DeerAnimONOFF"));
     }
+  }
+}
+
+// A drivable cart's Vehicle carries its "driving", and the carts get stronger along the garage.
+TEST(CartModelsTest, DrivableCartsDriveWithTheirRecordsFiguresGrowingAlongTheGarage) {
+  const CartModels& carts = real().carts;
+  json previous;
+  for (int i = 0; i < carts.count(); ++i) {
+    SCOPED_TRACE(i);
+    json o = {{"name", "Cart"}};
+    std::vector<std::string> animals;
+    carts.fill(o, i, true, "/Cart", animals);
+    json vehicle;
+    for (auto& c : o["components"])
+      if (c["type"] == "Vehicle") vehicle = c;
+    ASSERT_TRUE(vehicle.is_object());
+    EXPECT_EQ(vehicle["cartIndex"], i);
+    EXPECT_EQ(vehicle["topSpeed"].get<double>(), carts.pace(i).topSpeed);
+    EXPECT_EQ(vehicle["acceleration"].get<double>(), carts.pace(i).acceleration);
+    EXPECT_TRUE(vehicle["gears"].is_number_integer());
+    if (i > 0) {
+      for (const char* field : {"topSpeed", "acceleration", "handling"})
+        EXPECT_GT(vehicle[field], previous[field]) << field;
+      EXPECT_GE(vehicle["gears"], previous["gears"]);
+    }
+    previous = vehicle;
+  }
+}
+
+TEST(CartModelsTest, BadDrivingFiguresNameTheCartAndTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> change;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no driving", [](json& c) { c.erase("driving"); }, "carts.json.carts[3]: missing 'driving'"},
+      {"no top speed", [](json& c) { c["driving"].erase("topSpeed"); },
+       "carts.json.carts[3] (TESLA HIGH SPEED).driving: missing 'topSpeed'"},
+      {"no grip", [](json& c) { c["driving"]["handling"] = 0; },
+       "(TESLA HIGH SPEED).driving.handling: must be above 0"},
+      {"a text", [](json& c) { c["driving"]["steerAngle"] = "wide"; },
+       "(TESLA HIGH SPEED).driving.steerAngle: expected a number"},
+      {"half a gear", [](json& c) { c["driving"]["gears"] = 4.5; },
+       "(TESLA HIGH SPEED).driving.gears: expected a whole number"},
+      {"no gears", [](json& c) { c["driving"]["gears"] = 0; },
+       "(TESLA HIGH SPEED).driving.gears: must be 1 or more"},
+      {"a misspelt field", [](json& c) { c["driving"]["topSpeeed"] = 14; },
+       "(TESLA HIGH SPEED).driving.topSpeeed: unknown field"},
+  };
+  for (auto& c : cases) {
+    json doc = readJsonFile(layoutFile("carts.json"));
+    c.change(doc["carts"][3]);
+    std::string msg = layoutError([&] { CartModels{doc, "carts.json"}; });
+    EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
   }
 }
 
