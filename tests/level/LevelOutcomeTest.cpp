@@ -3,14 +3,14 @@
 #include <tuple>
 
 #include "level/LevelManager.hpp"
-#include "level/LevelRig.hpp"
 #include "menu/MainMenuScript.hpp"
 #include "platform/TextLabel.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
-class LevelOutcomeTest : public LevelRig {
+class LevelOutcomeTest : public GameRigTest {
  protected:
   LevelManager& lm() { return *LevelManager::Instance; }
   const char* levelKey(int mode) { return mode == 1 ? "LevelIndex" : "LevelIndex2"; }
@@ -58,8 +58,8 @@ TEST_F(LevelOutcomeTest, CompletingEachLevelOfBothModesPaysItsRewardsAndRaisesPr
       EXPECT_FALSE(lm().OverPanel->shown());
     }
   }
-  EXPECT_EQ(stored("TotalSP"), 2750 + 2670 + 2540 + 2460 + 2330 + 2250 + 2120 + 2040 + 1910 + 1830 + 1700 + 1620 +
-                                   1490 + 1410 + 1280 + 1200 + 1070 + 990 + 860 + 780);
+  EXPECT_EQ(stored("TotalSP"), 2750 + 2670 + 2540 + 2460 + 2330 + 2250 + 2120 + 2040 + 1910 + 1830 + 1700 +
+                                   1620 + 1490 + 1410 + 1280 + 1200 + 1070 + 990 + 860 + 780);
   EXPECT_EQ(stored("Levels"), 20);
   EXPECT_EQ(stored("Levels2"), 20);
 }

@@ -66,7 +66,8 @@ press /Canvas/CallPanel/Answer
 get LevelManager.callpanel.shown
 get LevelManager.ArrowTrigger[1].shown
 get LevelManager.timerScript.shown
-)" + playRoute("/DeliveryRoute1") + R"(get PointCollection.ArrowRotationTarget
+)" + playRoute("/DeliveryRoute1") +
+                            R"(get PointCollection.ArrowRotationTarget
 get LevelManager.Complete_Panel.shown
 run 2.1
 get LevelManager.Complete_Panel.shown
@@ -112,7 +113,8 @@ store LevelIndex 1
 load Scene_1
 run 6.2
 press /Canvas/CallPanel/Answer
-)" + playRoute("/DeliveryRoute1") + R"(run 0.5
+)" + playRoute("/DeliveryRoute1") +
+                            R"(run 0.5
 press /Canvas/GamePlayPanel/Pause
 run 3
 get LevelManager.Complete_Panel.shown
@@ -150,7 +152,8 @@ get LevelManager.timerScript.shown
 get (/GuideArrows/Arrow1).shown
 get (/ParkingLevels/Level1).shown
 get LevelManager.callpanel.shown
-)" + playRoute("/ParkingRoute1") + R"(run 2.1
+)" + playRoute("/ParkingRoute1") +
+                            R"(run 2.1
 get LevelManager.Complete_Panel.shown
 store TotalSP
 store Levels2
@@ -218,7 +221,8 @@ get (/Canvas/CompletePanel/Next).Picture.color
   EXPECT_EQ(intent["extras"]["android.intent.extra.TEXT"], "I delivered a gift in Santa Cart!");
   std::string stream = intent["extras"]["android.intent.extra.STREAM"];
   EXPECT_TRUE(stream.starts_with("file://") && stream.ends_with(".png")) << stream;
-  EXPECT_EQ(r.get("(/Canvas/CompletePanel/Next).Picture.color")[3], 1) << "the buttons come back after the capture";
+  EXPECT_EQ(r.get("(/Canvas/CompletePanel/Next).Picture.color")[3], 1)
+      << "the buttons come back after the capture";
 }
 
 TEST(LevelScenario, APaidSkipAsksFirstAndOnlyItsYesPays) {
@@ -257,8 +261,8 @@ TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {
   for (int mode : {1, 2}) {
     for (int level = 1; level <= 20; ++level) {
       std::string n = std::to_string(level);
-      script += "store Mode " + std::to_string(mode) + "\nstore " + (mode == 1 ? "LevelIndex " : "LevelIndex2 ") + n +
-                "\nload Scene_1\n";
+      script += "store Mode " + std::to_string(mode) + "\nstore " +
+                (mode == 1 ? "LevelIndex " : "LevelIndex2 ") + n + "\nload Scene_1\n";
       // Delivery: the call comes after 6 s; Parking: the walk ends the same way for every level.
       script += mode == 1 ? "run 6.1\ncall LevelManager.RecieveCall\n" : "run 6\n";
       script += playRoute(std::string(mode == 1 ? "/DeliveryRoute" : "/ParkingRoute") + n);
@@ -267,7 +271,8 @@ TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {
   }
   script += "store Levels\nstore Levels2\nstore TotalSP\n";
   DriverResult r = play(script, dir);
-  for (size_t i = 0; i < 40; ++i) EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", i), true) << "play " << i;
+  for (size_t i = 0; i < 40; ++i)
+    EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", i), true) << "play " << i;
   for (int level = 1; level <= 20; ++level) {
     EXPECT_EQ(r.eventCount("DeliveryLevelComplete " + std::to_string(level)), 1) << level;
     EXPECT_EQ(r.eventCount("ParkingLevelComplete " + std::to_string(level)), 1) << level;
