@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "level/RewardTable.hpp"
 #include "support/DriverRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -267,9 +268,10 @@ TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {
       script += mode == 1 ? "run 6.1\ncall LevelManager.RecieveCall\n" : "run 6\n";
       script += playRoute(std::string(mode == 1 ? "/DeliveryRoute" : "/ParkingRoute") + n);
       script += "run 2.1\nget LevelManager.Complete_Panel.shown\n";
+      script += "store LevelReward\nstore TimeReward\nstore TotalSP\n";
     }
   }
-  script += "store Levels\nstore Levels2\nstore TotalSP\n";
+  script += "store Levels\nstore Levels2\n";
   DriverResult r = play(script, dir);
   for (size_t i = 0; i < 40; ++i)
     EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", i), true) << "play " << i;
@@ -278,10 +280,19 @@ TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {
     EXPECT_EQ(r.eventCount("ParkingLevelComplete " + std::to_string(level)), 1) << level;
   }
   auto stores = r.with("store");
-  ASSERT_EQ(stores.size(), 3u);
-  EXPECT_EQ(stores[0]["value"], 20);
-  EXPECT_EQ(stores[1]["value"], 20);
-  EXPECT_EQ(stores[2]["value"], 2 * 35300);
+  ASSERT_EQ(stores.size(), 40 * 3 + 2u);
+  EXPECT_EQ(stores[120]["value"], 20);
+  EXPECT_EQ(stores[121]["value"], 20);
+  // What each completion paid, Delivery's 20 levels and then Parking's, and the coins grown by it.
+  int total = 0;
+  for (size_t i = 0; i < 40; ++i) {
+    auto [level, levelReward, timeReward] = kRewards[i % 20];
+    SCOPED_TRACE((i < 20 ? "Delivery level " : "Parking level ") + std::to_string(level));
+    EXPECT_EQ(stores[3 * i]["value"], levelReward);
+    EXPECT_EQ(stores[3 * i + 1]["value"], timeReward);
+    total += levelReward + timeReward;
+    EXPECT_EQ(stores[3 * i + 2]["value"], total);
+  }
 }
 
 }  // namespace
