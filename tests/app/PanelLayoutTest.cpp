@@ -6,17 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/TouchAxes.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/UiLayout.hpp"
-#include "menu/GameHarness.hpp"
-#include "menu/MenuScene.hpp"
 #include "platform/Picture.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/Slider.hpp"
 #include "platform/TextLabel.hpp"
 #include "platform/UiRect.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
@@ -29,15 +27,23 @@ struct PanelState {
 };
 
 // The panels each scene's controllers show and hide; every state starts with all of them hidden.
-const std::vector<const char*> kMenuPanels = {
-    "/Canvas/MenuPanel",     "/Canvas/SpinPanel",           "/Canvas/ClaimPanel",
-    "/Canvas/CartSelectionPanel", "/Canvas/ModeSelection",  "/Canvas/LevelSelectionPanel",
-    "/Canvas/LevelSelectionPanel2", "/Canvas/RateUsPanel",  "/Canvas/ExitPanel",
-    "/Canvas/SettingsPanel", "/Canvas/ControlsPanel", "/Canvas/CreditsPanel", "/Canvas/LoadingPanel"};
+const std::vector<const char*> kMenuPanels = {"/Canvas/MenuPanel",
+                                              "/Canvas/SpinPanel",
+                                              "/Canvas/ClaimPanel",
+                                              "/Canvas/CartSelectionPanel",
+                                              "/Canvas/ModeSelection",
+                                              "/Canvas/LevelSelectionPanel",
+                                              "/Canvas/LevelSelectionPanel2",
+                                              "/Canvas/RateUsPanel",
+                                              "/Canvas/ExitPanel",
+                                              "/Canvas/SettingsPanel",
+                                              "/Canvas/ControlsPanel",
+                                              "/Canvas/CreditsPanel",
+                                              "/Canvas/LoadingPanel"};
 const std::vector<const char*> kLevelPanels = {
-    "/Canvas/GamePlayPanel", "/Canvas/TimeObj",      "/Canvas/CameraPanel",  "/Canvas/CameraView",
-    "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
-    "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/ControlsPanel",
+    "/Canvas/GamePlayPanel", "/Canvas/TimeObj",     "/Canvas/CameraPanel",   "/Canvas/CameraView",
+    "/Canvas/CallPanel",     "/Canvas/PausePanel",  "/Canvas/CompletePanel", "/Canvas/OverPanel",
+    "/Canvas/EnoughCoin",    "/Canvas/SkipConfirm", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel",
     "/Canvas/CreditsPanel",  "/Canvas/LoadingPanel"};
 
 const std::vector<PanelState> kStates = {
@@ -55,19 +61,29 @@ const std::vector<PanelState> kStates = {
     {"MainMenu", "controls", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"MainMenu", "credits", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel", "/Canvas/CreditsPanel"}},
     {"MainMenu", "loading", {"/Canvas/MenuPanel", "/Canvas/LoadingPanel"}},
-    {"Scene_1", "driving", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                            "/Canvas/CameraView"}},
+    {"Scene_1",
+     "driving",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView"}},
     {"Scene_1", "call", {"/Canvas/GamePlayPanel", "/Canvas/CallPanel"}},
     {"Scene_1", "pause over a call", {"/Canvas/GamePlayPanel", "/Canvas/CallPanel", "/Canvas/PausePanel"}},
-    {"Scene_1", "pause", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
-                          "/Canvas/PausePanel"}},
-    {"Scene_1", "completed", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                              "/Canvas/CameraView", "/Canvas/CompletePanel"}},
-    {"Scene_1", "time up", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                            "/Canvas/CameraView", "/Canvas/OverPanel"}},
+    {"Scene_1",
+     "pause",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
+      "/Canvas/PausePanel"}},
+    {"Scene_1",
+     "completed",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
+      "/Canvas/CompletePanel"}},
+    {"Scene_1",
+     "time up",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
+      "/Canvas/OverPanel"}},
     {"Scene_1", "skip question", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SkipConfirm"}},
-    {"Scene_1", "settings over the pause", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
-    {"Scene_1", "controls over the pause",
+    {"Scene_1",
+     "settings over the pause",
+     {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
+    {"Scene_1",
+     "controls over the pause",
      {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
     {"Scene_1", "loading", {"/Canvas/GamePlayPanel", "/Canvas/LoadingPanel"}},
@@ -90,13 +106,12 @@ bool overlap(const WindowRect& a, const WindowRect& b) {
 class PanelLayoutTest : public ::testing::Test {
  protected:
   PanelLayoutTest() {
-    services().touch = &touch;
     face = FontLibrary::shared().face(false);
     bold = FontLibrary::shared().face(true);
   }
 
   void open(const PanelState& s) {
-    game.load(sceneDoc(s.scene).dump(), s.scene);
+    game.loadText(sceneDoc(s.scene).dump(), s.scene);
     game.frames(1);
     for (const char* p : std::string(s.scene) == "MainMenu" ? kMenuPanels : kLevelPanels) at(p)->hide();
     for (const char* p : s.shown) at(p)->show();
@@ -136,8 +151,8 @@ class PanelLayoutTest : public ::testing::Test {
         const UiElement &a = *controls[i], &b = *controls[j];
         if (within(b, a.parts->object) || within(a, b.parts->object)) continue;
         WindowRect ra = *layout.rectOf(a.parts->object), rb = *layout.rectOf(b.parts->object);
-        EXPECT_FALSE(overlap(ra, rb)) << what << ": " << name(a) << " " << where(ra) << " overlaps " << name(b)
-                                      << " " << where(rb);
+        EXPECT_FALSE(overlap(ra, rb))
+            << what << ": " << name(a) << " " << where(ra) << " overlaps " << name(b) << " " << where(rb);
       }
   }
 
@@ -162,8 +177,8 @@ class PanelLayoutTest : public ::testing::Test {
       WindowRect r = *layout.rectOf(e.parts->object);
       for (const WindowRect& p : panel)
         if (overlap(r, p)) {
-          ADD_FAILURE() << what << ": " << name(e) << " " << where(r) << " is drawn over " << top->path() << " "
-                        << where(p);
+          ADD_FAILURE() << what << ": " << name(e) << " " << where(r) << " is drawn over " << top->path()
+                        << " " << where(p);
           break;
         }
     }
@@ -185,7 +200,8 @@ class PanelLayoutTest : public ::testing::Test {
   // A panel that is a box (not the whole window) keeps everything it draws inside the box.
   void checkInsideOwnBox(const std::string& what, const SceneObject* panel) {
     std::optional<WindowRect> box = layout.rectOf(panel);
-    if (!box || box->w * box->h >= 0.9f * static_cast<float>(layout.width()) * static_cast<float>(layout.height()))
+    if (!box ||
+        box->w * box->h >= 0.9f * static_cast<float>(layout.width()) * static_cast<float>(layout.height()))
       return;
     for (auto& e : layout.elements()) {
       if (!within(e, panel) || !drawn(e)) continue;
@@ -210,30 +226,32 @@ class PanelLayoutTest : public ::testing::Test {
           << " in a box of " << boxW << "x" << boxH;
       WindowRect r = *layout.rectOf(e.parts->object);
       // The drawn text, centred vertically and placed by its alignment, keeps off its icons.
-      WindowRect ink{r.x + (r.w - lay.width) * (t->align == "left" ? 0.0f : t->align == "right" ? 1.0f : 0.5f),
+      WindowRect ink{r.x + (r.w - lay.width) * (t->align == "left"    ? 0.0f
+                                                : t->align == "right" ? 1.0f
+                                                                      : 0.5f),
                      r.y + (r.h - lay.height) / 2, lay.width, lay.height};
       for (auto& other : layout.elements()) {
-        if (inButton(e) && other.parts->uiParent == e.parts->uiParent && &other != &e && other.parts->picture &&
-            other.parts->picture->texture && !other.parts->text) {
+        if (inButton(e) && other.parts->uiParent == e.parts->uiParent && &other != &e &&
+            other.parts->picture && other.parts->picture->texture && !other.parts->text) {
           EXPECT_FALSE(overlap(ink, *layout.rectOf(other.parts->object)))
               << what << ": \"" << t->text << "\" " << where(ink) << " covers " << name(other);
         }
       }
       // Nothing of its own panel drawn later hides the text (a panel on top may).
       const float window = static_cast<float>(layout.width()) * static_cast<float>(layout.height());
-      for (auto it = layout.elements().begin() + (&e - layout.elements().data()) + 1; it != layout.elements().end();
-           ++it) {
+      for (auto it = layout.elements().begin() + (&e - layout.elements().data()) + 1;
+           it != layout.elements().end(); ++it) {
         WindowRect o = *layout.rectOf(it->parts->object);
         if (panelOf(*it) == panelOf(e) && drawn(*it) && o.w * o.h < 0.9f * window && overlap(ink, o))
           ADD_FAILURE() << what << ": \"" << t->text << "\" of " << name(e) << " is covered by " << name(*it);
       }
-      EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= layout.width() + 1 && r.y + r.h <= layout.height() + 1)
+      EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= layout.width() + 1 &&
+                  r.y + r.h <= layout.height() + 1)
           << what << ": " << name(e) << " " << where(r) << " leaves the window";
     }
   }
 
-  TouchAxes touch;
-  GameHarness game;
+  GameRig game;
   SceneIndex index;
   UiLayout layout;
   GlyphAtlas atlas;
@@ -246,7 +264,8 @@ TEST_F(PanelLayoutTest, EveryPanelOfBothScenesKeepsItsControlsApartAndItsTextsIn
   for (const PanelState& s : kStates) {
     open(s);
     for (auto [w, h] : kWindows) {
-      std::string what = std::string(s.scene) + " " + s.name + " at " + std::to_string(w) + "x" + std::to_string(h);
+      std::string what =
+          std::string(s.scene) + " " + s.name + " at " + std::to_string(w) + "x" + std::to_string(h);
       layOut(w, h);
       checkControlsApart(what);
       checkNothingOver(what, at(s.shown.back()));

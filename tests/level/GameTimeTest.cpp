@@ -3,13 +3,13 @@
 #include "level/GameTime.hpp"
 
 #include "level/LevelManager.hpp"
-#include "level/LevelRig.hpp"
 #include "platform/TextLabel.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
-class GameTimeTest : public LevelRig {
+class GameTimeTest : public GameRigTest {
  protected:
   LevelManager& lm() { return *LevelManager::Instance; }
   GameTime& timer() { return *lm().timerScript->find<GameTime>(); }
@@ -85,8 +85,9 @@ TEST_F(GameTimeTest, ShowingTheTimerClearsTheDisplayAndResetsTheTimeScale) {
 
 TEST(GameTimeFormat, MinutesAndSecondsOfTwoDigitsWithTheSignInFront) {
   GameTime t;
-  const std::pair<int, const char*> cases[] = {
-      {75, "01:15"}, {-1, "00:-01"}, {0, "00:00"}, {5, "00:05"}, {600, "10:00"}, {6001, "100:01"}, {-75, "-01:-15"}};
+  const std::pair<int, const char*> cases[] = {{75, "01:15"},   {-1, "00:-01"}, {0, "00:00"},
+                                               {5, "00:05"},    {600, "10:00"}, {6001, "100:01"},
+                                               {-75, "-01:-15"}};
   for (auto [seconds, text] : cases) {
     t.Seconds = seconds;
     EXPECT_EQ(t.formateTime(), text) << seconds;

@@ -5,16 +5,18 @@
 #include "level/BusyCode.hpp"
 #include "level/Level1Script.hpp"
 #include "level/LevelManager.hpp"
-#include "level/LevelRig.hpp"
 #include "platform/Vehicle.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
-class IncomingCallTest : public LevelRig {
+class IncomingCallTest : public GameRigTest {
  protected:
   LevelManager& lm() { return *LevelManager::Instance; }
-  LevelPlayScript& call() { return *lm().Levels[static_cast<size_t>(lm().getLevel)]->find<LevelPlayScript>(); }
+  LevelPlayScript& call() {
+    return *lm().Levels[static_cast<size_t>(lm().getLevel)]->find<LevelPlayScript>();
+  }
   bool ringing() { return lm().callpanel->shown(); }
   bool cartHeld() { return !Vehicle::current->engineOn(); }
 };
@@ -100,7 +102,7 @@ const char* kLevel1Scene = R"({"objects": [
   {"name": "Point", "active": false}
 ]})";
 
-class Level1ScriptTest : public LevelRig {};
+class Level1ScriptTest : public GameRigTest {};
 
 TEST_F(Level1ScriptTest, CallComesAfterSevenSecondsAndAnsweringShowsTheRoute) {
   loadText(kLevel1Scene);
@@ -130,7 +132,7 @@ TEST_F(Level1ScriptTest, DecliningPassesPlayToTheSecondLevelObjectAfterTwoSecond
   EXPECT_FALSE(shown("/CallPanel"));  // no further call
 }
 
-class BusyCodeTest : public LevelRig {};
+class BusyCodeTest : public GameRigTest {};
 
 TEST_F(BusyCodeTest, EachHandlerPassesPlayToTheNextLevelObjectAndTheLastWrapsToTheFirst) {
   std::string objects, fields;
@@ -144,7 +146,8 @@ TEST_F(BusyCodeTest, EachHandlerPassesPlayToTheNextLevelObjectAndTheLastWrapsToT
                                     &BusyCode::Busy9, &BusyCode::Busy10};
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE("Busy" + std::to_string(n));
-    loadText(R"({"objects": [{"name": "Chain", "components": [{"type": "BusyCode")" + fields + "}]}" + objects + "]}");
+    loadText(R"({"objects": [{"name": "Chain", "components": [{"type": "BusyCode")" + fields + "}]}" +
+             objects + "]}");
     int next = n % 10 + 1;
     at("/L" + std::to_string(next))->hide();
     (comp<BusyCode>("/Chain")->*handlers[n - 1])();
@@ -162,7 +165,7 @@ const char* kPhoneScene = R"({"objects": [
   {"name": "C1", "active": false}, {"name": "C2"}, {"name": "C3"}
 ]})";
 
-class PhoneRingTest : public LevelRig {};
+class PhoneRingTest : public GameRigTest {};
 
 TEST_F(PhoneRingTest, FirstPictureThenTheSecondFromAFifthOfASecondOn) {
   loadText(kPhoneScene);

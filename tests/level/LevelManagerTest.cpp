@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-#include "level/LevelRig.hpp"
 #include "level/ArrowDirection.hpp"
 #include "level/SantaPosition.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/Services.hpp"
 #include "platform/Vehicle.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
-class LevelManagerTest : public LevelRig {
+class LevelManagerTest : public GameRigTest {
  protected:
   LevelManager& lm() { return *LevelManager::Instance; }
   std::vector<std::string> shownOf(const std::vector<SceneObject*>& list) {
@@ -42,10 +42,12 @@ TEST_F(LevelManagerTest, DeliveryCreationShowsControlsCartLevelAndCallerAndSends
   const std::string suffix = " IS CALLING YOU";
   ASSERT_GT(caption.size(), suffix.size());
   EXPECT_EQ(caption.substr(caption.size() - suffix.size()), suffix);
-  EXPECT_EQ(caption.substr(0, caption.size() - suffix.size()), lm().KidNames[static_cast<size_t>(lm().NamesNum)]);
+  EXPECT_EQ(caption.substr(0, caption.size() - suffix.size()),
+            lm().KidNames[static_cast<size_t>(lm().NamesNum)]);
   Texture* picture = lm().kidMaterial->texture();
   ASSERT_NE(picture, nullptr);
-  EXPECT_NE(std::find(lm().kidsTexture.begin(), lm().kidsTexture.begin() + 4, picture), lm().kidsTexture.begin() + 4);
+  EXPECT_NE(std::find(lm().kidsTexture.begin(), lm().kidsTexture.begin() + 4, picture),
+            lm().kidsTexture.begin() + 4);
   // The cart placed at the level's start is the current vehicle.
   EXPECT_EQ(Vehicle::current.get(), lm().Carts[4]->find<Vehicle>());
 }
@@ -82,7 +84,8 @@ TEST_F(LevelManagerTest, LevelNumbersOutsideTheArraysShowNoLevelAndLeaveTheCartW
       EXPECT_EQ(at("/Carts/Cart2")->transform().position(), scenePlace);
       EXPECT_TRUE(shownOf(lm().Levels).empty());
       EXPECT_TRUE(shownOf(lm().Levels2).empty());
-      EXPECT_TRUE(log.contains(std::string(mode == 1 ? "LevelIndex" : "LevelIndex2") + " = " + std::to_string(level) +
+      EXPECT_TRUE(log.contains(std::string(mode == 1 ? "LevelIndex" : "LevelIndex2") + " = " +
+                               std::to_string(level) +
                                (level == 0 ? " names an empty entry" : " is not an entry of 21")));
       // The call, route and pause buttons have no level to act on and skip it.
       lm().RecieveCall();

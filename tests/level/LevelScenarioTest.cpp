@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "level/RewardTable.hpp"
 #include "support/DriverRun.hpp"
 #include "support/TempDir.hpp"
 
@@ -66,7 +67,8 @@ press /Canvas/CallPanel/Answer
 get LevelManager.callpanel.shown
 get LevelManager.ArrowTrigger[1].shown
 get LevelManager.timerScript.shown
-)" + playRoute("/DeliveryRoute1") + R"(get PointCollection.ArrowRotationTarget
+)" + playRoute("/DeliveryRoute1") +
+                            R"(get PointCollection.ArrowRotationTarget
 get LevelManager.Complete_Panel.shown
 run 2.1
 get LevelManager.Complete_Panel.shown
@@ -112,7 +114,8 @@ store LevelIndex 1
 load Scene_1
 run 6.2
 press /Canvas/CallPanel/Answer
-)" + playRoute("/DeliveryRoute1") + R"(run 0.5
+)" + playRoute("/DeliveryRoute1") +
+                            R"(run 0.5
 press /Canvas/GamePlayPanel/Pause
 run 3
 get LevelManager.Complete_Panel.shown
@@ -150,7 +153,8 @@ get LevelManager.timerScript.shown
 get (/GuideArrows/Arrow1).shown
 get (/ParkingLevels/Level1).shown
 get LevelManager.callpanel.shown
-)" + playRoute("/ParkingRoute1") + R"(run 2.1
+)" + playRoute("/ParkingRoute1") +
+                            R"(run 2.1
 get LevelManager.Complete_Panel.shown
 store TotalSP
 store Levels2
@@ -218,7 +222,8 @@ get (/Canvas/CompletePanel/Next).Picture.color
   EXPECT_EQ(intent["extras"]["android.intent.extra.TEXT"], "I delivered a gift in Santa Cart!");
   std::string stream = intent["extras"]["android.intent.extra.STREAM"];
   EXPECT_TRUE(stream.starts_with("file://") && stream.ends_with(".png")) << stream;
-  EXPECT_EQ(r.get("(/Canvas/CompletePanel/Next).Picture.color")[3], 1) << "the buttons come back after the capture";
+  EXPECT_EQ(r.get("(/Canvas/CompletePanel/Next).Picture.color")[3], 1)
+      << "the buttons come back after the capture";
 }
 
 TEST(LevelScenario, APaidSkipAsksFirstAndOnlyItsYesPays) {
@@ -257,26 +262,37 @@ TEST(LevelScenario, EveryLevelOfBothModesCanBeCompleted) {
   for (int mode : {1, 2}) {
     for (int level = 1; level <= 20; ++level) {
       std::string n = std::to_string(level);
-      script += "store Mode " + std::to_string(mode) + "\nstore " + (mode == 1 ? "LevelIndex " : "LevelIndex2 ") + n +
-                "\nload Scene_1\n";
+      script += "store Mode " + std::to_string(mode) + "\nstore " +
+                (mode == 1 ? "LevelIndex " : "LevelIndex2 ") + n + "\nload Scene_1\n";
       // Delivery: the call comes after 6 s; Parking: the walk ends the same way for every level.
       script += mode == 1 ? "run 6.1\ncall LevelManager.RecieveCall\n" : "run 6\n";
       script += playRoute(std::string(mode == 1 ? "/DeliveryRoute" : "/ParkingRoute") + n);
       script += "run 2.1\nget LevelManager.Complete_Panel.shown\n";
+      script += "store LevelReward\nstore TimeReward\nstore TotalSP\n";
     }
   }
-  script += "store Levels\nstore Levels2\nstore TotalSP\n";
+  script += "store Levels\nstore Levels2\n";
   DriverResult r = play(script, dir);
-  for (size_t i = 0; i < 40; ++i) EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", i), true) << "play " << i;
+  for (size_t i = 0; i < 40; ++i)
+    EXPECT_EQ(r.get("LevelManager.Complete_Panel.shown", i), true) << "play " << i;
   for (int level = 1; level <= 20; ++level) {
     EXPECT_EQ(r.eventCount("DeliveryLevelComplete " + std::to_string(level)), 1) << level;
     EXPECT_EQ(r.eventCount("ParkingLevelComplete " + std::to_string(level)), 1) << level;
   }
   auto stores = r.with("store");
-  ASSERT_EQ(stores.size(), 3u);
-  EXPECT_EQ(stores[0]["value"], 20);
-  EXPECT_EQ(stores[1]["value"], 20);
-  EXPECT_EQ(stores[2]["value"], 2 * 35300);
+  ASSERT_EQ(stores.size(), 40 * 3 + 2u);
+  EXPECT_EQ(stores[120]["value"], 20);
+  EXPECT_EQ(stores[121]["value"], 20);
+  // What each completion paid, Delivery's 20 levels and then Parking's, and the coins grown by it.
+  int total = 0;
+  for (size_t i = 0; i < 40; ++i) {
+    auto [level, levelReward, timeReward] = kRewards[i % 20];
+    SCOPED_TRACE((i < 20 ? "Delivery level " : "Parking level ") + std::to_string(level));
+    EXPECT_EQ(stores[3 * i]["value"], levelReward);
+    EXPECT_EQ(stores[3 * i + 1]["value"], timeReward);
+    total += levelReward + timeReward;
+    EXPECT_EQ(stores[3 * i + 2]["value"], total);
+  }
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 
 #include "level/DeerAnimONOFF.hpp"
 #include "level/LevelManager.hpp"
-#include "level/LevelRig.hpp"
 #include "level/LightPanal.hpp"
 #include "level/SantaControl.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/SkinnedFigure.hpp"
 #include "platform/Vehicle.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
-class SantaWalkTest : public LevelRig {};
+class SantaWalkTest : public GameRigTest {};
 
 TEST_F(SantaWalkTest, RouteTimerAndArrowStartTwoSecondsAfterSantaReachesTheCart) {
   startLevel(2, 1, 5);
@@ -53,7 +53,7 @@ TEST_F(SantaWalkTest, RouteTimerAndArrowStartTwoSecondsAfterSantaReachesTheCart)
   EXPECT_FALSE(lm.callpanel->shown());
 }
 
-class DeerAnimTest : public LevelRig {
+class DeerAnimTest : public GameRigTest {
  protected:
   void SetUp() override { DeerAnimONOFF::WalkAnim = false; }
   void TearDown() override { DeerAnimONOFF::WalkAnim = false; }
@@ -104,7 +104,7 @@ TEST_F(DeerAnimTest, IdleButtonForcesIdleUntilTheNextFrame) {
   EXPECT_TRUE(deer->anim->flag("run"));
 }
 
-class LightPanalTest : public LevelRig {};
+class LightPanalTest : public GameRigTest {};
 
 TEST_F(LightPanalTest, ThreeChasesFlipEachLightThreeTimesFourTenthsApart) {
   std::string lights, list;
@@ -112,8 +112,8 @@ TEST_F(LightPanalTest, ThreeChasesFlipEachLightThreeTimesFourTenthsApart) {
     lights += R"(,{"name": "L)" + std::to_string(i) + R"(", "active": false})";
     list += std::string(i ? ", " : "") + "\"/L" + std::to_string(i) + "\"";
   }
-  loadText(R"({"objects": [{"name": "Chaser", "components": [{"type": "LightPanal", "LightsChili": [)" + list + "]}]}" +
-           lights + "]}");
+  loadText(R"({"objects": [{"name": "Chaser", "components": [{"type": "LightPanal", "LightsChili": [)" +
+           list + "]}]}" + lights + "]}");
   std::vector<double> flips0, flips1;
   bool was0 = false, was1 = false;
   for (int f = 0; f < 64; ++f) {
@@ -138,7 +138,7 @@ TEST_F(LightPanalTest, ThreeChasesFlipEachLightThreeTimesFourTenthsApart) {
   EXPECT_LT(chaser->lightIndex, 9);
 }
 
-class SantaControlTest : public LevelRig {
+class SantaControlTest : public GameRigTest {
  protected:
   void SetUp() override {
     SantaControl::HeliOn = SantaControl::HeliOn1 = true;

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "level/LevelManager.hpp"
-#include "level/LevelRig.hpp"
 #include "level/PointCollission.hpp"
 #include "level/SantaControl.hpp"
 #include "level/SantaPosition.hpp"
@@ -15,6 +14,7 @@
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
 #include "platform/LineStrip.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
@@ -35,9 +35,11 @@ const char* kRouteScene = R"({
     {"name": "Rock", "components": [{"type": "BoxVolume"}]}
   ]})";
 
-class RouteTest : public LevelRig {
+class RouteTest : public GameRigTest {
  protected:
-  std::vector<bool> cpShown() { return {shown("/Route/CP0"), shown("/Route/Group/CP1"), shown("/Route/CP2")}; }
+  std::vector<bool> cpShown() {
+    return {shown("/Route/CP0"), shown("/Route/Group/CP1"), shown("/Route/CP2")};
+  }
   SceneObject* target() { return PointCollection::ArrowRotationTarget.get(); }
   Vec3 arrowForward() { return at("/Arrow")->transform().forward(); }
 };
@@ -133,7 +135,7 @@ TEST_F(RouteTest, LineFollowsItsTwoEnds) {
 }
 
 // The hand-over in the level scene, Delivery level 1 with cart 3.
-class HandOverTest : public LevelRig {
+class HandOverTest : public GameRigTest {
  protected:
   void SetUp() override {
     startLevel(1, 1, 3);
@@ -151,7 +153,9 @@ class HandOverTest : public LevelRig {
   }
   LevelManager& lm() { return *LevelManager::Instance; }
   AnimationController& kid() { return *comp<AnimationController>("/DeliveryRoute1/Kid"); }
-  float kidDistance() { return glm::length(kid().object()->transform().position() - cart->transform().position()); }
+  float kidDistance() {
+    return glm::length(kid().object()->transform().position() - cart->transform().position());
+  }
   SceneObject* cart = nullptr;
 };
 
@@ -208,7 +212,8 @@ std::string chainScene(int n) {
     {"name": "Trigger", "components": [{"type": "BoxVolume", "trigger": true}, {"type": "TriggerPath)" +
          std::to_string(n) + R"(", "Clock": "/Clock", "Arrow": "/Arrow", "Sweep": "/Sweep", "Boy": "/Boy",
       "Station": "/Station", "LevelPointCollisiion": "/Point", "Santa": "/Santa", "Gift": "/Gift",
-      "WellPlayed": "/WellPlayed", ")" + own + R"(": "/Own", ")" + nxt + R"(": "/Next"}]},
+      "WellPlayed": "/WellPlayed", ")" +
+         own + R"(": "/Own", ")" + nxt + R"(": "/Next"}]},
     {"name": "Clock"}, {"name": "Arrow"}, {"name": "Sweep"}, {"name": "Boy"}, {"name": "Station"}, {"name": "Point"},
     {"name": "Santa", "components": [{"type": "SantaControl"}]}, {"name": "Gift", "active": false},
     {"name": "WellPlayed", "active": false}, {"name": "Own"},
@@ -216,7 +221,7 @@ std::string chainScene(int n) {
     {"name": "Walker", "tag": "Player"}, {"name": "Other"}]})";
 }
 
-class TriggerPathTest : public LevelRig {
+class TriggerPathTest : public GameRigTest {
  protected:
   std::vector<std::string> shownOf(std::initializer_list<const char*> paths) {
     std::vector<std::string> out;
@@ -247,7 +252,8 @@ TEST_F(TriggerPathTest, TenthDeliveryShowsTheFirstLevelAgainAfterEightSecondsWit
   run(3.8);
   EXPECT_FALSE(shown("/Next"));
   run(0.2);  // "t2"
-  EXPECT_EQ(shownOf({"/Clock", "/Arrow", "/Sweep", "/Boy", "/Station", "/Gift", "/WellPlayed", "/Point", "/Own", "/Next"}),
+  EXPECT_EQ(shownOf({"/Clock", "/Arrow", "/Sweep", "/Boy", "/Station", "/Gift", "/WellPlayed", "/Point",
+                     "/Own", "/Next"}),
             (std::vector<std::string>{"/Sweep", "/Boy", "/Station", "/Next"}));
   EXPECT_TRUE(comp<SantaControl>("/Santa")->enabled());
   EXPECT_FALSE(comp<SantaPosition>("/Next")->enabled());

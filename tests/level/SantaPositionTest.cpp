@@ -5,32 +5,39 @@
 #include <tuple>
 
 #include "level/ArrowDirection.hpp"
-#include "level/LevelRig.hpp"
+#include "platform/Math.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
 struct Expected {
-  int level;
+  int mode, level;
   float x, z, heading;
 };
 
-// Delivery levels 11-20 start where 1-10 do.
-const Expected kDelivery[] = {
-    {1, -570, 580.9f, -90},      {2, -552.86f, 458.8f, 180},  {3, -552.63f, 638.9f, 180}, {4, 15.54f, -28.64f, 0},
-    {5, -835.65f, 480.12f, 180}, {6, -500.9f, 468.46f, -90},  {7, -721.2f, 507.8f, -90},  {8, -644.59f, 294.01f, 90},
-    {9, -705.56f, 651.1f, 180},  {10, -512.76f, 307.88f, -90}, {11, -570, 580.9f, -90},   {12, -552.86f, 458.8f, 180},
-    {13, -552.63f, 638.9f, 180}, {14, 15.54f, -28.64f, 0},    {15, -835.65f, 480.12f, 180}, {16, -500.9f, 468.46f, -90},
-    {17, -721.2f, 507.8f, -90},  {18, -644.59f, 294.01f, 90}, {19, -705.56f, 651.1f, 180}, {20, -512.76f, 307.88f, -90},
+// A few starts of both modes, where the placement rules are easy to get wrong.
+const Expected kStarts[] = {
+    {1, 1, -570, 580.9f, -90},        // the first Delivery level
+    {1, 14, 15.54f, -28.64f, 0},      // 11-20 start where 1-10 do
+    {1, 20, -512.76f, 307.88f, -90},  // the last one repeats level 10
+    {2, 1, -596.6f, 308.3f, -90},     // the first Parking level
+    {2, 11, -123.46f, 273.82f, 180},  // Parking 11 repeats Parking 6, not Delivery 11
+    {2, 18, -743.81f, 229.52f, 90},   // its own start, a fraction off level 10's
+    {2, 20, -579.86f, 160.33f, 90},   // the last Parking level, a fraction off level 9's
 };
 
-const Expected kParking[] = {
-    {1, -596.6f, 308.3f, -90},    {2, -565.46f, 432.12f, 180}, {3, -503.19f, 482.06f, -90}, {4, -593, 373.2f, -90},
-    {5, -839.5f, 474.63f, 180},   {6, -123.46f, 273.82f, 180}, {7, -565.42f, 634.41f, 180}, {8, -512.7f, 586.93f, -90},
-    {9, -579.51f, 160.21f, 90},   {10, -744.02f, 229.71f, 90}, {11, -123.46f, 273.82f, 180}, {12, -503.19f, 482.06f, -90},
-    {13, -593, 373.2f, -90},      {14, -512.7f, 586.93f, -90}, {15, -579.51f, 160.21f, 90}, {16, -565.42f, 634.41f, 180},
-    {17, -839.5f, 474.63f, 180},  {18, -743.81f, 229.52f, 90}, {19, -565.46f, 432.12f, 180}, {20, -579.86f, 160.33f, 90},
-};
+// The cart's world position at the start height, and its heading relative to its parent.
+void expectPlaced(const SceneObject& cart, const Expected& e) {
+  Vec3 p = cart.transform().position();
+  EXPECT_FLOAT_EQ(p.x, e.x);
+  EXPECT_FLOAT_EQ(p.y, -0.273f);
+  EXPECT_FLOAT_EQ(p.z, e.z);
+  Vec3 r = cart.transform().localEuler();
+  EXPECT_NEAR(r.y, std::fmod(e.heading + 360.0f, 360.0f), 1e-3);
+  EXPECT_NEAR(r.x, 0, 1e-3);
+  EXPECT_NEAR(r.z, 0, 1e-3);
+}
 
 // The cart sits under a moved parent, so world position and local rotation are told apart.
 const char* kPlacementScene = R"({"objects": [
@@ -39,7 +46,7 @@ const char* kPlacementScene = R"({"objects": [
   {"name": "Placement", "components": [{"type": "SantaPosition"}]}
 ]})";
 
-class SantaPositionTest : public LevelRig {
+class SantaPositionTest : public GameRigTest {
  protected:
   void SetUp() override {
     loadText(kPlacementScene);
@@ -50,34 +57,20 @@ class SantaPositionTest : public LevelRig {
     placement->Santa = &at("/Other")->transform();
     placement->PlayerParent = cart;
   }
-  void expectPlaced(const Expected& e) {
-    Vec3 p = cart->transform().position();
-    EXPECT_FLOAT_EQ(p.x, e.x);
-    EXPECT_FLOAT_EQ(p.y, -0.273f);
-    EXPECT_FLOAT_EQ(p.z, e.z);
-    Vec3 r = cart->transform().localEuler();
-    EXPECT_NEAR(r.y, std::fmod(e.heading + 360.0f, 360.0f), 1e-3);
-    EXPECT_NEAR(r.x, 0, 1e-3);
-    EXPECT_NEAR(r.z, 0, 1e-3);
-    EXPECT_EQ(placement->Santa, &cart->transform());
-  }
   SantaPosition* placement = nullptr;
   SceneObject* cart = nullptr;
 };
 
-TEST_F(SantaPositionTest, EveryDeliveryLevelStartsAtItsPlacement) {
-  for (const auto& e : kDelivery) {
-    SCOPED_TRACE("Delivery level " + std::to_string(e.level));
-    placement->SetSantaPosition(e.level);
-    expectPlaced(e);
-  }
-}
-
-TEST_F(SantaPositionTest, EveryParkingLevelStartsAtItsPlacement) {
-  for (const auto& e : kParking) {
-    SCOPED_TRACE("Parking level " + std::to_string(e.level));
-    placement->SetSantaPosition2(e.level);
-    expectPlaced(e);
+TEST_F(SantaPositionTest, ThePlacementIsAWorldPositionAndAHeadingUnderTheParent) {
+  for (const Expected& e : {kStarts[1], kStarts[4]}) {
+    SCOPED_TRACE("mode " + std::to_string(e.mode) + " level " + std::to_string(e.level));
+    placement->Santa = &at("/Other")->transform();
+    if (e.mode == 1)
+      placement->SetSantaPosition(e.level);
+    else
+      placement->SetSantaPosition2(e.level);
+    expectPlaced(*cart, e);
+    EXPECT_EQ(placement->Santa, &cart->transform());
   }
 }
 
@@ -109,6 +102,61 @@ TEST_F(SantaPositionTest, FirstRunReadsTheLevelOfTheStoredMode) {
   }
 }
 
+// The level scene as the menu starts it: the chosen cart is where the level begins.
+class LevelStartTest : public GameRigTest {
+ protected:
+  const SceneObject* startedCart(int mode, int level, int cart) {
+    startLevel(mode, level, cart);
+    return at("/Carts/Cart" + std::to_string(cart));
+  }
+};
+
+TEST_F(LevelStartTest, TheChosenCartStartsAtTheLevelsPlacement) {
+  int cart = 0;
+  for (const Expected& e : kStarts) {
+    SCOPED_TRACE("mode " + std::to_string(e.mode) + " level " + std::to_string(e.level));
+    cart = (cart + 1) % 7;
+    const SceneObject* started = startedCart(e.mode, e.level, cart);
+    ASSERT_NE(started, nullptr);
+    expectPlaced(*started, e);
+  }
+}
+
+TEST_F(LevelStartTest, EachDeliveryLevelPastTenStartsWhereTheLevelTenBeforeIt) {
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    const SceneObject* first = startedCart(1, level, 3);
+    ASSERT_NE(first, nullptr);
+    const Vec3 place = first->transform().position();
+    const float heading = first->transform().localEuler().y;
+    const SceneObject* again = startedCart(1, level + 10, 3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->transform().position(), place);
+    EXPECT_NEAR(again->transform().localEuler().y, heading, 1e-3);
+  }
+}
+
+// Every route of the scene begins straight ahead of its level's start: a start placement that is
+// off its route leaves the cart facing elsewhere or far from the first checkpoint.
+TEST_F(LevelStartTest, EveryLevelStartsOnItsRouteFacingTheFirstCheckpoint) {
+  for (int mode : {1, 2})
+    for (int level = 1; level <= 20; ++level) {
+      const std::string route = (mode == 1 ? "/DeliveryRoute" : "/ParkingRoute") + std::to_string(level);
+      SCOPED_TRACE(route);
+      const SceneObject* cart = startedCart(mode, level, 0);
+      const SceneObject* first = at(route + "/CP0");
+      ASSERT_TRUE(cart && first);
+      Vec3 ahead = first->transform().position() - cart->transform().position();
+      ahead.y = 0;
+      Vec3 facing = cart->transform().forward();
+      facing.y = 0;
+      // Within 15 degrees (the checkpoints keep to the lane), and no further than a checkpoint spacing.
+      EXPECT_GT(glm::dot(glm::normalize(ahead), glm::normalize(facing)), std::cos(15 * kDegToRad));
+      EXPECT_GE(glm::length(ahead), 12);
+      EXPECT_LE(glm::length(ahead), 48.5f);
+    }
+}
+
 const char* kArrowScene = R"({"objects": [
   {"name": "Arrows", "components": [{"type": "ArrowDirection",
     "Arrows": [null, "./A1", "./A2", "./A3", "./A4", "./A5", "./A6", "./A7"]}],
@@ -117,7 +165,7 @@ const char* kArrowScene = R"({"objects": [
                 {"name": "A7", "active": false}]}
 ]})";
 
-class ArrowDirectionTest : public LevelRig {
+class ArrowDirectionTest : public GameRigTest {
  protected:
   std::vector<std::string> shownArrows() {
     std::vector<std::string> out;

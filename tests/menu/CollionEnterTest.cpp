@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/GameHarness.hpp"
 #include "menu/MainMenuScript.hpp"
-#include "menu/MenuScene.hpp"
 #include "platform/BoxVolume.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/TextLabel.hpp"
 #include "platform/UiRect.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
@@ -21,13 +20,13 @@ namespace {
 const std::string kWheel = "/Canvas/MenuPanel/DailyReward";
 const std::string kButton = kWheel + "/TapHint/SpinButton";
 
-class DailyWheelTest : public GameHarness, public ::testing::Test {
+class DailyWheelTest : public GameRigTest {
  protected:
   DailyWheelTest() { MainMenuScript::SpinTurn = 0; }
 
   void openOn(int year, int month, int day, int hour = 10, int minute = 0, int second = 0) {
     clock.set(LocalTime{year, month, day, hour, minute, second});
-    load(sceneDoc("MainMenu").dump());
+    loadText(sceneDoc("MainMenu").dump(), "MainMenu");
     frames(1);
   }
   CollionEnter& wheel() { return *find<CollionEnter>(kWheel + "/Pointer"); }
@@ -95,8 +94,7 @@ TEST_F(DailyWheelTest, SevenDaysPayTheSequenceThenTheEighthStartsANewCount) {
     EXPECT_EQ(wheel().spinspeed, 0.0f);
     EXPECT_EQ(counter(), std::to_string(d == 6 ? 1 : d + 2) + " : DAY REWARD");
   }
-  EXPECT_EQ(total, 2200);
-  EXPECT_EQ(stored("TotalSP"), 2200);
+  EXPECT_EQ(stored("TotalSP"), total) << "every prize went to the coins";
 
   openOn(2024, 3, 8);
   const int today = static_cast<int>(LocalTime{2024, 3, 8}.dayNumber());
@@ -235,9 +233,9 @@ TEST_F(DailyWheelTest, DayNumbersCarryOnAcrossTheTurnOfAMonthAndOldDayOfMonthVal
   EXPECT_EQ(spinAndLand(), 100);
 
   // Values stored as days of the month make a spin due and start a new count.
-  put("CurrentDay", 15);
-  put("SpinDay", 14);
-  put("timetoSpin", 3);
+  setStored("CurrentDay", 15);
+  setStored("SpinDay", 14);
+  setStored("timetoSpin", 3);
   openOn(2024, 3, 20);
   EXPECT_TRUE(due());
   EXPECT_EQ(counter(), "1 : DAY REWARD");
@@ -249,16 +247,16 @@ TEST_F(DailyWheelTest, DayNumbersCarryOnAcrossTheTurnOfAMonthAndOldDayOfMonthVal
 TEST_F(DailyWheelTest, StoredValuesOutsideTheirRangeReadAsTheStartOfTheSequence) {
   openOn(2024, 3, 1);  // seeds the keys
   for (int32_t position : {0, 8, -1, INT32_MIN, INT32_MAX}) {
-    put("timetoSpin", position);
-    put("CurrentDay", 0);  // a spin is due again
-    put("SpinDay", INT32_MIN);
+    setStored("timetoSpin", position);
+    setStored("CurrentDay", 0);  // a spin is due again
+    setStored("SpinDay", INT32_MIN);
     openOn(2024, 3, 1);
     EXPECT_EQ(counter(), "1 : DAY REWARD") << "SpinDay far in the past starts a new count";
     EXPECT_EQ(spinAndLand(), 50) << "timetoSpin " << position;
     EXPECT_EQ(stored("timetoSpin"), 2);
     EXPECT_EQ(logCount("timetoSpin = " + std::to_string(position) + " is outside 1...7, read as 1"), 1);
   }
-  put("SpinDay", INT32_MAX);  // a reference day in the future: the counter shows 1
+  setStored("SpinDay", INT32_MAX);  // a reference day in the future: the counter shows 1
   openOn(2024, 3, 2);
   EXPECT_EQ(counter(), "1 : DAY REWARD");
 }

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/GameHarness.hpp"
-#include "menu/MenuScene.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Picture.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/Slider.hpp"
 #include "platform/TextLabel.hpp"
+#include "support/GameRig.hpp"
 #include "world/LerpCameraOnStart.hpp"
 
 namespace sc::test {
@@ -29,14 +28,14 @@ namespace {
 const std::string kLevels = "/Canvas/LevelSelectionPanel/Levels/Level";
 const std::string kLevels2 = "/Canvas/LevelSelectionPanel2/Levels/Level";
 
-class MenuTest : public GameHarness, public ::testing::Test {
+class MenuTest : public GameRigTest {
  protected:
   MenuTest() {
     MainMenuScript::SpinTurn = 0;
     MainMenuScript::RewardedVideo = 0;
   }
   void loadMenu(const nlohmann::json& doc = sceneDoc("MainMenu")) {
-    load(doc.dump());
+    loadText(doc.dump(), "MainMenu");
     frames(1);
   }
   MainMenuScript& menu() { return *find<MainMenuScript>("/MenuController"); }
@@ -69,10 +68,10 @@ TEST_F(MenuTest, LevelButtonsOpenUpToTheStoredProgressOfEachMode) {
     int levels, levels2, open, open2;
   };
   // A negative stored progress reads as 0: the first button stays open.
-  for (Case c : {Case{0, 0, 1, 1}, Case{5, 0, 6, 1}, Case{20, 0, 20, 1}, Case{21, 19, 20, 20}, Case{-1, -1, 1, 1},
-                 Case{INT32_MIN, INT32_MAX, 1, 20}}) {
-    put("Levels", c.levels);
-    put("Levels2", c.levels2);
+  for (Case c : {Case{0, 0, 1, 1}, Case{5, 0, 6, 1}, Case{20, 0, 20, 1}, Case{21, 19, 20, 20},
+                 Case{-1, -1, 1, 1}, Case{INT32_MIN, INT32_MAX, 1, 20}}) {
+    setStored("Levels", c.levels);
+    setStored("Levels2", c.levels2);
     loadMenu();
     EXPECT_EQ(openButtons(kLevels), c.open) << "Levels " << c.levels;
     EXPECT_EQ(openButtons(kLevels2), c.open2) << "Levels2 " << c.levels2;
@@ -84,16 +83,16 @@ TEST_F(MenuTest, ContinueStoresTheLevelAfterTheProgressAndWrapsAfterTwenty) {
   struct Case {
     int levelIndex, levels, expected;
   };
-  const Case cases[] = {{3, 7, 8},  {20, 5, 1}, {12, 20, 1}, {0, 0, 1}, {25, 3, 1},
+  const Case cases[] = {{3, 7, 8},  {20, 5, 1},        {12, 20, 1},       {0, 0, 1},         {25, 3, 1},
                         {0, -1, 1}, {3, INT32_MAX, 1}, {INT32_MIN, 4, 5}, {-1, INT32_MIN, 1}};
   for (int mode : {1, 2}) {
     const std::string index = mode == 1 ? "LevelIndex" : "LevelIndex2";
     const std::string progress = mode == 1 ? "Levels" : "Levels2";
     const std::string panel = mode == 1 ? "/Canvas/LevelSelectionPanel" : "/Canvas/LevelSelectionPanel2";
     for (const Case& c : cases) {
-      put(index, c.levelIndex);
-      put(progress, c.levels);
-      put("Mode", 7);
+      setStored(index, c.levelIndex);
+      setStored(progress, c.levels);
+      setStored("Mode", 7);
       loadMenu();
       object(panel)->show();
       ASSERT_TRUE(click(panel + "/Continue"));
@@ -107,8 +106,8 @@ TEST_F(MenuTest, ContinueStoresTheLevelAfterTheProgressAndWrapsAfterTwenty) {
 
 TEST_F(MenuTest, ChoosingAModeResetsTheOtherModesLevel) {
   loadMenu();
-  put("LevelIndex", 7);
-  put("LevelIndex2", 9);
+  setStored("LevelIndex", 7);
+  setStored("LevelIndex2", 9);
   object("/Canvas/ModeSelection")->show();
   ASSERT_TRUE(click("/Canvas/ModeSelection/Delivery"));
   EXPECT_EQ(stored("Mode"), 1);
@@ -117,7 +116,7 @@ TEST_F(MenuTest, ChoosingAModeResetsTheOtherModesLevel) {
   EXPECT_TRUE(shown("/Canvas/LevelSelectionPanel"));
   EXPECT_FALSE(shown("/Canvas/ModeSelection"));
 
-  put("LevelIndex2", 9);
+  setStored("LevelIndex2", 9);
   ASSERT_TRUE(click("/Canvas/LevelSelectionPanel/Back"));
   ASSERT_TRUE(click("/Canvas/ModeSelection/Parking"));
   EXPECT_EQ(stored("Mode"), 2);
@@ -129,7 +128,7 @@ TEST_F(MenuTest, ChoosingAModeResetsTheOtherModesLevel) {
 TEST_F(MenuTest, DeliveryLevelButtonRunsTheHookThenShowsLoadingAndLoadsTwoSecondsLater) {
   auto doc = sceneDoc("MainMenu");
   objectAt(doc, "/Canvas/LoadingPanel")["components"].push_back({{"type", "ShownProbe"}});
-  put("Levels", 5);
+  setStored("Levels", 5);
   loadMenu(doc);
   object("/Canvas/LevelSelectionPanel")->show();
   log.clear();
@@ -194,7 +193,7 @@ TEST_F(MenuTest, EachCartButtonShowsOnlyItsCartWithItsNameAndStatsAndStoresIt) {
 }
 
 TEST_F(MenuTest, GarageOpensOnCartZeroAndBackKeepsTheChoice) {
-  put("CartNo", 5);
+  setStored("CartNo", 5);
   loadMenu();
   auto* target = &find<LerpCameraOnStart>("/MenuCamera")->Target;
   EXPECT_EQ(*target, &object("/Showroom/Views/MenuView")->transform()) << "set-up aims at the menu view";
@@ -285,7 +284,7 @@ TEST_F(MenuTest, GiftPrizeTableAndIndicesPastItPayNothing) {
   for (Case c : {Case{0, ": 50", 50}, Case{5, ": 1000", 1000}, Case{6, ": 300", 300}, Case{7, "", 0},
                  Case{9, "", 0}}) {
     MainMenuScript::SpinTurn = 0;
-    put("TotalSP", 10);
+    setStored("TotalSP", 10);
     loadMenu();
     menu().SpinIndex = c.index;
     menu().SpinAdd();
@@ -302,7 +301,7 @@ TEST_F(MenuTest, RewardVideoCreditIsHundredEachAndAdd50OnlyRefreshesTheText) {
   menu().GetReward100();
   EXPECT_EQ(stored("TotalSP"), 200);
   EXPECT_EQ(textOf("/Canvas/Coins/Text"), "200");
-  put("TotalSP", 250);
+  setStored("TotalSP", 250);
   menu().Add50();
   EXPECT_EQ(stored("TotalSP"), 250);
   EXPECT_EQ(textOf("/Canvas/Coins/Text"), "250");
@@ -373,10 +372,9 @@ TEST_F(MenuTest, LinksOpenTheStorePagesOfThisAppTheMakerAndItsOtherApps) {
   object("/Canvas/RateUsPanel")->show();
   object("/Canvas/RateUsPanel/HighRating")->show();
   ASSERT_TRUE(click("/Canvas/RateUsPanel/HighRating/RateNow"));
-  EXPECT_EQ(app.opened,
-            (std::vector<std::string>{"https://store.example.com/developer?id=Maker",
-                                      "market://details?id=com.santacart.sleighpark",
-                                      "market://details?id=com.santacart.game"}));
+  EXPECT_EQ(app.opened, (std::vector<std::string>{"https://store.example.com/developer?id=Maker",
+                                                  "market://details?id=com.santacart.sleighpark",
+                                                  "market://details?id=com.santacart.game"}));
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ get (/Canvas/ClaimPanel).shown
   EXPECT_EQ(r.get("CollionEnter.SpinButton.interactable"), false);
   EXPECT_EQ(r.get("CollionEnter.ReminingTime.text"), "10:14:40");
   EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 0), false) << "no countdown yet";
-  EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 1), true) << "the countdown says what it is";
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/DailyReward/CountdownLabel).shown", 1), true)
+      << "the countdown says what it is";
   EXPECT_EQ(r.get("(/Canvas/ClaimPanel).shown", 1), false);
 }
 

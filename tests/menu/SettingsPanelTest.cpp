@@ -25,7 +25,8 @@ get (/Canvas/SettingsPanel/Box/InvertSteering/Value).text
 
 std::vector<std::string> values(const DriverResult& r, size_t round) {
   std::vector<std::string> out;
-  for (const char* row : {"MusicVolume", "EffectsVolume", "FullScreen", "PictureQuality", "ShowMap", "InvertSteering"})
+  for (const char* row :
+       {"MusicVolume", "EffectsVolume", "FullScreen", "PictureQuality", "ShowMap", "InvertSteering"})
     out.push_back(r.get(std::string("(/Canvas/SettingsPanel/Box/") + row + "/Value).text", round));
   return out;
 }
@@ -53,7 +54,8 @@ press /Canvas/SettingsPanel/Box/Close
 get (/Canvas/SettingsPanel).shown
 )");
   EXPECT_EQ(first.get("(/Canvas/SettingsPanel).shown", 0), true);
-  EXPECT_EQ(values(first, 0), (std::vector<std::string>{"10", "10", "OFF", "100 %", "ON", "OFF"})) << "the defaults";
+  EXPECT_EQ(values(first, 0), (std::vector<std::string>{"10", "10", "OFF", "100 %", "ON", "OFF"}))
+      << "the defaults";
   EXPECT_EQ(values(first, 1), (std::vector<std::string>{"8", "10", "ON", "90 %", "OFF", "ON"}))
       << "volumes stop at their ends, switches turn over";
   EXPECT_NEAR(first.get("audio.music").get<double>(), 0.8, 1e-6);

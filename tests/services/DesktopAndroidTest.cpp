@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/GameHarness.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
 
 using nlohmann::json;
 
-class DesktopAndroidTest : public GameHarness, public ::testing::Test {
+class DesktopAndroidTest : public GameRigTest {
  protected:
   JavaRef activity() { return std::get<JavaRef>(android.getStatic(kHostActivityClass, "currentActivity")); }
 };

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/GameHarness.hpp"
 #include "menu/MainMenuScript.hpp"
 #include "platform/TextLabel.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
@@ -19,7 +19,7 @@ std::string adsScene(int rewardToGive) {
          std::to_string(rewardToGive) + "}]}]}";
 }
 
-class AdsTest : public GameHarness, public ::testing::Test {
+class AdsTest : public GameRigTest {
  protected:
   RewardedAdsScript& adsScript() { return *find<RewardedAdsScript>("/Ads"); }
   int count(const std::string& line) {
@@ -35,7 +35,7 @@ class AdsTest : public GameHarness, public ::testing::Test {
 };
 
 TEST_F(AdsTest, InitializesOnceWithTheConfiguredGameIdInNormalMode) {
-  load(adsScene(0));
+  loadText(adsScene(0), "MainMenu");
   EXPECT_EQ(adsScript().gameId, "3945678") << "set at construction";
   EXPECT_TRUE(adsScript().testMode);
   frames(2);
@@ -45,7 +45,7 @@ TEST_F(AdsTest, InitializesOnceWithTheConfiguredGameIdInNormalMode) {
   EXPECT_EQ(count("Ads are initialized"), 1);
   EXPECT_EQ(RewardedAdsScript::instance.get(), &adsScript());
   // The level scene after the menu finds the service initialized.
-  load(adsScene(1), "Scene_1");
+  loadText(adsScene(1), "Scene_1");
   frames(2);
   EXPECT_EQ(ads.initializeCount(), 1);
   EXPECT_EQ(count("Ads are initialized"), 2);
@@ -54,7 +54,7 @@ TEST_F(AdsTest, InitializesOnceWithTheConfiguredGameIdInNormalMode) {
 
 TEST_F(AdsTest, AGameIdThatIsNotSevenDigitsIsReported) {
   config = JsonConfig(JsonConfig::Values{{"adsGameId", "12ab"}});
-  load(adsScene(0));
+  loadText(adsScene(0), "MainMenu");
   frames(1);
   ASSERT_EQ(log.warnings.size(), 1u);
   EXPECT_NE(log.warnings[0].find("adsGameId"), std::string::npos) << log.warnings[0];
@@ -62,7 +62,7 @@ TEST_F(AdsTest, AGameIdThatIsNotSevenDigitsIsReported) {
 }
 
 TEST_F(AdsTest, TheInterstitialHookNeverShowsAnAd) {
-  load(adsScene(0));
+  loadText(adsScene(0), "MainMenu");
   frames(120);
   ads.forceReady("video", true);
   adsScript().ShowNormalAd();
@@ -71,7 +71,7 @@ TEST_F(AdsTest, TheInterstitialHookNeverShowsAnAd) {
 }
 
 TEST_F(AdsTest, ARewardedVideoThatIsNotReadyOnlyLogs) {
-  load(adsScene(0));
+  loadText(adsScene(0), "MainMenu");
   frames(1);
   ads.forceReady("rewardedVideo", false);
   find<MainMenuScript>("/Menu")->Reward100();
@@ -93,9 +93,9 @@ TEST_F(AdsTest, OnlyAFinishedVideoPaysAndOnlyWhatTheSceneSettingSays) {
                         {2, AdResult::Finished, 0, false},
                         {1, AdResult::Finished, 0, false}};  // no level controller in this scene
   for (const Case& c : cases) {
-    put("TotalSP", 40);
+    setStored("TotalSP", 40);
     log.clear();
-    load(adsScene(c.rewardToGive));
+    loadText(adsScene(c.rewardToGive), "MainMenu");
     frames(1);
     watch(c.result);
     EXPECT_EQ(stored("TotalSP"), 40 + c.coins) << c.rewardToGive << " " << static_cast<int>(c.result);
@@ -106,22 +106,23 @@ TEST_F(AdsTest, OnlyAFinishedVideoPaysAndOnlyWhatTheSceneSettingSays) {
 }
 
 TEST_F(AdsTest, ALeftSceneNoLongerListens) {
-  load(adsScene(0));
+  loadText(adsScene(0), "MainMenu");
   frames(1);
   ads.forceReady("rewardedVideo", true);
   adsScript().ShowRewardedVideo(1);
-  load(R"({"objects": []})", "Other");
+  loadText(R"({"objects": []})", "Other");
   ASSERT_TRUE(ads.finish(AdResult::Finished));
   EXPECT_EQ(stored("TotalSP"), 0);
   EXPECT_FALSE(RewardedAdsScript::instance);
 }
 
 TEST_F(AdsTest, ASecondComponentInTheSameSceneReplacesTheFirst) {
-  load(R"({"objects": [
+  loadText(R"({"objects": [
     {"name": "Menu", "components": [{"type": "MainMenuScript", "ScoreText": "/Coins"}]},
     {"name": "Coins", "components": [{"type": "TextLabel"}]},
     {"name": "Ads", "components": [{"type": "RewardedAdsScript"}]},
-    {"name": "Ads2", "components": [{"type": "RewardedAdsScript"}]}]})");
+    {"name": "Ads2", "components": [{"type": "RewardedAdsScript"}]}]})",
+           "MainMenu");
   frames(2);
   EXPECT_EQ(RewardedAdsScript::instance.get(), find<RewardedAdsScript>("/Ads2"));
   EXPECT_EQ(find<RewardedAdsScript>("/Ads"), nullptr) << "destroyed";

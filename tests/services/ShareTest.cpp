@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/GameHarness.hpp"
 #include "menu/MainMenuScript.hpp"
 #include "platform/Picture.hpp"
 #include "platform/TextLabel.hpp"
@@ -13,6 +12,7 @@
 #include "services/ShareAndRate.hpp"
 #include "services/ShareButtonScript.hpp"
 #include "services/ShareGameLink.hpp"
+#include "support/GameRig.hpp"
 
 namespace sc::test {
 namespace {
@@ -31,12 +31,12 @@ const char* kShareScene = R"({"objects": [
   {"name": "Paid", "components": [{"type": "ShareAndRate", "subject": "Santa Cart", "URL": "https://example.com/santa"}]}
 ]})";
 
-class ShareTest : public GameHarness, public ::testing::Test {
+class ShareTest : public GameRigTest {
  protected:
   ShareTest() {
     clock.set(LocalTime{2024, 12, 24, 18, 30, 5});
     std::filesystem::create_directories(app.folder);
-    load(kShareScene, "MainMenu");
+    loadText(kShareScene, "MainMenu");
     frames(1);
   }
   std::vector<json> intents() { return sink.with("intent"); }
@@ -140,7 +140,7 @@ TEST_F(ShareTest, LinkShareSendsTheStorePageAsTextWithoutAChooser) {
 
 TEST_F(ShareTest, PaidShareCreditsFiftyPerPressOnlineThroughAChooser) {
   ShareAndRate* paid = find<ShareAndRate>("/Paid");
-  put("TotalSP", 5);
+  setStored("TotalSP", 5);
   paid->OnAndroidTextSharingClick();
   EXPECT_EQ(stored("TotalSP"), 55) << "paid at the press";
   EXPECT_EQ(find<TextLabel>("/Coins")->text, "55");

@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,16 +31,17 @@
 #include "platform/PushButton.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
+#include "support/TempDir.hpp"
 #include "variant/ButtonCode.hpp"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr uint64_t kDefaultSeed = 20261224;
-constexpr double kPressChance = 0.15;          // per frame
+constexpr double kPressChance = 0.15;            // per frame
 constexpr double kLoadChance = 1.0 / (60 * 40);  // per frame: a random load about every 40 s of game time
-constexpr int kDriveFrames = 60;                // a new driving input each second
-constexpr double kAdFinishChance = 0.02;        // per frame while a video is on screen
+constexpr int kDriveFrames = 60;                 // a new driving input each second
+constexpr double kAdFinishChance = 0.02;         // per frame while a video is on screen
 
 // The scenes the soak plays; a scene of another flow is one more row.
 struct SceneRow {
@@ -74,12 +76,14 @@ const Invariant kInvariants[] = {
     {"completion and failure panels not both shown",
      [] {
        LevelManager* lm = LevelManager::Instance.get();
-       return !(lm && lm->Complete_Panel && lm->OverPanel && lm->Complete_Panel->shown() && lm->OverPanel->shown());
+       return !(lm && lm->Complete_Panel && lm->OverPanel && lm->Complete_Panel->shown() &&
+                lm->OverPanel->shown());
      }},
     {"the variant's completion and failure panels not both shown",
      [] {
        ButtonCode* bc = ButtonCode::Instance.get();
-       return !(bc && bc->Complete_Panel && bc->OverPanel && bc->Complete_Panel->shown() && bc->OverPanel->shown());
+       return !(bc && bc->Complete_Panel && bc->OverPanel && bc->Complete_Panel->shown() &&
+                bc->OverPanel->shown());
      }},
 };
 
@@ -101,11 +105,16 @@ bool parse(int argc, char** argv, Options& o) {
     std::string a = argv[i];
     if (i + 1 >= argc) return false;
     std::string v = argv[++i];
-    if (a == "--minutes") o.seconds = std::stod(v) * 60;
-    else if (a == "--seconds") o.seconds = std::stod(v);
-    else if (a == "--seed") o.seed = std::stoull(v);
-    else if (a == "--data") o.dataDir = v;
-    else return false;
+    if (a == "--minutes")
+      o.seconds = std::stod(v) * 60;
+    else if (a == "--seconds")
+      o.seconds = std::stod(v);
+    else if (a == "--seed")
+      o.seed = std::stoull(v);
+    else if (a == "--data")
+      o.dataDir = v;
+    else
+      return false;
   }
   return o.seconds > 0;
 }
@@ -189,11 +198,12 @@ class Soak {
   }
 
   void report(const std::string& when) {
-    std::printf("soak: minute %s: %llu frames (%.0f s of game time), %llu presses, %llu scene loads (%llu by the "
-                "game), rss %ld kB, %d failures\n",
-                when.c_str(), static_cast<unsigned long long>(frames_), frames_ * kFrame,
-                static_cast<unsigned long long>(presses_), static_cast<unsigned long long>(ourLoads_ + gameLoads_),
-                static_cast<unsigned long long>(gameLoads_), residentKilobytes(), failures_);
+    std::printf(
+        "soak: minute %s: %llu frames (%.0f s of game time), %llu presses, %llu scene loads (%llu by the "
+        "game), rss %ld kB, %d failures\n",
+        when.c_str(), static_cast<unsigned long long>(frames_), frames_ * kFrame,
+        static_cast<unsigned long long>(presses_), static_cast<unsigned long long>(ourLoads_ + gameLoads_),
+        static_cast<unsigned long long>(gameLoads_), residentKilobytes(), failures_);
     std::fflush(stdout);
   }
 
@@ -216,10 +226,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: santa-soak [--minutes M | --seconds S] [--seed N] [--data DIR]\n");
     return 2;
   }
-  const bool ownData = o.dataDir.empty();
-  if (ownData) o.dataDir = (std::filesystem::temp_directory_path() / ("santa-soak-" + std::to_string(::getpid()))).string();
-  std::printf("soak: seed %llu, %.1f minutes, data %s\n", static_cast<unsigned long long>(o.seed), o.seconds / 60,
-              o.dataDir.c_str());
+  std::optional<sc::test::TempDir> ownData;
+  if (o.dataDir.empty()) o.dataDir = ownData.emplace().path();
+  std::printf("soak: seed %llu, %.1f minutes, data %s\n", static_cast<unsigned long long>(o.seed),
+              o.seconds / 60, o.dataDir.c_str());
   int failures = 0;
   {
     sc::HostOptions ho;
@@ -232,7 +242,6 @@ int main(int argc, char** argv) {
     sc::store().writeInt("TotalSP", 5000);                    // enough for skips from the start
     failures = Soak(host, o.seed).run(o.seconds);
   }
-  if (ownData) std::filesystem::remove_all(o.dataDir);
   std::printf("soak: %s\n", failures ? "FAILED" : "passed");
   return failures ? 1 : 0;
 }

@@ -26,8 +26,8 @@ struct DriverResult {
 };
 
 struct DriverOptions {
-  std::string dataDir;               // required: a temp folder
-  std::vector<std::string> args;     // extra command-line options
+  std::string dataDir;            // required: a temp folder
+  std::vector<std::string> args;  // extra command-line options
 };
 
 /// Runs `script` (lines joined by '\n') through `santa-cart --headless --script -`.

@@ -1,7 +1,11 @@
 #pragma once
+// The one temporary folder of the tests, and reading back what was written in it.
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace sc::test {
 
@@ -25,5 +29,13 @@ class TempDir {
  private:
   std::string path_;
 };
+
+/// The lines of a text file, without their line breaks; none when it cannot be read.
+inline std::vector<std::string> readLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 }  // namespace sc::test

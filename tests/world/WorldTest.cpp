@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "menu/GameHarness.hpp"
 #include "platform/MeshView.hpp"
+#include "support/GameRig.hpp"
 #include "world/CameraTarget.hpp"
 #include "world/LerpCameraOnStart.hpp"
 #include "world/LevelSelectionRandomly.hpp"
@@ -14,7 +14,7 @@
 namespace sc::test {
 namespace {
 
-class WorldTest : public GameHarness, public ::testing::Test {
+class WorldTest : public GameRigTest {
  protected:
   Vec3 pos(const std::string& path) { return object(path)->transform().position(); }
 };
@@ -28,7 +28,7 @@ const char* kRoad = R"({"objects": [
 ]})";
 
 TEST_F(WorldTest, TrafficReachesEachWaypointAtItsSpeedAndParksAtTheLast) {
-  load(kRoad, "Town");
+  loadText(kRoad, "Town");
   Traffic* car = find<Traffic>("/Car");
   int frame = 0;
   while (car->CurrNodeID == 0 && frame < 600) {
@@ -52,19 +52,19 @@ TEST_F(WorldTest, TrafficReachesEachWaypointAtItsSpeedAndParksAtTheLast) {
 }
 
 TEST_F(WorldTest, AWaypointAtExactlyTheReachDistanceCountsAsReached) {
-  load(R"({"objects": [
+  loadText(R"({"objects": [
     {"name": "Path", "components": [{"type": "TrafficPaths", "nodes": ["/Path/N0", "/Path/N1"]}],
      "children": [{"name": "N0", "position": [2, 0, 0]}, {"name": "N1", "position": [50, 0, 0]}]},
     {"name": "Car", "components": [{"type": "Traffic", "path": "/Path", "ReachDistance": 4}]}
   ]})",
-       "Town");
+           "Town");
   frames(1);
   EXPECT_EQ(find<Traffic>("/Car")->CurrNodeID, 1);
   EXPECT_EQ(pos("/Car"), Vec3(0, 0, 0)) << "a reached waypoint is not driven to";
 }
 
 TEST_F(WorldTest, ChangeDestNodeSkipsAheadAndStaysOnTheLastWaypoint) {
-  load(kRoad, "Town");
+  loadText(kRoad, "Town");
   Traffic* car = find<Traffic>("/Car");
   frames(1);
   car->ChangeDestNode();
@@ -81,11 +81,11 @@ TEST_F(WorldTest, ChangeDestNodeSkipsAheadAndStaysOnTheLastWaypoint) {
 }
 
 TEST_F(WorldTest, ScrollingTextureOffsetFollowsGameTimeOnItsOwnMaterial) {
-  load(R"({"assets": {"materials": {"Sky": {"color": [1, 1, 1]}}}, "objects": [
+  loadText(R"({"assets": {"materials": {"Sky": {"color": [1, 1, 1]}}}, "objects": [
     {"name": "A", "components": [{"type": "MeshView", "material": "Sky"}, {"type": "loopbg", "_Speed": 0.5}]},
     {"name": "B", "components": [{"type": "MeshView", "material": "Sky"}]}
   ]})",
-       "Town");
+           "Town");
   frames(240);
   loopbg* bg = find<loopbg>("/A");
   ASSERT_NE(bg->_ScrollMaterial, nullptr);
@@ -110,7 +110,7 @@ TEST_F(WorldTest, RandomSceneryShowsOneOfTheFirstNineVariants) {
   std::set<int> seen;
   for (uint64_t seed = 1; seed <= 200; ++seed) {
     random.reseed(seed);
-    load(scene, "Town");
+    loadText(scene, "Town");
     frames(1);
     const int index = find<LevelSelectionRandomly>("/Pick")->index;
     ASSERT_GE(index, 0);
@@ -130,11 +130,11 @@ TEST_F(WorldTest, CameraGlideClosesAFractionOfTheGapAndJumpsWhenTheFractionReach
   for (Case c :
        {Case{30, true, 5.0f}, Case{60, true, 10.0f}, Case{600, true, 10.0f}, Case{60, false, 0.0f}}) {
     screen = HeadlessScreen(64, 36);
-    load(R"({"objects": [
+    loadText(R"({"objects": [
       {"name": "View", "position": [10, 0, 0], "rotation": [0, 90, 0]},
       {"name": "Camera", "components": [{"type": "LerpCameraOnStart", "Target": "/View", "Speed": )" +
-             std::to_string(c.speed) + R"(, "Lerp": )" + (c.lerp ? "true" : "false") + "}]}]}",
-         "Town");
+                 std::to_string(c.speed) + R"(, "Lerp": )" + (c.lerp ? "true" : "false") + "}]}]}",
+             "Town");
     frames(1);
     EXPECT_NEAR(pos("/Camera").x, c.expectedX, 1e-3f) << c.speed;
     if (c.expectedX == 10.0f) {
@@ -148,11 +148,11 @@ TEST_F(WorldTest, CameraGlideClosesAFractionOfTheGapAndJumpsWhenTheFractionReach
 }
 
 TEST_F(WorldTest, CameraTargetKeepsFacingItsTargetAfterItMoves) {
-  load(R"({"objects": [
+  loadText(R"({"objects": [
     {"name": "Target", "position": [0, 0, 10]},
     {"name": "Eye", "components": [{"type": "CameraTarget", "m_TargetOffset": "/Target"}]}
   ]})",
-       "Town");
+           "Town");
   frames(1);
   EXPECT_NEAR(object("/Eye")->transform().forward().z, 1.0f, 1e-4f);
   object("/Target")->transform().setPosition({10, 0, 0});

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/physics/PhysicsFixture.hpp"
-#include "engine/services/CapturedEvents.hpp"
+#include "support/CapturedEvents.hpp"
 
 namespace sc::testing {
 namespace {
+
+using test::CapturedEvents;
 
 class CartDriving : public PhysicsFixture {
  protected:
@@ -22,7 +24,8 @@ class CartDriving : public PhysicsFixture {
       runtime.frame(kFrame);
     }
   }
-  /// Seconds until the cart's speed falls below `speed`, holding the input; -1 when it does not within `limit`.
+  /// Seconds until the cart's speed falls below `speed`, holding the input; -1 when it does not within
+  /// `limit`.
   float timeBelow(Vehicle& v, float speed, float throttle, float limit) {
     for (float t = 0; t < limit; t += kFrame) {
       if (flatSpeed(*v.body()) < speed) return t;
@@ -110,7 +113,8 @@ TEST_F(CartDriving, NoTunnellingThroughAHalfUnitWall) {
   // The fastest cart at its top speed, and a cart flung at more than twice that.
   for (float launch : {0.0f, 40.0f}) {
     SCOPED_TRACE(launch);
-    load(json::array({ground(), cart("Cart", 6, vec(0, 0, -60)), staticBox("Wall", vec(0, 1.5f, 0), vec(8, 3, 0.5f))}));
+    load(json::array(
+        {ground(), cart("Cart", 6, vec(0, 0, -60)), staticBox("Wall", vec(0, 1.5f, 0), vec(8, 3, 0.5f))}));
     Vehicle& v = vehicle("/Cart");
     SceneObject* o = object("/Cart");
     if (launch > 0) {
@@ -235,7 +239,8 @@ RouteResult driveRoute(Runtime& runtime, Vehicle& v, SceneObject* o) {
     float err = std::remainder(std::atan2(d.x, d.z) * kRadToDeg - o->transform().euler().y, 360.0f);
     float speed = v.speed(), cornerSpeed = 7.5f;
     v.steer = std::clamp(err / 20.0f, -1.0f, 1.0f);
-    bool slowDown = next < 3 && speed > cornerSpeed && dist < (speed * speed - cornerSpeed * cornerSpeed) / 28 + 5;
+    bool slowDown =
+        next < 3 && speed > cornerSpeed && dist < (speed * speed - cornerSpeed * cornerSpeed) / 28 + 5;
     v.throttle = slowDown ? 0 : (std::fabs(err) < 30 ? 1.0f : 0.3f);
     v.brake = slowDown ? 1 : 0;
     runtime.frame(1.0f / 60);

@@ -6,16 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "CapturedEvents.hpp"
 #include "engine/services/RecordingLog.hpp"
+#include "support/CapturedEvents.hpp"
+#include "support/TempDir.hpp"
 
 namespace sc {
 namespace {
 
 using nlohmann::json;
-using testing::CapturedEvents;
-using testing::readLines;
-using testing::TempFolder;
+using test::CapturedEvents;
+using test::readLines;
+using test::TempDir;
 
 struct AddressCase {
   const char* address;
@@ -55,7 +56,7 @@ TEST(DesktopApp, AddressFilter) {
 }
 
 TEST(DesktopApp, AcceptedAddressesAreReportedRefusedOnesLogged) {
-  TempFolder folder;
+  TempDir folder;
   RecordingLog log;
   CapturedEvents events;
   DesktopApp app(log, folder.path(), false);
@@ -88,7 +89,7 @@ class OpenerScript {
 };
 
 TEST(DesktopApp, SpawnsTheOpenerWithTheAddressAsOneArgumentNoShell) {
-  TempFolder folder;
+  TempDir folder;
   OpenerScript opener(folder.path());
   RecordingLog log;
   DesktopApp app(log, folder.path(), true);
@@ -102,7 +103,7 @@ TEST(DesktopApp, SpawnsTheOpenerWithTheAddressAsOneArgumentNoShell) {
 }
 
 TEST(DesktopApp, StoreAddressesOpenTheStoresWebPageForTheSameAppAndSaySo) {
-  TempFolder folder;
+  TempDir folder;
   OpenerScript opener(folder.path());
   RecordingLog log;
   CapturedEvents events;
@@ -118,19 +119,22 @@ TEST(DesktopApp, StoreAddressesOpenTheStoresWebPageForTheSameAppAndSaySo) {
   for (const std::string& line : opener.calls())
     if (line != "1") given.push_back(line);
   std::sort(given.begin(), given.end());
-  EXPECT_EQ(given, (std::vector<std::string>{"https://santacart.example.com/privacy",
-                                             "https://store.example.com/apps/details?id=com.santacart.snowracer",
-                                             "market://search?q=pub:Maker"}));
+  EXPECT_EQ(given,
+            (std::vector<std::string>{"https://santacart.example.com/privacy",
+                                      "https://store.example.com/apps/details?id=com.santacart.snowracer",
+                                      "market://search?q=pub:Maker"}));
   ASSERT_EQ(events.events.size(), 3u);
-  EXPECT_EQ(events.events[0], json({{"url", "market://details?id=com.santacart.snowracer"},
-                                    {"opens", "https://store.example.com/apps/details?id=com.santacart.snowracer"}}));
+  EXPECT_EQ(events.events[0],
+            json({{"url", "market://details?id=com.santacart.snowracer"},
+                  {"opens", "https://store.example.com/apps/details?id=com.santacart.snowracer"}}));
   EXPECT_EQ(events.events[1], json({{"url", "https://santacart.example.com/privacy"}}));
-  EXPECT_TRUE(log.contains("store address market://details?id=com.santacart.snowracer opens the store's web page "
-                           "https://store.example.com/apps/details?id=com.santacart.snowracer"));
+  EXPECT_TRUE(
+      log.contains("store address market://details?id=com.santacart.snowracer opens the store's web page "
+                   "https://store.example.com/apps/details?id=com.santacart.snowracer"));
 }
 
 TEST(DesktopApp, NoSpawningWhenTurnedOff) {
-  TempFolder folder;
+  TempDir folder;
   OpenerScript opener(folder.path());
   RecordingLog log;
   CapturedEvents events;
@@ -143,7 +147,7 @@ TEST(DesktopApp, NoSpawningWhenTurnedOff) {
 }
 
 TEST(DesktopApp, MissingOpenerIsAWarningNotACrash) {
-  TempFolder folder;
+  TempDir folder;
   RecordingLog log;
   DesktopApp app(log, folder.path(), true);
   app.setOpenerProgram(folder.path() + "/no-such-opener");
@@ -155,7 +159,7 @@ TEST(DesktopApp, MissingOpenerIsAWarningNotACrash) {
 }
 
 TEST(DesktopApp, QuitKeepsTheFirstCodeAndReportsEveryCall) {
-  TempFolder folder;
+  TempDir folder;
   RecordingLog log;
   CapturedEvents events;
   DesktopApp app(log, folder.path(), false);
@@ -168,7 +172,7 @@ TEST(DesktopApp, QuitKeepsTheFirstCodeAndReportsEveryCall) {
 }
 
 TEST(DesktopApp, IdentityAndOverrides) {
-  TempFolder folder;
+  TempDir folder;
   RecordingLog log;
   DesktopApp app(log, folder.path() + "//data/", false);
   EXPECT_EQ(app.dataFolder(), folder.path() + "/data");

@@ -2,17 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "CapturedEvents.hpp"
+#include "support/CapturedEvents.hpp"
+#include "support/TempDir.hpp"
 
 namespace sc {
 namespace {
 
-using testing::CapturedEvents;
-using testing::readLines;
-using testing::TempFolder;
+using test::CapturedEvents;
+using test::readLines;
+using test::TempDir;
 
 TEST(FileLog, AppendsLinesAndWarningsFlushedAndReportsEach) {
-  TempFolder folder;
+  TempDir folder;
   CapturedEvents events;
   FileLog log(folder.path(), false);
   ASSERT_TRUE(log.fileOpen());
@@ -28,7 +29,7 @@ TEST(FileLog, AppendsLinesAndWarningsFlushedAndReportsEach) {
 }
 
 TEST(FileLog, SecondRunAppendsToTheSameFile) {
-  TempFolder folder;
+  TempDir folder;
   { FileLog(folder.path()).line("first run"); }
   { FileLog(folder.path()).line("second run"); }
   EXPECT_EQ(readLines(folder.path() + "/santa-cart.log"),
@@ -36,7 +37,7 @@ TEST(FileLog, SecondRunAppendsToTheSameFile) {
 }
 
 TEST(FileLog, LineBreaksInATextCannotSplitTheFileLine) {
-  TempFolder folder;
+  TempDir folder;
   CapturedEvents events;
   FileLog log(folder.path());
   log.line(std::string("one\ntwo\r\0three", 14));
@@ -45,14 +46,14 @@ TEST(FileLog, LineBreaksInATextCannotSplitTheFileLine) {
 }
 
 TEST(FileLog, CreatesAMissingDataFolder) {
-  TempFolder folder;
+  TempDir folder;
   FileLog log(folder.path() + "/nested/data");
   log.line("hello");
   EXPECT_EQ(readLines(folder.path() + "/nested/data/santa-cart.log"), (std::vector<std::string>{"hello"}));
 }
 
 TEST(FileLog, UnopenableFileIsReportedOnceAndLoggingGoesOn) {
-  TempFolder folder;
+  TempDir folder;
   const std::string blocker = folder.path() + "/not-a-folder";
   std::ofstream(blocker) << "x";
   CapturedEvents events;
@@ -71,7 +72,7 @@ TEST(FileLog, UnopenableFileIsReportedOnceAndLoggingGoesOn) {
 }
 
 TEST(FileLog, EchoesToStderrOnlyWhenAsked) {
-  TempFolder folder;
+  TempDir folder;
   ::testing::internal::CaptureStderr();
   FileLog(folder.path(), true).warning("loud");
   FileLog(folder.path(), false).line("quiet");

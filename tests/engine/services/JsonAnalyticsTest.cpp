@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "CapturedEvents.hpp"
 #include "engine/services/ManualClock.hpp"
 #include "engine/services/RecordingLog.hpp"
+#include "support/CapturedEvents.hpp"
+#include "support/TempDir.hpp"
 
 namespace sc {
 namespace {
 
 using nlohmann::json;
-using testing::CapturedEvents;
-using testing::readLines;
-using testing::TempFolder;
+using test::CapturedEvents;
+using test::readLines;
+using test::TempDir;
 
 TEST(JsonAnalytics, WritesStampedLinesAndReportsEvents) {
-  TempFolder folder;
+  TempDir folder;
   CapturedEvents events;
   ManualClock clock(*ManualClock::parse("2026-12-24T18:30:05"));
   JsonAnalytics analytics(folder.path(), clock);
@@ -41,7 +42,7 @@ TEST(JsonAnalytics, WritesStampedLinesAndReportsEvents) {
 }
 
 TEST(JsonAnalytics, NameThatIsNotUtf8StillWritesAValidLine) {
-  TempFolder folder;
+  TempDir folder;
   ManualClock clock;
   JsonAnalytics analytics(folder.path(), clock);
   ASSERT_NO_THROW(analytics.customEvent("bad \xff name"));
@@ -53,7 +54,7 @@ TEST(JsonAnalytics, NameThatIsNotUtf8StillWritesAValidLine) {
 }
 
 TEST(JsonAnalytics, UnopenableFileIsOneWarningAndEventsStillReported) {
-  TempFolder folder;
+  TempDir folder;
   const std::string blocker = folder.path() + "/file";
   std::ofstream(blocker) << "x";
   RecordingLog log;

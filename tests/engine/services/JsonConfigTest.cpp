@@ -4,23 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "CapturedEvents.hpp"
 #include "engine/services/DesktopApp.hpp"
+#include "support/TempDir.hpp"
 
 namespace sc {
 namespace {
 
-using testing::TempFolder;
+using test::TempDir;
 
-std::unique_ptr<JsonConfig> loadText(const TempFolder& folder, const std::string& content,
-                                     std::string& error) {
+std::unique_ptr<JsonConfig> loadText(const TempDir& folder, const std::string& content, std::string& error) {
   const std::string path = folder.path() + "/config.json";
   std::ofstream(path, std::ios::binary) << content;
   return JsonConfig::load(path, error);
 }
 
 TEST(JsonConfig, ReadsTextSettings) {
-  TempFolder folder;
+  TempDir folder;
   std::string error;
   auto config = loadText(
       folder, R"({"storeAppPage": "market://details?id=", "empty": "", "adsGameId": "3945678"})", error);
@@ -33,7 +32,7 @@ TEST(JsonConfig, ReadsTextSettings) {
 }
 
 TEST(JsonConfig, ErrorsNameTheFileAndTheFault) {
-  TempFolder folder;
+  TempDir folder;
   const std::string file = folder.path() + "/config.json";
   struct Case {
     std::string content;
@@ -69,7 +68,7 @@ TEST(JsonConfig, NestedRepeatedKeysAreNotMistakenForTopLevelOnes) {
 }
 
 TEST(JsonConfig, MissingOrUnreadableFile) {
-  TempFolder folder;
+  TempDir folder;
   std::string error;
   EXPECT_FALSE(JsonConfig::load(folder.path() + "/absent.json", error));
   EXPECT_EQ(error,

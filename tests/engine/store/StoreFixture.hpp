@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStore.hpp"
+#include "support/TempDir.hpp"
 
 namespace sc::test {
 
@@ -44,13 +44,7 @@ inline void rawExec(const std::string& path, const std::string& sql) {
 
 class SqliteStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "santa-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/data/settings.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { path_ = dir_ + "/data/settings.db"; }
 
   std::unique_ptr<SqliteStore> open() {
     return SqliteStore::open(
@@ -70,7 +64,8 @@ class SqliteStoreTest : public ::testing::Test {
     return out;
   }
 
-  std::string dir_, path_;
+  TempDir tmp_;
+  std::string dir_ = tmp_.path(), path_;
   std::vector<std::string> log_, notices_;
 };
 
