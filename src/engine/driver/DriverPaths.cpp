@@ -11,7 +11,7 @@
 #include "engine/driver/Driver.hpp"
 #include "engine/driver/DriverPathGrammar.hpp"
 #include "engine/scene/JsonLimits.hpp"
-#include "engine/scene/SceneFileLoader.hpp"
+#include "engine/scene/SceneValues.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Asset.hpp"
 #include "platform/MeshView.hpp"
