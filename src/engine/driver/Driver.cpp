@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "engine/core/Runtime.hpp"
+#include "engine/scene/SceneError.hpp"
 
 namespace sc {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/scene/SceneError.hpp"
 
 namespace sc {
 
