@@ -156,6 +156,37 @@ scene)");
   EXPECT_EQ(r.status, 1);
 }
 
+TEST_F(DriverTest, EachBuiltInCommandRefusesTooFewOrTooManyWordsWithItsUsage) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"run", "run SECONDS"},
+      {"frames 1 2", "frames N"},
+      {"load", "load SCENE"},
+      {"scene Test", "scene"},
+      {"call", "call REF.METHOD [ARG]"},
+      {"call Vehicle.killEngine 1 2", "call REF.METHOD [ARG]"},
+      {"get", "get REF.PATH"},
+      {"set Vehicle.topSpeed", "set REF.PATH VALUE"},
+      {"set Vehicle.topSpeed 1 2", "set REF.PATH VALUE"},
+      {"store Coins 1 2", "store KEY [VALUE]"},
+      {"enter (/Gate)", "enter TARGET OTHER"},
+      {"press", "press PATH"},
+      {"axis Move Horizontal", "axis CONTROL AXIS VALUE"},
+      {"clock", "clock YYYY-MM-DDTHH:MM:SS"},
+      {"network", "network on|off"},
+      {"quit 1 2", "quit [CODE]"},
+      {"dump all", "dump"},
+  };
+  std::string script;
+  for (auto& [line, usage] : cases) script += line + "\n";
+  auto r = run(script + "store Coins\nscene");
+  auto errs = r.errors();
+  ASSERT_EQ(errs.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(errs[i]["error"], "usage: " + cases[i].second) << cases[i].first;
+  EXPECT_EQ(r.with("scene").size(), 1u);  // the right counts still run
+  EXPECT_EQ(r.with("store").size(), 1u);
+}
+
 TEST_F(DriverTest, EveryNumberIsCheckedForItsParameterAndUnknownWordsAreRefused) {
   struct Case {
     std::string line;

@@ -14,6 +14,7 @@
 
 #include "engine/core/Registration.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/scene/SceneError.hpp"
 #include "platform/Routine.hpp"
 #include "platform/SceneLoader.hpp"
 #include "platform/Time.hpp"
@@ -34,11 +35,6 @@ class System {
   virtual void physicsStep(float) {}
   /// After the afterFrame pass: draw, play audio.
   virtual void frameEnd() {}
-};
-
-/// A failure that names the file, the place and the fault.
-struct SceneError : std::runtime_error {
-  using std::runtime_error::runtime_error;
 };
 
 class Runtime final : public SceneLoader, public Time {

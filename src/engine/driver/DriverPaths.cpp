@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
+#include "engine/driver/DriverPathGrammar.hpp"
 #include "engine/scene/JsonLimits.hpp"
-#include "engine/scene/SceneFileLoader.hpp"
+#include "engine/scene/SceneValues.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Asset.hpp"
 #include "platform/MeshView.hpp"
@@ -36,47 +38,6 @@ namespace {
 json vec(Vec3 v) { return json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 json colorJson(Color c) { return json::array({floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)}); }
 
-struct Segment {
-  bool index = false;
-  size_t at = 0;
-  std::string name;
-};
-
-// Splits "a.b[2].c" into segments; the head is parsed separately.
-std::vector<Segment> parseSegments(const std::string& s, size_t pos, const std::string& whole) {
-  std::vector<Segment> out;
-  while (pos < s.size()) {
-    if (s[pos] == '.') {
-      size_t start = ++pos;
-      while (pos < s.size() && (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '_')) ++pos;
-      if (pos == start) throw DriverError("bad path '" + whole + "': a name must follow '.'");
-      out.push_back({false, 0, s.substr(start, pos - start)});
-    } else if (s[pos] == '[') {
-      size_t close = s.find(']', pos);
-      if (close == std::string::npos) throw DriverError("bad path '" + whole + "': '[' without ']'");
-      std::string num = s.substr(pos + 1, close - pos - 1);
-      size_t i = 0;
-      auto r = std::from_chars(num.data(), num.data() + num.size(), i);
-      if (num.empty() || r.ec != std::errc() || r.ptr != num.data() + num.size())
-        throw DriverError("bad path '" + whole + "': index '" + num + "' is not a number");
-      out.push_back({true, i, {}});
-      pos = close + 1;
-    } else {
-      throw DriverError("bad path '" + whole + "': unexpected '" + std::string(1, s[pos]) + "'");
-    }
-  }
-  return out;
-}
-
-size_t matchParen(const std::string& s, size_t open, const std::string& whole) {
-  int depth = 0;
-  for (size_t i = open; i < s.size(); ++i) {
-    if (s[i] == '(') ++depth;
-    else if (s[i] == ')' && --depth == 0) return i;
-  }
-  throw DriverError("bad path '" + whole + "': '(' without ')'");
-}
-
 Scene& currentScene() {
   Scene* s = Runtime::get().scene();
   if (!s) throw DriverError("no scene is loaded");
@@ -96,6 +57,13 @@ PathValue fromComponent(Component* c) {
   v.component = c;
   v.object = c->object();
   return v;
+}
+
+PathValue fromMaterial(Material* m) {
+  PathValue r;
+  r.kind = PathValue::Mat;
+  r.material = m;
+  return r;
 }
 
 SceneObject* objectOf(const PathValue& v) {
@@ -125,10 +93,7 @@ PathValue deref(const PathValue& v, const std::string& whole) {
       p = t->getPtr(v.slot);
       auto* m = dynamic_cast<Material*>(static_cast<Asset*>(p));
       if (!m) throw DriverError("'" + whole + "' walks through an asset that is not a material");
-      PathValue r;
-      r.kind = PathValue::Mat;
-      r.material = m;
-      return r;
+      return fromMaterial(m);
     }
     default:
       return v;
@@ -143,123 +108,215 @@ PathValue property(const PathValue& base, std::string name, json value) {
   return v;
 }
 
-const std::vector<std::string> kObjectProps = {"children", "parent", "active", "shown", "position", "rotation",
-                                               "tag",      "name",   "text",   "interactable", "value", "color"};
+bool toBool(const json& v, const std::string& path) {
+  if (!v.is_boolean()) throw DriverError("'" + path + "' takes true or false");
+  return v.get<bool>();
+}
+
+// A scalar of type T from a driver value; throws naming the path.
+template <class T>
+T scalarArg(const json& v, const std::string& path) {
+  T x{};
+  std::string err = assignScalar(&x, describe<T>(), v);
+  if (!err.empty()) throw DriverError("'" + path + "': " + err);
+  return x;
+}
+
+const std::string& textArg(const json& v, const std::string& path) {
+  if (!v.is_string()) throw DriverError("'" + path + "' takes a text");
+  return v.get_ref<const std::string&>();
+}
+
+// The component T of `o` that a property lives on; `what` names it in the error.
+template <class T>
+T& partOf(SceneObject* o, const char* what, const std::string& path) {
+  auto* c = o->find<T>();
+  if (!c) throw DriverError("'" + path + "': object " + o->path() + " has no " + what);
+  return *c;
+}
+
+// The colour of an image, else of a text.
+Color* colorOf(SceneObject* o, const std::string& path) {
+  if (auto* p = o->find<Picture>()) return &p->color;
+  if (auto* t = o->find<TextLabel>()) return &t->color;
+  throw DriverError("'" + path + "': object " + o->path() + " has no image or text");
+}
+
+// What a built-in property belongs to.
+enum class Owner { Object, Component, Material };
+
+// A built-in property: its read is a walk step, its write (null: read-only) sets it from a driver value.
+// Object properties read from the object alone and write through an object or any of its components.
+struct BuiltinProperty {
+  const char* name;
+  Owner owner;
+  PathValue (*read)(const PathValue& at, const std::string& path);
+  void (*write)(const PathValue& at, const json& v, const std::string& path);
+};
+
+using P = const PathValue&;
+using S = const std::string&;
+
+const BuiltinProperty kProperties[] = {
+    {"children", Owner::Object,
+     [](P at, S) { return property(at, "children", static_cast<int64_t>(at.object->children().size())); },
+     nullptr},
+    {"parent", Owner::Object,
+     [](P at, S) {
+       return at.object->parent() ? fromObject(at.object->parent()) : property(at, "parent", nullptr);
+     },
+     nullptr},
+    {"active", Owner::Object, [](P at, S) { return property(at, "active", at.object->shownSelf()); },
+     [](P at, const json& v, S path) { at.object->setShown(toBool(v, path)); }},
+    {"shown", Owner::Object, [](P at, S) { return property(at, "shown", at.object->shown()); }, nullptr},
+    {"position", Owner::Object,
+     [](P at, S) { return property(at, "position", vec(at.object->transform().position())); },
+     [](P at, const json& v, S path) { at.object->transform().setPosition(scalarArg<Vec3>(v, path)); }},
+    {"rotation", Owner::Object,
+     [](P at, S) { return property(at, "rotation", vec(at.object->transform().euler())); },
+     [](P at, const json& v, S path) { at.object->transform().setEuler(scalarArg<Vec3>(v, path)); }},
+    {"tag", Owner::Object, [](P at, S) { return property(at, "tag", at.object->tag()); },
+     [](P at, const json& v, S path) { at.object->setTag(textArg(v, path)); }},
+    {"name", Owner::Object, [](P at, S) { return property(at, "name", at.object->name()); },
+     [](P at, const json& v, S path) {
+       const std::string& t = textArg(v, path);
+       if (t.empty() || t.find('/') != std::string::npos)
+         throw DriverError("'" + path + "': an object name is a non-empty text without '/'");
+       at.object->setName(t);
+     }},
+    {"text", Owner::Object,
+     [](P at, S path) { return property(at, "text", partOf<TextLabel>(at.object, "text", path).text); },
+     [](P at, const json& v, S path) {
+       partOf<TextLabel>(at.object, "text", path).text = v.is_string() ? v.get<std::string>() : v.dump();
+     }},
+    {"interactable", Owner::Object,
+     [](P at, S path) {
+       return property(at, "interactable", partOf<PushButton>(at.object, "button", path).interactable);
+     },
+     [](P at, const json& v, S path) {
+       auto& b = partOf<PushButton>(at.object, "button", path);
+       b.interactable = toBool(v, path);
+     }},
+    {"value", Owner::Object,
+     [](P at, S path) {
+       return property(at, "value", floatJson(partOf<Slider>(at.object, "slider", path).value));
+     },
+     [](P at, const json& v, S path) {
+       auto& s = partOf<Slider>(at.object, "slider", path);
+       s.value = scalarArg<float>(v, path);
+     }},
+    {"color", Owner::Object,
+     [](P at, S path) { return property(at, "color", colorJson(*colorOf(at.object, path))); },
+     [](P at, const json& v, S path) {
+       Color c = scalarArg<Color>(v, path);  // the value is checked before the object
+       *colorOf(at.object, path) = c;
+     }},
+    {"material", Owner::Object,
+     [](P at, S path) {
+       auto* m = at.object->find<MeshView>();
+       if (!m || !m->material)
+         throw DriverError("'" + path + "': object " + at.object->path() + " has no material");
+       return fromMaterial(m->material);
+     },
+     nullptr},
+    {"enabled", Owner::Component, [](P at, S) { return property(at, "enabled", at.component->enabled()); },
+     [](P at, const json& v, S path) { at.component->setEnabled(toBool(v, path)); }},
+    {"texture", Owner::Material,
+     [](P at, S) {
+       Texture* t = at.material->texture();
+       return property(at, "texture", t ? json(t->name) : json(nullptr));
+     },
+     nullptr},
+    {"offset", Owner::Material,
+     [](P at, S) {
+       Vec2 o = at.material->mainTextureOffset();
+       return property(at, "offset", json::array({floatJson(o.x), floatJson(o.y)}));
+     },
+     [](P at, const json& v, S path) { at.material->setMainTextureOffset(scalarArg<Vec2>(v, path)); }},
+    {"color", Owner::Material, [](P at, S) { return property(at, "color", colorJson(at.material->color)); },
+     [](P at, const json& v, S path) { at.material->color = scalarArg<Color>(v, path); }},
+};
+
+const BuiltinProperty* findProperty(Owner owner, const std::string& name) {
+  for (const auto& p : kProperties)
+    if (p.owner == owner && name == p.name) return &p;
+  return nullptr;
+}
 
 PathValue stepObject(SceneObject* o, const std::string& name, const std::string& whole) {
-  PathValue base = fromObject(o);
-  if (name == "children") return property(base, "children", static_cast<int64_t>(o->children().size()));
-  if (name == "parent") {
-    if (!o->parent()) return property(base, "parent", nullptr);
-    return fromObject(o->parent());
-  }
-  if (name == "active") return property(base, name, o->shownSelf());
-  if (name == "shown") return property(base, name, o->shown());
-  if (name == "position") return property(base, name, vec(o->transform().position()));
-  if (name == "rotation") return property(base, name, vec(o->transform().euler()));
-  if (name == "tag") return property(base, name, o->tag());
-  if (name == "name") return property(base, name, o->name());
-  if (name == "text") {
-    auto* t = o->find<TextLabel>();
-    if (!t) throw DriverError("'" + whole + "': object " + o->path() + " has no text");
-    return property(base, name, t->text);
-  }
-  if (name == "interactable") {
-    auto* b = o->find<PushButton>();
-    if (!b) throw DriverError("'" + whole + "': object " + o->path() + " has no button");
-    return property(base, name, b->interactable);
-  }
-  if (name == "value") {
-    auto* s = o->find<Slider>();
-    if (!s) throw DriverError("'" + whole + "': object " + o->path() + " has no slider");
-    return property(base, name, floatJson(s->value));
-  }
-  if (name == "color") {
-    if (auto* p = o->find<Picture>()) return property(base, name, colorJson(p->color));
-    if (auto* t = o->find<TextLabel>()) return property(base, name, colorJson(t->color));
-    throw DriverError("'" + whole + "': object " + o->path() + " has no image or text");
-  }
-  if (name == "material") {
-    auto* m = o->find<MeshView>();
-    if (!m || !m->material) throw DriverError("'" + whole + "': object " + o->path() + " has no material");
-    PathValue r;
-    r.kind = PathValue::Mat;
-    r.material = m->material;
-    return r;
-  }
+  if (const BuiltinProperty* p = findProperty(Owner::Object, name)) return p->read(fromObject(o), whole);
   if (Component* c = o->findByType(name)) return fromComponent(c);
   if (TypeRegistry::instance().find(name))
     throw DriverError("'" + whole + "': object " + o->path() + " has no " + name + " component");
   throw DriverError("'" + whole + "': '" + name + "' is not a property of object " + o->path());
 }
 
-PathValue step(const PathValue& cur0, const Segment& seg, const std::string& whole) {
-  PathValue cur = cur0;
-  if (seg.index) {
-    if (cur.kind == PathValue::Property && cur.property == "children") {
-      SceneObject* ch = cur.object->child(seg.at);
-      if (!ch) throw DriverError("'" + whole + "': " + cur.object->path() + " has no child " + std::to_string(seg.at));
-      return fromObject(ch);
-    }
-    if (cur.kind == PathValue::Slot && cur.type->kind == ValueKind::Array) {
-      size_t n = cur.type->size(cur.slot);
-      if (seg.at >= n)
-        throw DriverError("'" + whole + "': index " + std::to_string(seg.at) + " is past the end (" +
-                          std::to_string(n) + " entries)");
+// An index step: a child of an object or an entry of a list.
+PathValue stepIndex(const PathValue& cur, size_t at, const std::string& whole) {
+  if (cur.kind == PathValue::Property && cur.property == "children") {
+    SceneObject* ch = cur.object->child(at);
+    if (!ch)
+      throw DriverError("'" + whole + "': " + cur.object->path() + " has no child " + std::to_string(at));
+    return fromObject(ch);
+  }
+  if (cur.kind == PathValue::Slot && cur.type->kind == ValueKind::Array) {
+    size_t n = cur.type->size(cur.slot);
+    if (at >= n)
+      throw DriverError("'" + whole + "': index " + std::to_string(at) + " is past the end (" +
+                        std::to_string(n) + " entries)");
+    PathValue r = cur;
+    r.slot = cur.type->at(cur.slot, at);
+    r.type = cur.type->element;
+    return r;
+  }
+  throw DriverError("'" + whole + "': [" + std::to_string(at) + "] applies to lists and children only");
+}
+
+// A name step after a built-in property: a list's or children's count, an animation flag or trigger.
+PathValue stepAfterProperty(const PathValue& cur, const std::string& name, const std::string& whole) {
+  if (cur.property == "children" && name == "count") return property(cur, "count", cur.value);
+  if ((cur.property == "flags" || cur.property == "triggers") && cur.component) {
+    auto* a = static_cast<AnimationController*>(cur.component);
+    if (cur.property == "flags") return property(cur, "flag:" + name, a->flag(name));
+    return property(cur, "trigger:" + name, a->triggerCount(name));
+  }
+  throw DriverError("'" + whole + "': nothing follows ." + cur.property);
+}
+
+PathValue stepComponent(const PathValue& cur, const std::string& name, const std::string& whole) {
+  Component* c = cur.component;
+  if (const BuiltinProperty* p = findProperty(Owner::Component, name)) return p->read(cur, whole);
+  if (auto* a = dynamic_cast<AnimationController*>(c); a && (name == "flags" || name == "triggers"))
+    return property(cur, name, nullptr);
+  if (const TypeInfo* t = TypeRegistry::instance().find(c->typeName())) {
+    if (const FieldInfo* f = t->field(name)) {
       PathValue r = cur;
-      r.slot = cur.type->at(cur.slot, seg.at);
-      r.type = cur.type->element;
+      r.kind = PathValue::Slot;
+      r.slot = f->slot(c);
+      r.type = f->type;
       return r;
     }
-    throw DriverError("'" + whole + "': [" + std::to_string(seg.at) + "] applies to lists and children only");
   }
+  return stepObject(c->object(), name, whole);
+}
+
+PathValue step(const PathValue& cur0, const PathSegment& seg, const std::string& whole) {
+  if (seg.index) return stepIndex(cur0, seg.at, whole);
   const std::string& name = seg.name;
-  if (cur.kind == PathValue::Slot && cur.type->kind == ValueKind::Array) {
-    if (name == "count") return property(cur, "count", static_cast<int64_t>(cur.type->size(cur.slot)));
+  if (cur0.kind == PathValue::Slot && cur0.type->kind == ValueKind::Array) {
+    if (name == "count") return property(cur0, "count", static_cast<int64_t>(cur0.type->size(cur0.slot)));
     throw DriverError("'" + whole + "': a list has only .count and [i]");
   }
-  if (cur.kind == PathValue::Property) {
-    if (cur.property == "children" && name == "count") return property(cur, "count", cur.value);
-    if ((cur.property == "flags" || cur.property == "triggers") && cur.component) {
-      auto* a = static_cast<AnimationController*>(cur.component);
-      if (cur.property == "flags") return property(cur, "flag:" + name, a->flag(name));
-      return property(cur, "trigger:" + name, a->triggerCount(name));
-    }
-    throw DriverError("'" + whole + "': nothing follows ." + cur.property);
-  }
-  cur = deref(cur, whole);
+  if (cur0.kind == PathValue::Property) return stepAfterProperty(cur0, name, whole);
+  PathValue cur = deref(cur0, whole);
   switch (cur.kind) {
-    case PathValue::Comp: {
-      Component* c = cur.component;
-      if (name == "enabled") return property(cur, "enabled", c->enabled());
-      if (auto* a = dynamic_cast<AnimationController*>(c); a && (name == "flags" || name == "triggers"))
-        return property(cur, name, nullptr);
-      if (const TypeInfo* t = TypeRegistry::instance().find(c->typeName())) {
-        if (const FieldInfo* f = t->field(name)) {
-          PathValue r = cur;
-          r.kind = PathValue::Slot;
-          r.slot = f->slot(c);
-          r.type = f->type;
-          return r;
-        }
-      }
-      return stepObject(c->object(), name, whole);
-    }
+    case PathValue::Comp:
+      return stepComponent(cur, name, whole);
     case PathValue::Object:
       return stepObject(cur.object, name, whole);
-    case PathValue::Mat: {
-      Material* m = cur.material;
-      if (name == "texture") {
-        Texture* t = m->texture();
-        return property(cur, "texture", t ? json(t->name) : json(nullptr));
-      }
-      if (name == "offset") {
-        Vec2 o = m->mainTextureOffset();
-        return property(cur, "offset", json::array({floatJson(o.x), floatJson(o.y)}));
-      }
-      if (name == "color") return property(cur, "color", colorJson(m->color));
+    case PathValue::Mat:
+      if (const BuiltinProperty* p = findProperty(Owner::Material, name)) return p->read(cur, whole);
       throw DriverError("'" + whole + "': a material has .texture, .offset and .color");
-    }
     case PathValue::Slot:
       throw DriverError("'" + whole + "': ." + name + " does not apply to a value");
     default:
@@ -281,66 +338,50 @@ PathValue resolveInner(const std::string& inner, const std::string& whole) {
 
 struct Parsed {
   PathValue head;
-  std::vector<Segment> segments;
+  std::vector<PathSegment> segments;
 };
 
-Parsed parse(const std::string& path) {
-  if (path.empty()) throw DriverError("empty path");
-  Parsed p;
-  size_t pos = 0;
-  if (path[0] == '/') {
-    // A bare object path: everything up to the first '.' or '['.
-    size_t end = path.find_first_of(".[");
-    std::string obj = path.substr(0, end);
-    p.head = resolveInner(obj, path);
-    pos = end == std::string::npos ? path.size() : end;
-  } else if (path[0] == '(') {
-    size_t close = matchParen(path, 0, path);
-    p.head = resolveInner(path.substr(1, close - 1), path);
-    pos = close + 1;
-  } else {
-    size_t start = 0;
-    while (pos < path.size() && (std::isalnum(static_cast<unsigned char>(path[pos])) || path[pos] == '_')) ++pos;
-    std::string typeName = path.substr(start, pos - start);
-    const TypeInfo* t = TypeRegistry::instance().find(typeName);
-    if (!t) throw DriverError("'" + path + "': unknown component type '" + typeName + "'");
-    if (pos < path.size() && path[pos] == '@') {
-      if (pos + 1 >= path.size() || path[pos + 1] != '(')
-        throw DriverError("'" + path + "': expected '(' after '@'");
-      size_t close = matchParen(path, pos + 1, path);
-      PathValue base = resolveInner(path.substr(pos + 2, close - pos - 2), path);
-      SceneObject* o = objectOf(base);
-      Component* found = o->findBelowByType(typeName);
-      if (!found) throw DriverError("'" + path + "': no " + typeName + " on or below " + o->path());
-      p.head = fromComponent(found);
-      pos = close + 1;
-    } else {
-      // A static field is read through the type name, scene or not.
-      Segment first;
-      if (pos < path.size() && path[pos] == '.') {
-        size_t s = pos + 1, e = s;
-        while (e < path.size() && (std::isalnum(static_cast<unsigned char>(path[e])) || path[e] == '_')) ++e;
-        std::string fname = path.substr(s, e - s);
-        const FieldInfo* f = t->field(fname);
-        if (f && f->isStatic) {
-          p.head.kind = PathValue::Slot;
-          p.head.slot = f->staticAddress;
-          p.head.type = f->type;
-          p.segments = parseSegments(path, e, path);
-          return p;
-        }
-      }
-      Component* found = nullptr;
-      for (auto* c : currentScene().components())
-        if (!c->state().destroyed && t->isInstance(c)) {
-          found = c;
-          break;
-        }
-      if (!found) throw DriverError("'" + path + "': the scene holds no " + typeName);
-      p.head = fromComponent(found);
+// The head named by a type: TYPE@(PATH), a static field TYPE.FIELD, or the scene's first TYPE.
+// `pos` starts after the type name and moves past what the head took.
+PathValue headOfType(const TypeInfo& t, const std::string& typeName, const std::string& path, size_t& pos) {
+  if (pos < path.size() && path[pos] == '@') {
+    PathValue base = resolveInner(parseBelowPath(path, pos, pos), path);
+    SceneObject* o = objectOf(base);
+    Component* found = o->findBelowByType(typeName);
+    if (!found) throw DriverError("'" + path + "': no " + typeName + " on or below " + o->path());
+    return fromComponent(found);
+  }
+  // A static field is read through the type name, scene or not.
+  if (pos < path.size() && path[pos] == '.') {
+    size_t e = pathNameEnd(path, pos + 1);
+    const FieldInfo* f = t.field(path.substr(pos + 1, e - pos - 1));
+    if (f && f->isStatic) {
+      PathValue r;
+      r.kind = PathValue::Slot;
+      r.slot = f->staticAddress;
+      r.type = f->type;
+      pos = e;
+      return r;
     }
   }
-  p.segments = parseSegments(path, pos, path);
+  for (auto* c : currentScene().components())
+    if (!c->state().destroyed && t.isInstance(c)) return fromComponent(c);
+  throw DriverError("'" + path + "': the scene holds no " + typeName);
+}
+
+Parsed parse(const std::string& path) {
+  checkPathNesting(path);
+  PathHead h = parsePathHead(path);
+  Parsed p;
+  size_t pos = h.end;
+  if (h.kind == PathHead::TypeName) {
+    const TypeInfo* t = TypeRegistry::instance().find(h.text);
+    if (!t) throw DriverError("'" + path + "': unknown component type '" + h.text + "'");
+    p.head = headOfType(*t, h.text, path, pos);
+  } else {
+    p.head = resolveInner(h.text, path);
+  }
+  p.segments = parsePathSegments(path, pos, path);
   return p;
 }
 
@@ -387,11 +428,6 @@ json printSlot(void* slot, const TypeDesc* t) {
   return nullptr;
 }
 
-bool toBool(const json& v, const std::string& path) {
-  if (!v.is_boolean()) throw DriverError("'" + path + "' takes true or false");
-  return v.get<bool>();
-}
-
 SceneObject* objectFromValue(const json& v, const std::string& path) {
   if (v.is_object() && v.contains("path")) {
     PathValue r = resolveInner(v["path"].get<std::string>(), path);
@@ -401,24 +437,70 @@ SceneObject* objectFromValue(const json& v, const std::string& path) {
   throw DriverError("'" + path + "' takes an object: (PATH) or null");
 }
 
-}  // namespace
+// Sets the built-in property `name` at `base`; false when a field or a walk step decides instead.
+// A component's own field wins over a property of the same name; an object refuses what it cannot set.
+bool writeBuiltin(const PathValue& base, const std::string& name, const json& v, const std::string& path) {
+  if (base.kind == PathValue::Mat) {
+    const BuiltinProperty* p = findProperty(Owner::Material, name);
+    if (!p || !p->write) throw DriverError("'" + path + "': a material sets .offset and .color");
+    p->write(base, v, path);
+    return true;
+  }
+  if (base.kind == PathValue::Comp) {
+    const TypeInfo* t = TypeRegistry::instance().find(base.component->typeName());
+    if (t && t->field(name)) return false;
+    for (Owner owner : {Owner::Component, Owner::Object})
+      if (const BuiltinProperty* p = findProperty(owner, name); p && p->write) {
+        p->write(base, v, path);
+        return true;
+      }
+    return false;
+  }
+  if (base.kind != PathValue::Object) return false;
+  const BuiltinProperty* p = findProperty(Owner::Object, name);
+  if (!p || !p->write)
+    throw DriverError("'" + path + "': cannot set ." + name + " of object " + base.object->path());
+  p->write(base, v, path);
+  return true;
+}
 
-namespace {
-
-// Paths in parentheses resolve recursively, so their nesting is bounded first.
-void checkNesting(const std::string& path) {
-  int depth = 0;
-  for (char c : path) {
-    if (c == '(' && ++depth > kMaxNesting)
-      throw DriverError("bad path: parentheses nest deeper than " + std::to_string(kMaxNesting) + " levels");
-    if (c == ')') --depth;
+// Sets a field slot from a driver value: references by (PATH) or null, plain values by their type.
+void writeSlot(const PathValue& target, const json& v, const std::string& path) {
+  if (target.kind != PathValue::Slot) throw DriverError("'" + path + "' is not a settable field");
+  const TypeDesc* t = target.type;
+  switch (t->kind) {
+    case ValueKind::Object:
+    case ValueKind::Transform:
+    case ValueKind::Component: {
+      SceneObject* o = objectFromValue(v, path);
+      void* ptr = nullptr;
+      if (o) {
+        if (t->kind == ValueKind::Object) ptr = o;
+        else if (t->kind == ValueKind::Transform) ptr = &o->transform();
+        else {
+          ptr = o->findByType(t->refTypeName());
+          if (!ptr) throw DriverError("'" + path + "': object " + o->path() + " has no " + std::string(t->refTypeName()));
+        }
+      }
+      if (!t->setPtr(target.slot, ptr)) throw DriverError("'" + path + "': wrong type of target");
+      return;
+    }
+    case ValueKind::Array:
+    case ValueKind::Asset:
+    case ValueKind::Binding:
+      throw DriverError("'" + path + "': lists, assets and bindings are set in scene files");
+    default: {
+      json value = v;
+      if (t->kind == ValueKind::Float && v.is_number()) value = v.get<double>();
+      std::string err = assignScalar(target.slot, t, value);
+      if (!err.empty()) throw DriverError("'" + path + "': " + err);
+    }
   }
 }
 
 }  // namespace
 
 PathValue walkPath(const std::string& path) {
-  checkNesting(path);
   Parsed p = parse(path);
   PathValue cur = p.head;
   for (auto& seg : p.segments) cur = step(cur, seg, path);
@@ -470,133 +552,21 @@ json parseValueText(const std::string& text) {
 }
 
 void writePath(const std::string& path, const std::string& text) {
-  checkNesting(path);
   Parsed p = parse(path);
   if (p.segments.empty() && p.head.kind != PathValue::Slot) throw DriverError("'" + path + "' names nothing to set");
   PathValue cur = p.head;
-  Segment last;
-  bool hasLast = !p.segments.empty();
-  if (hasLast) {
+  std::optional<PathSegment> last;
+  if (!p.segments.empty()) {
     last = p.segments.back();
     p.segments.pop_back();
     for (auto& seg : p.segments) cur = step(cur, seg, path);
   }
   json v = parseValueText(text);
-
-  // Built-in properties of objects, components and materials.
-  if (hasLast && !last.index) {
+  if (last && !last->index) {
     PathValue base = cur.kind == PathValue::Slot && cur.type->kind != ValueKind::Array ? deref(cur, path) : cur;
-    const std::string& n = last.name;
-    bool isField = false;
-    if (base.kind == PathValue::Comp)
-      if (const TypeInfo* t = TypeRegistry::instance().find(base.component->typeName())) isField = t->field(n);
-    if (!isField) {
-      if (base.kind == PathValue::Comp && n == "enabled") {
-        base.component->setEnabled(toBool(v, path));
-        return;
-      }
-      if (base.kind == PathValue::Mat) {
-        if (n == "offset") {
-          Vec2 o;
-          std::string err = assignScalar(&o, describe<Vec2>(), v);
-          if (!err.empty()) throw DriverError("'" + path + "': " + err);
-          base.material->setMainTextureOffset(o);
-          return;
-        }
-        if (n == "color") {
-          Color c;
-          std::string err = assignScalar(&c, describe<Color>(), v);
-          if (!err.empty()) throw DriverError("'" + path + "': " + err);
-          base.material->color = c;
-          return;
-        }
-        throw DriverError("'" + path + "': a material sets .offset and .color");
-      }
-      SceneObject* o = objectOf(base);
-      if (o) {
-        if (n == "active") return o->setShown(toBool(v, path));
-        if (n == "position" || n == "rotation") {
-          Vec3 x;
-          std::string err = assignScalar(&x, describe<Vec3>(), v);
-          if (!err.empty()) throw DriverError("'" + path + "': " + err);
-          if (n == "position") o->transform().setPosition(x);
-          else o->transform().setEuler(x);
-          return;
-        }
-        if (n == "tag" || n == "name") {
-          if (!v.is_string()) throw DriverError("'" + path + "' takes a text");
-          const std::string& t = v.get_ref<const std::string&>();
-          if (n == "name" && (t.empty() || t.find('/') != std::string::npos))
-            throw DriverError("'" + path + "': an object name is a non-empty text without '/'");
-          if (n == "tag") o->setTag(v);
-          else o->setName(v);
-          return;
-        }
-        if (n == "text") {
-          auto* t = o->find<TextLabel>();
-          if (!t) throw DriverError("'" + path + "': object " + o->path() + " has no text");
-          t->text = v.is_string() ? v.get<std::string>() : v.dump();
-          return;
-        }
-        if (n == "interactable") {
-          auto* b = o->find<PushButton>();
-          if (!b) throw DriverError("'" + path + "': object " + o->path() + " has no button");
-          b->interactable = toBool(v, path);
-          return;
-        }
-        if (n == "value") {
-          auto* s = o->find<Slider>();
-          if (!s) throw DriverError("'" + path + "': object " + o->path() + " has no slider");
-          std::string err = assignScalar(&s->value, describe<float>(), v);
-          if (!err.empty()) throw DriverError("'" + path + "': " + err);
-          return;
-        }
-        if (n == "color") {
-          Color c;
-          std::string err = assignScalar(&c, describe<Color>(), v);
-          if (!err.empty()) throw DriverError("'" + path + "': " + err);
-          if (auto* pic = o->find<Picture>()) pic->color = c;
-          else if (auto* t = o->find<TextLabel>()) t->color = c;
-          else throw DriverError("'" + path + "': object " + o->path() + " has no image or text");
-          return;
-        }
-        if (base.kind != PathValue::Comp)
-          throw DriverError("'" + path + "': cannot set ." + n + " of object " + o->path());
-      }
-    }
+    if (writeBuiltin(base, last->name, v, path)) return;
   }
-  // A field slot.
-  PathValue target = hasLast ? step(cur, last, path) : cur;
-  if (target.kind != PathValue::Slot) throw DriverError("'" + path + "' is not a settable field");
-  const TypeDesc* t = target.type;
-  switch (t->kind) {
-    case ValueKind::Object:
-    case ValueKind::Transform:
-    case ValueKind::Component: {
-      SceneObject* o = objectFromValue(v, path);
-      void* ptr = nullptr;
-      if (o) {
-        if (t->kind == ValueKind::Object) ptr = o;
-        else if (t->kind == ValueKind::Transform) ptr = &o->transform();
-        else {
-          ptr = o->findByType(t->refTypeName());
-          if (!ptr) throw DriverError("'" + path + "': object " + o->path() + " has no " + std::string(t->refTypeName()));
-        }
-      }
-      if (!t->setPtr(target.slot, ptr)) throw DriverError("'" + path + "': wrong type of target");
-      return;
-    }
-    case ValueKind::Array:
-    case ValueKind::Asset:
-    case ValueKind::Binding:
-      throw DriverError("'" + path + "': lists, assets and bindings are set in scene files");
-    default: {
-      json value = v;
-      if (t->kind == ValueKind::Float && v.is_number()) value = v.get<double>();
-      std::string err = assignScalar(target.slot, t, value);
-      if (!err.empty()) throw DriverError("'" + path + "': " + err);
-    }
-  }
+  writeSlot(last ? step(cur, *last, path) : cur, v, path);
 }
 
 }  // namespace sc

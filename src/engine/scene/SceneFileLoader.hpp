@@ -7,10 +7,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/scene/SceneError.hpp"
 
 namespace sc {
 
@@ -21,9 +19,5 @@ class SceneFileLoader {
   /// Builds a scene from JSON text; `fileLabel` names it in errors. Throws SceneError.
   std::unique_ptr<Scene> loadText(const std::string& name, const std::string& text, const std::string& fileLabel);
 };
-
-/// Parses a value written in scene-file JSON into a field slot of type `t`
-/// (scalars only: bool, numbers, text, vectors, colours). Returns an error text or "".
-std::string assignScalar(void* slot, const TypeDesc* t, const nlohmann::json& v);
 
 }  // namespace sc

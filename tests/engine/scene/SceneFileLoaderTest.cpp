@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Probes.hpp"
+#include "engine/core/Runtime.hpp"
 #include "platform/MeshView.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/Services.hpp"
