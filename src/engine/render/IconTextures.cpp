@@ -134,6 +134,31 @@ void drawIcon(std::string_view name, IconPen& d) {
       d.poly(pts, seg[k % 6]);
     }
     d.circle(0.5f, 0.5f, 0.08f, gold);
+  } else if (name == "giftwheel") {
+    // Seven prize segments; the first is centred at the top and the others follow counter-clockwise,
+    // where the scene's prize labels stand.
+    const Color seg[7] = {{0.9f, 0.15f, 0.15f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.15f, 0.4f, 0.85f, 1},
+                          {0.95f, 0.5f, 0.1f, 1},  {0.6f, 0.2f, 0.7f, 1},   {0.05f, 0.6f, 0.65f, 1},
+                          {0.8f, 0.12f, 0.45f, 1}};
+    const float step = 2 * kPi / 7;
+    d.circle(0.5f, 0.5f, 0.49f, dark);
+    d.circle(0.5f, 0.5f, 0.47f, gold);
+    for (int k = 0; k < 7; ++k) {
+      float mid = -kPi / 2 - static_cast<float>(k) * step;
+      std::vector<float> pts = {0.5f, 0.5f};
+      for (int j = 0; j <= 8; ++j) {
+        float a = mid - step / 2 + step * static_cast<float>(j) / 8;
+        pts.push_back(0.5f + std::cos(a) * 0.45f);
+        pts.push_back(0.5f + std::sin(a) * 0.45f);
+      }
+      d.poly(pts, seg[k]);
+    }
+    for (int k = 0; k < 7; ++k) {
+      float edge = -kPi / 2 - (static_cast<float>(k) + 0.5f) * step;
+      d.line(0.5f, 0.5f, 0.5f + std::cos(edge) * 0.45f, 0.5f + std::sin(edge) * 0.45f, 0.012f, gold);
+    }
+    d.circle(0.5f, 0.5f, 0.09f, gold);
+    d.circle(0.5f, 0.5f, 0.06f, dark);
   } else if (name == "arrow") {
     // Points up (toward the top of the picture).
     d.poly({0.5f, 0.05f, 0.92f, 0.5f, 0.66f, 0.5f, 0.66f, 0.95f, 0.34f, 0.95f, 0.34f, 0.5f, 0.08f, 0.5f});
@@ -198,7 +223,7 @@ void drawIcon(std::string_view name, IconPen& d) {
 
 const char* const kIcons[] = {"play",   "resume", "pause", "sound",   "mute",  "camera",    "left",    "back",
                               "right",  "next",   "up",    "race",    "down",  "brake",     "phone",   "answer",
-                              "hangup", "decline", "lock", "star",    "coin",  "gift",      "wheel",   "arrow",
+                              "hangup", "decline", "lock", "star",    "coin",  "gift",      "wheel",   "giftwheel", "arrow",
                               "home",   "restart", "close", "check",  "settings", "share",  "video",   "circle",
                               "snowflake", "appicon"};
 
@@ -209,7 +234,7 @@ bool makeIcon(std::string_view name, int size, RgbaImage& out) {
   for (auto* n : kIcons) known = known || name == n;
   if (!known) return false;
   // The pictures shown large (the splash's app picture, the loading screens' gift) get more pixels.
-  int s = size > 0 ? size : (name == "appicon" || name == "gift") ? 256 : 128;
+  int s = size > 0 ? size : (name == "appicon" || name == "gift" || name == "giftwheel") ? 256 : 128;
   out.width = out.height = s;
   out.rgba.assign(static_cast<size_t>(s) * s * 4, 0);
   out.wrap = false;
