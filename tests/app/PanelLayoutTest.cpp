@@ -1,4 +1,4 @@
-// Every panel of the menu and the level scene, laid out at 1280x720 and
+// Every panel of the menu, the level scene and the single-scene variant, laid out at 1280x720 and
 // 800x600: no two controls a player can reach overlap, nothing outside the
 // panel on top is drawn over it, and no text leaves its box.
 #include <algorithm>
@@ -39,6 +39,24 @@ const std::vector<const char*> kLevelPanels = {
     "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
     "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/ControlsPanel",
     "/Canvas/CreditsPanel",  "/Canvas/LoadingPanel"};
+const std::vector<const char*> kVariantPanels = {
+    "/MenuCanvas",               "/MenuCanvas/MainPanel",       "/MenuCanvas/GaragePanel", "/MenuCanvas/LevelPanel",
+    "/MenuCanvas/RatePanel",     "/MenuCanvas/RatePanel/Low",   "/MenuCanvas/RatePanel/High", "/MenuCanvas/Thanks",
+    "/MenuCanvas/ExitPanel",     "/MenuCanvas/ClaimPanel",      "/MenuCanvas/LoadingPanel", "/GameCanvas",
+    "/GameCanvas/GamePlayPanel", "/GameCanvas/Map",             "/GameCanvas/TimeObj",     "/GameCanvas/TopViewLabel",
+    "/GameCanvas/CallPanel",     "/GameCanvas/PausePanel",      "/GameCanvas/CompletePanel", "/GameCanvas/OverPanel",
+    "/GameCanvas/InHousePanel",  "/GameCanvas/EnoughCoin",      "/GameCanvas/LoadingPanel"};
+
+const std::vector<const char*>& panelsOf(const std::string& scene) {
+  return scene == "MainMenu" ? kMenuPanels : scene == "Variant" ? kVariantPanels : kLevelPanels;
+}
+
+// The variant's driving screen with `over` shown on it.
+std::vector<const char*> variantDriving(std::initializer_list<const char*> over = {}) {
+  std::vector<const char*> v = {"/GameCanvas", "/GameCanvas/GamePlayPanel", "/GameCanvas/Map", "/GameCanvas/TimeObj"};
+  v.insert(v.end(), over);
+  return v;
+}
 
 const std::vector<PanelState> kStates = {
     {"MainMenu", "main menu", {"/Canvas/MenuPanel"}},
@@ -71,7 +89,26 @@ const std::vector<PanelState> kStates = {
      {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
     {"Scene_1", "loading", {"/Canvas/GamePlayPanel", "/Canvas/LoadingPanel"}},
+    {"Variant", "main menu", {"/MenuCanvas", "/MenuCanvas/MainPanel"}},
+    {"Variant", "garage", {"/MenuCanvas", "/MenuCanvas/GaragePanel"}},
+    {"Variant", "levels", {"/MenuCanvas", "/MenuCanvas/LevelPanel"}},
+    {"Variant", "low rating", {"/MenuCanvas", "/MenuCanvas/RatePanel", "/MenuCanvas/RatePanel/Low"}},
+    {"Variant", "high rating", {"/MenuCanvas", "/MenuCanvas/RatePanel", "/MenuCanvas/RatePanel/High"}},
+    {"Variant", "thanks", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/Thanks"}},
+    {"Variant", "exit", {"/MenuCanvas", "/MenuCanvas/ExitPanel"}},
+    {"Variant", "prize", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/ClaimPanel"}},
+    {"Variant", "loading", {"/MenuCanvas", "/MenuCanvas/LoadingPanel"}},
+    {"Variant", "driving", variantDriving()},
+    {"Variant", "top view", variantDriving({"/GameCanvas/TopViewLabel"})},
+    {"Variant", "call", variantDriving({"/GameCanvas/CallPanel"})},
+    {"Variant", "pause", variantDriving({"/GameCanvas/PausePanel", "/GameCanvas/InHousePanel"})},
+    {"Variant", "completed", variantDriving({"/GameCanvas/CompletePanel", "/GameCanvas/InHousePanel"})},
+    {"Variant", "time up", variantDriving({"/GameCanvas/OverPanel", "/GameCanvas/InHousePanel"})},
+    {"Variant", "not enough coins",
+     variantDriving({"/GameCanvas/OverPanel", "/GameCanvas/InHousePanel", "/GameCanvas/EnoughCoin"})},
+    {"Variant", "game loading", {"/GameCanvas", "/GameCanvas/LoadingPanel"}},
 };
+
 
 const std::pair<int, int> kWindows[] = {{1280, 720}, {800, 600}};
 
@@ -98,7 +135,7 @@ class PanelLayoutTest : public ::testing::Test {
   void open(const PanelState& s) {
     game.load(sceneDoc(s.scene).dump(), s.scene);
     game.frames(1);
-    for (const char* p : std::string(s.scene) == "MainMenu" ? kMenuPanels : kLevelPanels) at(p)->hide();
+    for (const char* p : panelsOf(s.scene)) at(p)->hide();
     for (const char* p : s.shown) at(p)->show();
   }
   SceneObject* at(const char* path) {
@@ -241,7 +278,7 @@ class PanelLayoutTest : public ::testing::Test {
   const FontFace* bold = nullptr;
 };
 
-TEST_F(PanelLayoutTest, EveryPanelOfBothScenesKeepsItsControlsApartAndItsTextsInside) {
+TEST_F(PanelLayoutTest, EveryPanelOfEveryScreenKeepsItsControlsApartAndItsTextsInside) {
   if (!face) GTEST_SKIP() << "DejaVu Sans is not installed";
   for (const PanelState& s : kStates) {
     open(s);
@@ -251,7 +288,7 @@ TEST_F(PanelLayoutTest, EveryPanelOfBothScenesKeepsItsControlsApartAndItsTextsIn
       checkControlsApart(what);
       checkNothingOver(what, at(s.shown.back()));
       for (const char* p : s.shown)
-        if (at(p)->parent() && at(p)->parent()->name() == "Canvas") checkInsideOwnBox(what, at(p));
+        if (at(p)->parent() && !at(p)->parent()->parent()) checkInsideOwnBox(what, at(p));
       checkTextsFit(what);
     }
   }
