@@ -110,6 +110,32 @@ const std::vector<PanelState> kStates = {
 };
 
 
+// The panels that take the whole screen while they show, and the driving controls, map and timer that must not show
+// around or through them.
+const std::vector<const char*> kCoveringPanels = {"/Canvas/PausePanel",     "/Canvas/CompletePanel",
+                                                  "/Canvas/OverPanel",      "/GameCanvas/PausePanel",
+                                                  "/GameCanvas/CompletePanel", "/GameCanvas/OverPanel"};
+const std::vector<const char*> kLevelDriving = {
+    "/Canvas/GamePlayPanel/Race",  "/Canvas/GamePlayPanel/Brake",  "/Canvas/GamePlayPanel/Left",
+    "/Canvas/GamePlayPanel/Right", "/Canvas/GamePlayPanel/Pause",  "/Canvas/GamePlayPanel/Camera",
+    "/Canvas/GamePlayPanel/Map",   "/Canvas/CameraPanel",          "/Canvas/CameraView",
+    "/Canvas/TimeObj"};
+const std::vector<const char*> kVariantDriving = {
+    "/GameCanvas/GamePlayPanel/Race",  "/GameCanvas/GamePlayPanel/Brake", "/GameCanvas/GamePlayPanel/Left",
+    "/GameCanvas/GamePlayPanel/Right", "/GameCanvas/GamePlayPanel/Pause", "/GameCanvas/GamePlayPanel/Camera",
+    "/GameCanvas/Map",                 "/GameCanvas/TimeObj"};
+
+const std::vector<const char*>& drivingOf(const std::string& scene) {
+  return scene == "Variant" ? kVariantDriving : kLevelDriving;
+}
+
+bool isCovering(const char* panel) {
+  return std::find_if(kCoveringPanels.begin(), kCoveringPanels.end(),
+                      [panel](const char* c) { return std::string(c) == panel; }) != kCoveringPanels.end();
+}
+
+bool covered(const PanelState& s) { return std::any_of(s.shown.begin(), s.shown.end(), isCovering); }
+
 const std::pair<int, int> kWindows[] = {{1280, 720}, {800, 600}};
 
 std::string where(const WindowRect& r) {
@@ -132,11 +158,13 @@ class PanelLayoutTest : public ::testing::Test {
     bold = FontLibrary::shared().face(true);
   }
 
-  void open(const PanelState& s) {
+  // Loads the state's scene and shows its panels (without the covering ones unless `covering`).
+  void open(const PanelState& s, bool covering = true) {
     game.load(sceneDoc(s.scene).dump(), s.scene);
     game.frames(1);
     for (const char* p : panelsOf(s.scene)) at(p)->hide();
-    for (const char* p : s.shown) at(p)->show();
+    for (const char* p : s.shown)
+      if (covering || !isCovering(p)) at(p)->show();
   }
   SceneObject* at(const char* path) {
     SceneObject* o = game.object(path);
@@ -269,6 +297,15 @@ class PanelLayoutTest : public ::testing::Test {
     }
   }
 
+  // While a covering panel shows, none of the driving controls is laid out.
+  void checkDrivingPutAway(const std::string& what, const PanelState& s) {
+    if (!covered(s)) return;
+    for (const char* p : drivingOf(s.scene)) {
+      EXPECT_FALSE(at(p)->shown()) << what << ": " << p << " shows around the panel";
+      EXPECT_FALSE(layout.rectOf(at(p))) << what << ": " << p << " is laid out under the panel";
+    }
+  }
+
   TouchAxes touch;
   GameHarness game;
   SceneIndex index;
@@ -290,7 +327,24 @@ TEST_F(PanelLayoutTest, EveryPanelOfEveryScreenKeepsItsControlsApartAndItsTextsI
       for (const char* p : s.shown)
         if (at(p)->parent() && !at(p)->parent()->parent()) checkInsideOwnBox(what, at(p));
       checkTextsFit(what);
+      checkDrivingPutAway(what, s);
     }
+  }
+}
+
+TEST_F(PanelLayoutTest, TheDrivingControlsComeBackAsTheyWereWhenTheCoveringPanelGoes) {
+  for (const PanelState& s : kStates) {
+    if (!covered(s)) continue;
+    open(s, false);
+    std::vector<bool> before;
+    for (const char* p : drivingOf(s.scene)) before.push_back(at(p)->shownSelf());
+    for (const char* p : s.shown)
+      if (isCovering(p)) at(p)->show();
+    for (const char* p : s.shown)
+      if (isCovering(p)) at(p)->hide();
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(at(drivingOf(s.scene)[i])->shownSelf(), before[i]) << s.scene << " " << s.name << ": "
+                                                                     << drivingOf(s.scene)[i];
   }
 }
 
