@@ -132,9 +132,9 @@ int Host::runWindowed() {
     notice = text;
     noticeUntil = Clock::now() + std::chrono::seconds(seconds);
   };
-  showNotice_ = [&say](const std::string& text) { say(text, kStoreNoticeSeconds); };
+  showNotice_ = [&say](const std::string& text, bool brief) { say(text, brief ? kNoticeSeconds : kStoreNoticeSeconds); };
   struct NoticeOff {
-    std::function<void(const std::string&)>& show;
+    std::function<void(const std::string&, bool)>& show;
     ~NoticeOff() { show = nullptr; }
   } noticeOff{showNotice_};
   InputRouter::Hooks hooks;
