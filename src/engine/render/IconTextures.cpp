@@ -88,6 +88,24 @@ void drawIcon(std::string_view name, IconPen& d) {
     d.rect(0.34f, 0.2f, 0.62f, 0.34f, 0.03f);
     d.p.punch(0.5f * d.s, 0.55f * d.s, 0.17f * d.s);
     d.circle(0.5f, 0.55f, 0.1f);
+  } else if (name == "switchview") {
+    // An eye between two arrows chasing each other round it: the view turns to another camera.
+    for (float start : {-2.75f, 0.39f}) {
+      const float r = 0.38f, end = start + 2.2f;
+      d.p.arc(0.5f * d.s, 0.5f * d.s, r * d.s, 0.08f * d.s, start, end, kWhite);
+      float ex = 0.5f + std::cos(end) * r, ey = 0.5f + std::sin(end) * r;
+      float tx = -std::sin(end), ty = std::cos(end), nx = std::cos(end), ny = std::sin(end);
+      d.poly({ex + tx * 0.13f, ey + ty * 0.13f, ex + nx * 0.1f, ey + ny * 0.1f, ex - nx * 0.1f, ey - ny * 0.1f});
+    }
+    std::vector<float> eye;
+    for (int k = 0; k <= 16; ++k) {
+      float a = static_cast<float>(k) * kPi / 8;
+      eye.push_back(0.5f + std::cos(a) * 0.22f);
+      eye.push_back(0.5f + std::sin(a) * 0.12f * (1 - 0.35f * std::cos(2 * a)));
+    }
+    d.poly(eye);
+    d.p.punch(0.5f * d.s, 0.5f * d.s, 0.075f * d.s);
+    d.circle(0.5f, 0.5f, 0.045f);
   } else if (name == "left" || name == "back") {
     arrowHead(d, -1);
   } else if (name == "right" || name == "next") {
@@ -221,7 +239,7 @@ void drawIcon(std::string_view name, IconPen& d) {
   }
 }
 
-const char* const kIcons[] = {"play",   "resume", "pause", "sound",   "mute",  "camera",    "left",    "back",
+const char* const kIcons[] = {"play",   "resume", "pause", "sound",   "mute",  "camera",    "switchview",    "left",    "back",
                               "right",  "next",   "up",    "race",    "down",  "brake",     "phone",   "answer",
                               "hangup", "decline", "lock", "star",    "coin",  "gift",      "wheel",   "giftwheel", "arrow",
                               "home",   "restart", "close", "check",  "settings", "share",  "video",   "circle",
