@@ -132,9 +132,9 @@ class Host final : public DriverHost {
     std::string text;
     bool brief = false;
   };
-  std::vector<Notice> notices_;  // told but not shown yet
+  std::vector<Notice> notices_;                                     // told but not shown yet
   std::function<void(const std::string&, bool brief)> showNotice_;  // the window's notice, while it is open
-  uint64_t sharesTold_ = 0;      // the desktop shares whose notice was told
+  uint64_t sharesTold_ = 0;  // the desktop shares whose notice was told
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<Driver> driver_;

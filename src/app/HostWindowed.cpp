@@ -132,7 +132,9 @@ int Host::runWindowed() {
     notice = text;
     noticeUntil = Clock::now() + std::chrono::seconds(seconds);
   };
-  showNotice_ = [&say](const std::string& text, bool brief) { say(text, brief ? kNoticeSeconds : kStoreNoticeSeconds); };
+  showNotice_ = [&say](const std::string& text, bool brief) {
+    say(text, brief ? kNoticeSeconds : kStoreNoticeSeconds);
+  };
   struct NoticeOff {
     std::function<void(const std::string&, bool)>& show;
     ~NoticeOff() { show = nullptr; }

@@ -305,7 +305,8 @@ void MainMenuScript::ActualSpin() {
   if (auto* a = animationOf(SpinAnim)) {
     // Paced to come round to the prize's segment as the spin ends.
     float rest = std::fmod(giftAngle(SpinIndex, SpinValues.size()) - wheelAngle(*a) + 360.0f, 360.0f);
-    a->rate = (kGiftSpinTurns * 360.0f + rest) / (sc::AnimationController::kSpinDegreesPerSecond * kGiftSpinSeconds);
+    a->rate = (kGiftSpinTurns * 360.0f + rest) /
+              (sc::AnimationController::kSpinDegreesPerSecond * kGiftSpinSeconds);
     a->setEnabled(true);
   }
   schedule("ShowGift", kGiftSpinSeconds);

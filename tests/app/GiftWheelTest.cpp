@@ -23,9 +23,11 @@ std::string prize(int i) { return std::string(kWheel) + "/Prize" + std::to_strin
 // One spin in a fresh menu: the menu's gift button, the wheel's start button, then the wheel's state.
 std::string spinScript() {
   std::string s =
-      "load MainMenu\nrun 1\nstore TotalSP\ncall MainMenuScript.Spin\npress /Canvas/SpinPanel/StartGift\nrun 5.5\n"
+      "load MainMenu\nrun 1\nstore TotalSP\ncall MainMenuScript.Spin\npress /Canvas/SpinPanel/StartGift\nrun "
+      "5.5\n"
       "store TotalSP\nget MainMenuScript.SpinIndex\nget AnimationController@(" +
-      std::string(kWheel) + ").phase\nget /Canvas/ClaimPanel/GiftPrize.text\nget (/Canvas/ClaimPanel).shown\n";
+      std::string(kWheel) +
+      ").phase\nget /Canvas/ClaimPanel/GiftPrize.text\nget (/Canvas/ClaimPanel).shown\n";
   for (int i = 0; i < kSegments; ++i)
     s += "get TextLabel@(" + prize(i) + ").text\nget UiRect@(" + prize(i) + ").offset\nget (" + prize(i) +
          ").rotation\n";
@@ -51,11 +53,12 @@ TEST(GiftWheelTest, TheWheelStopsOnThePaidPrizeAndTheClaimPanelShowsIt) {
     SCOPED_TRACE("spin " + std::to_string(k + 1));
     int index = r.get("MainMenuScript.SpinIndex", k).get<int>();
     seen.insert(index);
-    float turned = std::fmod(
-        r.get(std::string("AnimationController@(") + kWheel + ").phase", k).get<float>() *
-            AnimationController::kSpinDegreesPerSecond,
-        360.0f);
-    // The wheel turns clockwise: a label drawn at angle a (counter-clockwise from the right) now stands at a - turned.
+    float turned =
+        std::fmod(r.get(std::string("AnimationController@(") + kWheel + ").phase", k).get<float>() *
+                      AnimationController::kSpinDegreesPerSecond,
+                  360.0f);
+    // The wheel turns clockwise: a label drawn at angle a (counter-clockwise from the right) now stands at a
+    // - turned.
     int under = -1;
     float best = 360;
     for (int i = 0; i < kSegments; ++i) {

@@ -39,13 +39,29 @@ const std::vector<const char*> kLevelPanels = {
     "/Canvas/CallPanel",    "/Canvas/PausePanel",   "/Canvas/CompletePanel",
     "/Canvas/OverPanel",     "/Canvas/EnoughCoin",   "/Canvas/SkipConfirm",  "/Canvas/SettingsPanel", "/Canvas/ControlsPanel",
     "/Canvas/CreditsPanel",  "/Canvas/LoadingPanel"};
-const std::vector<const char*> kVariantPanels = {
-    "/MenuCanvas",               "/MenuCanvas/MainPanel",       "/MenuCanvas/GaragePanel", "/MenuCanvas/LevelPanel",
-    "/MenuCanvas/RatePanel",     "/MenuCanvas/RatePanel/Low",   "/MenuCanvas/RatePanel/High", "/MenuCanvas/Thanks",
-    "/MenuCanvas/ExitPanel",     "/MenuCanvas/ClaimPanel",      "/MenuCanvas/LoadingPanel", "/GameCanvas",
-    "/GameCanvas/GamePlayPanel", "/GameCanvas/Map",             "/GameCanvas/TimeObj",     "/GameCanvas/TopViewLabel",
-    "/GameCanvas/CallPanel",     "/GameCanvas/PausePanel",      "/GameCanvas/CompletePanel", "/GameCanvas/OverPanel",
-    "/GameCanvas/InHousePanel",  "/GameCanvas/EnoughCoin",      "/GameCanvas/LoadingPanel"};
+const std::vector<const char*> kVariantPanels = {"/MenuCanvas",
+                                                 "/MenuCanvas/MainPanel",
+                                                 "/MenuCanvas/GaragePanel",
+                                                 "/MenuCanvas/LevelPanel",
+                                                 "/MenuCanvas/RatePanel",
+                                                 "/MenuCanvas/RatePanel/Low",
+                                                 "/MenuCanvas/RatePanel/High",
+                                                 "/MenuCanvas/Thanks",
+                                                 "/MenuCanvas/ExitPanel",
+                                                 "/MenuCanvas/ClaimPanel",
+                                                 "/MenuCanvas/LoadingPanel",
+                                                 "/GameCanvas",
+                                                 "/GameCanvas/GamePlayPanel",
+                                                 "/GameCanvas/Map",
+                                                 "/GameCanvas/TimeObj",
+                                                 "/GameCanvas/TopViewLabel",
+                                                 "/GameCanvas/CallPanel",
+                                                 "/GameCanvas/PausePanel",
+                                                 "/GameCanvas/CompletePanel",
+                                                 "/GameCanvas/OverPanel",
+                                                 "/GameCanvas/InHousePanel",
+                                                 "/GameCanvas/EnoughCoin",
+                                                 "/GameCanvas/LoadingPanel"};
 
 const std::vector<const char*>& panelsOf(const std::string& scene) {
   return scene == "MainMenu" ? kMenuPanels : scene == "Variant" ? kVariantPanels : kLevelPanels;
@@ -53,7 +69,8 @@ const std::vector<const char*>& panelsOf(const std::string& scene) {
 
 // The variant's driving screen with `over` shown on it.
 std::vector<const char*> variantDriving(std::initializer_list<const char*> over = {}) {
-  std::vector<const char*> v = {"/GameCanvas", "/GameCanvas/GamePlayPanel", "/GameCanvas/Map", "/GameCanvas/TimeObj"};
+  std::vector<const char*> v = {"/GameCanvas", "/GameCanvas/GamePlayPanel", "/GameCanvas/Map",
+                                "/GameCanvas/TimeObj"};
   v.insert(v.end(), over);
   return v;
 }
@@ -73,19 +90,29 @@ const std::vector<PanelState> kStates = {
     {"MainMenu", "controls", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"MainMenu", "credits", {"/Canvas/MenuPanel", "/Canvas/SettingsPanel", "/Canvas/CreditsPanel"}},
     {"MainMenu", "loading", {"/Canvas/MenuPanel", "/Canvas/LoadingPanel"}},
-    {"Scene_1", "driving", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                            "/Canvas/CameraView"}},
+    {"Scene_1",
+     "driving",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView"}},
     {"Scene_1", "call", {"/Canvas/GamePlayPanel", "/Canvas/CallPanel"}},
     {"Scene_1", "pause over a call", {"/Canvas/GamePlayPanel", "/Canvas/CallPanel", "/Canvas/PausePanel"}},
-    {"Scene_1", "pause", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
-                          "/Canvas/PausePanel"}},
-    {"Scene_1", "completed", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                              "/Canvas/CameraView", "/Canvas/CompletePanel"}},
-    {"Scene_1", "time up", {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel",
-                            "/Canvas/CameraView", "/Canvas/OverPanel"}},
+    {"Scene_1",
+     "pause",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
+      "/Canvas/PausePanel"}},
+    {"Scene_1",
+     "completed",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
+      "/Canvas/CompletePanel"}},
+    {"Scene_1",
+     "time up",
+     {"/Canvas/GamePlayPanel", "/Canvas/TimeObj", "/Canvas/CameraPanel", "/Canvas/CameraView",
+      "/Canvas/OverPanel"}},
     {"Scene_1", "skip question", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SkipConfirm"}},
-    {"Scene_1", "settings over the pause", {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
-    {"Scene_1", "controls over the pause",
+    {"Scene_1",
+     "settings over the pause",
+     {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel"}},
+    {"Scene_1",
+     "controls over the pause",
      {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
     {"Scene_1", "loading", {"/Canvas/GamePlayPanel", "/Canvas/LoadingPanel"}},
@@ -109,21 +136,24 @@ const std::vector<PanelState> kStates = {
     {"Variant", "game loading", {"/GameCanvas", "/GameCanvas/LoadingPanel"}},
 };
 
-
-// The panels that take the whole screen while they show, and the driving controls, map and timer that must not show
-// around or through them.
-const std::vector<const char*> kCoveringPanels = {"/Canvas/PausePanel",     "/Canvas/CompletePanel",
-                                                  "/Canvas/OverPanel",      "/GameCanvas/PausePanel",
+// The panels that take the whole screen while they show, and the driving controls, map and timer that must
+// not show around or through them.
+const std::vector<const char*> kCoveringPanels = {"/Canvas/PausePanel",        "/Canvas/CompletePanel",
+                                                  "/Canvas/OverPanel",         "/GameCanvas/PausePanel",
                                                   "/GameCanvas/CompletePanel", "/GameCanvas/OverPanel"};
-const std::vector<const char*> kLevelDriving = {
-    "/Canvas/GamePlayPanel/Race",  "/Canvas/GamePlayPanel/Brake",  "/Canvas/GamePlayPanel/Left",
-    "/Canvas/GamePlayPanel/Right", "/Canvas/GamePlayPanel/Pause",  "/Canvas/GamePlayPanel/Camera",
-    "/Canvas/GamePlayPanel/Map",   "/Canvas/CameraPanel",          "/Canvas/CameraView",
-    "/Canvas/TimeObj"};
-const std::vector<const char*> kVariantDriving = {
-    "/GameCanvas/GamePlayPanel/Race",  "/GameCanvas/GamePlayPanel/Brake", "/GameCanvas/GamePlayPanel/Left",
-    "/GameCanvas/GamePlayPanel/Right", "/GameCanvas/GamePlayPanel/Pause", "/GameCanvas/GamePlayPanel/Camera",
-    "/GameCanvas/Map",                 "/GameCanvas/TimeObj"};
+const std::vector<const char*> kLevelDriving = {"/Canvas/GamePlayPanel/Race",  "/Canvas/GamePlayPanel/Brake",
+                                                "/Canvas/GamePlayPanel/Left",  "/Canvas/GamePlayPanel/Right",
+                                                "/Canvas/GamePlayPanel/Pause", "/Canvas/GamePlayPanel/Camera",
+                                                "/Canvas/GamePlayPanel/Map",   "/Canvas/CameraPanel",
+                                                "/Canvas/CameraView",          "/Canvas/TimeObj"};
+const std::vector<const char*> kVariantDriving = {"/GameCanvas/GamePlayPanel/Race",
+                                                  "/GameCanvas/GamePlayPanel/Brake",
+                                                  "/GameCanvas/GamePlayPanel/Left",
+                                                  "/GameCanvas/GamePlayPanel/Right",
+                                                  "/GameCanvas/GamePlayPanel/Pause",
+                                                  "/GameCanvas/GamePlayPanel/Camera",
+                                                  "/GameCanvas/Map",
+                                                  "/GameCanvas/TimeObj"};
 
 const std::vector<const char*>& drivingOf(const std::string& scene) {
   return scene == "Variant" ? kVariantDriving : kLevelDriving;
@@ -343,8 +373,8 @@ TEST_F(PanelLayoutTest, TheDrivingControlsComeBackAsTheyWereWhenTheCoveringPanel
     for (const char* p : s.shown)
       if (isCovering(p)) at(p)->hide();
     for (size_t i = 0; i < before.size(); ++i)
-      EXPECT_EQ(at(drivingOf(s.scene)[i])->shownSelf(), before[i]) << s.scene << " " << s.name << ": "
-                                                                     << drivingOf(s.scene)[i];
+      EXPECT_EQ(at(drivingOf(s.scene)[i])->shownSelf(), before[i])
+          << s.scene << " " << s.name << ": " << drivingOf(s.scene)[i];
   }
 }
 

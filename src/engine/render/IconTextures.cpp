@@ -95,7 +95,8 @@ void drawIcon(std::string_view name, IconPen& d) {
       d.p.arc(0.5f * d.s, 0.5f * d.s, r * d.s, 0.08f * d.s, start, end, kWhite);
       float ex = 0.5f + std::cos(end) * r, ey = 0.5f + std::sin(end) * r;
       float tx = -std::sin(end), ty = std::cos(end), nx = std::cos(end), ny = std::sin(end);
-      d.poly({ex + tx * 0.13f, ey + ty * 0.13f, ex + nx * 0.1f, ey + ny * 0.1f, ex - nx * 0.1f, ey - ny * 0.1f});
+      d.poly(
+          {ex + tx * 0.13f, ey + ty * 0.13f, ex + nx * 0.1f, ey + ny * 0.1f, ex - nx * 0.1f, ey - ny * 0.1f});
     }
     std::vector<float> eye;
     for (int k = 0; k <= 16; ++k) {
@@ -239,11 +240,11 @@ void drawIcon(std::string_view name, IconPen& d) {
   }
 }
 
-const char* const kIcons[] = {"play",   "resume", "pause", "sound",   "mute",  "camera",    "switchview",    "left",    "back",
-                              "right",  "next",   "up",    "race",    "down",  "brake",     "phone",   "answer",
-                              "hangup", "decline", "lock", "star",    "coin",  "gift",      "wheel",   "giftwheel", "arrow",
-                              "home",   "restart", "close", "check",  "settings", "share",  "video",   "circle",
-                              "snowflake", "appicon"};
+const char* const kIcons[] = {
+    "play",    "resume", "pause", "sound",    "mute",  "camera", "switchview", "left",      "back",
+    "right",   "next",   "up",    "race",     "down",  "brake",  "phone",      "answer",    "hangup",
+    "decline", "lock",   "star",  "coin",     "gift",  "wheel",  "giftwheel",  "arrow",     "home",
+    "restart", "close",  "check", "settings", "share", "video",  "circle",     "snowflake", "appicon"};
 
 }  // namespace
 
