@@ -171,13 +171,19 @@ void Host::frame(float dt) {
   deliverNotices();
 }
 
-void Host::tell(const std::string& text) { notices_.push_back(text); }
+void Host::tell(const std::string& text, bool brief) { notices_.push_back({text, brief}); }
 
 void Host::deliverNotices() {
-  for (const std::string& text : std::exchange(notices_, {})) {
-    parts_->log->line("notice: " + text);
-    emitEvent(nlohmann::json::object({{"notice", text}}));
-    if (showNotice_) showNotice_(text);
+  // A share on the desktop says where its picture went (or what was copied).
+  if (parts_->android && parts_->android->lastShare().serial != sharesTold_) {
+    const DesktopShare& share = parts_->android->lastShare();
+    sharesTold_ = share.serial;
+    if (!share.notice.empty()) tell(share.notice, true);
+  }
+  for (const Notice& n : std::exchange(notices_, {})) {
+    parts_->log->line("notice: " + n.text);
+    emitEvent(nlohmann::json::object({{"notice", n.text}}));
+    if (showNotice_) showNotice_(n.text, n.brief);
   }
 }
 

@@ -105,8 +105,9 @@ class Host final : public DriverHost {
   /// Loads the first scene of the options; false (reported on `err`) when it fails.
   bool loadFirstScene(std::ostream& err);
   /// Tells the player `text` (queued until it can be shown): a log line, a
-  /// {"notice"} driver line and, in a window, the on-screen notice.
-  void tell(const std::string& text);
+  /// {"notice"} driver line and, in a window, the on-screen notice (shown
+  /// for a few seconds when `brief`, longer otherwise).
+  void tell(const std::string& text, bool brief = false);
   /// Shows the queued notices; called when a driver or window is ready and after every frame.
   void deliverNotices();
   /// Adds commands of other engine parts to a new driver.
@@ -136,8 +137,13 @@ class Host final : public DriverHost {
   HostOptions options_;
   std::string assetsDir_, dataDir_;
   std::unique_ptr<DataFolderLock> lock_;  // outlives every part that writes to the folder
-  std::vector<std::string> notices_;      // told but not shown yet
-  std::function<void(const std::string&)> showNotice_;  // the window's notice, while it is open
+  struct Notice {
+    std::string text;
+    bool brief = false;
+  };
+  std::vector<Notice> notices_;                                     // told but not shown yet
+  std::function<void(const std::string&, bool brief)> showNotice_;  // the window's notice, while it is open
+  uint64_t sharesTold_ = 0;  // the desktop shares whose notice was told
   struct Parts;
   std::unique_ptr<Parts> parts_;
   std::unique_ptr<Driver> driver_;

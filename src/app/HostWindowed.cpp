@@ -151,7 +151,9 @@ void Host::attachWindow(Windowed& w) {
                  std::to_string(window.drawableHeight()) + ", " + window.description() +
                  (window.gles() ? " (ES)" : "") +
                  (w.audio.open() ? ", sound on" : ", no sound device: " + w.audio.deviceError()));
-  showNotice_ = [&w](const std::string& text) { w.say(text, kStoreNoticeSeconds); };
+  showNotice_ = [&w](const std::string& text, bool brief) {
+    w.say(text, brief ? kNoticeSeconds : kStoreNoticeSeconds);
+  };
   w.noticeOn = Registration([this] { showNotice_ = nullptr; });
 }
 

@@ -1,6 +1,7 @@
 #include "menu/MainMenuScript.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "platform/AnimationController.hpp"
@@ -280,18 +281,46 @@ void MainMenuScript::BackSpin() {
   hide(SC_GIVEN(SpinPanel));
 }
 
+namespace {
+
+constexpr float kGiftSpinSeconds = 5.0f;
+constexpr float kGiftSpinTurns = 7.0f;  // whole turns before the last part that reaches the prize
+
+// The clockwise angle, in degrees, that brings segment `index` of `count` under the pointer at the top
+// (segment 0 starts there; the segments follow counter-clockwise).
+float giftAngle(int32_t index, size_t count) {
+  return count == 0 ? 0.0f : 360.0f * static_cast<float>(index) / static_cast<float>(count);
+}
+
+float wheelAngle(const sc::AnimationController& a) {
+  return std::fmod(a.phase * sc::AnimationController::kSpinDegreesPerSecond, 360.0f);
+}
+
+}  // namespace
+
 void MainMenuScript::ActualSpin() {
-  if (auto* a = animationOf(SpinAnim)) a->setEnabled(true);
   if (auto* a = animationOf(InnerSpin)) a->setEnabled(false);
   if (auto* b = buttonOf(InnerSpin)) b->interactable = false;
   SpinIndex = sc::random().range(0, static_cast<int32_t>(SpinValues.size()));
-  schedule("ShowGift", 5.0f);
+  if (auto* a = animationOf(SpinAnim)) {
+    // Paced to come round to the prize's segment as the spin ends.
+    float rest = std::fmod(giftAngle(SpinIndex, SpinValues.size()) - wheelAngle(*a) + 360.0f, 360.0f);
+    a->rate = (kGiftSpinTurns * 360.0f + rest) /
+              (sc::AnimationController::kSpinDegreesPerSecond * kGiftSpinSeconds);
+    a->setEnabled(true);
+  }
+  schedule("ShowGift", kGiftSpinSeconds);
 }
 
 void MainMenuScript::ShowGift() {
   SpinAdd();
   show(SC_GIVEN(ClamPanal));
-  if (auto* a = animationOf(SpinAnim)) a->setEnabled(false);
+  if (auto* a = animationOf(SpinAnim)) {
+    a->setEnabled(false);
+    // The wheel rests on the prize paid, whatever frames the spin was drawn in.
+    a->phase = giftAngle(SpinIndex, SpinValues.size()) / sc::AnimationController::kSpinDegreesPerSecond;
+    a->rate = 1;
+  }
 }
 
 void MainMenuScript::SpinAdd() {

@@ -113,7 +113,9 @@ class MainMenuScript : public sc::Component {
   // Spin panel, gift spin and coin gifts.
   void Spin();
   void BackSpin();
+  /// Starts the gift spin; the wheel is paced to reach the prize's segment in 5 s.
   void ActualSpin();
+  /// Ends the gift spin: pays it, shows the claim panel and rests the wheel on the prize's segment.
   void ShowGift();
   void SpinAdd();
   void ClamPanalFun();

@@ -12,6 +12,9 @@ namespace sc {
 class AnimationController : public Component {
   SC_COMPONENT(AnimationController)
  public:
+  /// Degrees per second of the "spin" style at rate 1; it turns clockwise on the screen.
+  static constexpr float kSpinDegreesPerSecond = 540.0f;
+
   std::string style;  // which procedural animation: "deer", "walk", "spin", "pulse", ...
   float rate = 1;     // speed factor of the animation
 

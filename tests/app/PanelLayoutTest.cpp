@@ -1,4 +1,4 @@
-// Every panel of the menu and the level scene, laid out at 1280x720 and
+// Every panel of the menu, the level scene and the single-scene variant, laid out at 1280x720 and
 // 800x600: no two controls a player can reach overlap, nothing outside the
 // panel on top is drawn over it, and no text leaves its box.
 #include <algorithm>
@@ -45,6 +45,41 @@ const std::vector<const char*> kLevelPanels = {
     "/Canvas/CallPanel",     "/Canvas/PausePanel",  "/Canvas/CompletePanel", "/Canvas/OverPanel",
     "/Canvas/EnoughCoin",    "/Canvas/SkipConfirm", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel",
     "/Canvas/CreditsPanel",  "/Canvas/LoadingPanel"};
+const std::vector<const char*> kVariantPanels = {"/MenuCanvas",
+                                                 "/MenuCanvas/MainPanel",
+                                                 "/MenuCanvas/GaragePanel",
+                                                 "/MenuCanvas/LevelPanel",
+                                                 "/MenuCanvas/RatePanel",
+                                                 "/MenuCanvas/RatePanel/Low",
+                                                 "/MenuCanvas/RatePanel/High",
+                                                 "/MenuCanvas/Thanks",
+                                                 "/MenuCanvas/ExitPanel",
+                                                 "/MenuCanvas/ClaimPanel",
+                                                 "/MenuCanvas/LoadingPanel",
+                                                 "/GameCanvas",
+                                                 "/GameCanvas/GamePlayPanel",
+                                                 "/GameCanvas/Map",
+                                                 "/GameCanvas/TimeObj",
+                                                 "/GameCanvas/TopViewLabel",
+                                                 "/GameCanvas/CallPanel",
+                                                 "/GameCanvas/PausePanel",
+                                                 "/GameCanvas/CompletePanel",
+                                                 "/GameCanvas/OverPanel",
+                                                 "/GameCanvas/InHousePanel",
+                                                 "/GameCanvas/EnoughCoin",
+                                                 "/GameCanvas/LoadingPanel"};
+
+const std::vector<const char*>& panelsOf(const std::string& scene) {
+  return scene == "MainMenu" ? kMenuPanels : scene == "Variant" ? kVariantPanels : kLevelPanels;
+}
+
+// The variant's driving screen with `over` shown on it.
+std::vector<const char*> variantDriving(std::initializer_list<const char*> over = {}) {
+  std::vector<const char*> v = {"/GameCanvas", "/GameCanvas/GamePlayPanel", "/GameCanvas/Map",
+                                "/GameCanvas/TimeObj"};
+  v.insert(v.end(), over);
+  return v;
+}
 
 const std::vector<PanelState> kStates = {
     {"MainMenu", "main menu", {"/Canvas/MenuPanel"}},
@@ -87,7 +122,55 @@ const std::vector<PanelState> kStates = {
      {"/Canvas/GamePlayPanel", "/Canvas/PausePanel", "/Canvas/SettingsPanel", "/Canvas/ControlsPanel"}},
     {"Scene_1", "not enough coins", {"/Canvas/GamePlayPanel", "/Canvas/OverPanel", "/Canvas/EnoughCoin"}},
     {"Scene_1", "loading", {"/Canvas/GamePlayPanel", "/Canvas/LoadingPanel"}},
+    {"Variant", "main menu", {"/MenuCanvas", "/MenuCanvas/MainPanel"}},
+    {"Variant", "garage", {"/MenuCanvas", "/MenuCanvas/GaragePanel"}},
+    {"Variant", "levels", {"/MenuCanvas", "/MenuCanvas/LevelPanel"}},
+    {"Variant", "low rating", {"/MenuCanvas", "/MenuCanvas/RatePanel", "/MenuCanvas/RatePanel/Low"}},
+    {"Variant", "high rating", {"/MenuCanvas", "/MenuCanvas/RatePanel", "/MenuCanvas/RatePanel/High"}},
+    {"Variant", "thanks", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/Thanks"}},
+    {"Variant", "exit", {"/MenuCanvas", "/MenuCanvas/ExitPanel"}},
+    {"Variant", "prize", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/ClaimPanel"}},
+    {"Variant", "loading", {"/MenuCanvas", "/MenuCanvas/LoadingPanel"}},
+    {"Variant", "driving", variantDriving()},
+    {"Variant", "top view", variantDriving({"/GameCanvas/TopViewLabel"})},
+    {"Variant", "call", variantDriving({"/GameCanvas/CallPanel"})},
+    {"Variant", "pause", variantDriving({"/GameCanvas/PausePanel", "/GameCanvas/InHousePanel"})},
+    {"Variant", "completed", variantDriving({"/GameCanvas/CompletePanel", "/GameCanvas/InHousePanel"})},
+    {"Variant", "time up", variantDriving({"/GameCanvas/OverPanel", "/GameCanvas/InHousePanel"})},
+    {"Variant", "not enough coins",
+     variantDriving({"/GameCanvas/OverPanel", "/GameCanvas/InHousePanel", "/GameCanvas/EnoughCoin"})},
+    {"Variant", "game loading", {"/GameCanvas", "/GameCanvas/LoadingPanel"}},
 };
+
+// The panels that take the whole screen while they show, and the driving controls, map and timer that must
+// not show around or through them.
+const std::vector<const char*> kCoveringPanels = {"/Canvas/PausePanel",        "/Canvas/CompletePanel",
+                                                  "/Canvas/OverPanel",         "/GameCanvas/PausePanel",
+                                                  "/GameCanvas/CompletePanel", "/GameCanvas/OverPanel"};
+const std::vector<const char*> kLevelDriving = {"/Canvas/GamePlayPanel/Race",  "/Canvas/GamePlayPanel/Brake",
+                                                "/Canvas/GamePlayPanel/Left",  "/Canvas/GamePlayPanel/Right",
+                                                "/Canvas/GamePlayPanel/Pause", "/Canvas/GamePlayPanel/Camera",
+                                                "/Canvas/GamePlayPanel/Map",   "/Canvas/CameraPanel",
+                                                "/Canvas/CameraView",          "/Canvas/TimeObj"};
+const std::vector<const char*> kVariantDriving = {"/GameCanvas/GamePlayPanel/Race",
+                                                  "/GameCanvas/GamePlayPanel/Brake",
+                                                  "/GameCanvas/GamePlayPanel/Left",
+                                                  "/GameCanvas/GamePlayPanel/Right",
+                                                  "/GameCanvas/GamePlayPanel/Pause",
+                                                  "/GameCanvas/GamePlayPanel/Camera",
+                                                  "/GameCanvas/Map",
+                                                  "/GameCanvas/TimeObj"};
+
+const std::vector<const char*>& drivingOf(const std::string& scene) {
+  return scene == "Variant" ? kVariantDriving : kLevelDriving;
+}
+
+bool isCovering(const char* panel) {
+  return std::find_if(kCoveringPanels.begin(), kCoveringPanels.end(),
+                      [panel](const char* c) { return std::string(c) == panel; }) != kCoveringPanels.end();
+}
+
+bool covered(const PanelState& s) { return std::any_of(s.shown.begin(), s.shown.end(), isCovering); }
 
 const std::pair<int, int> kWindows[] = {{1280, 720}, {800, 600}};
 
@@ -110,11 +193,13 @@ class PanelLayoutTest : public ::testing::Test {
     bold = FontLibrary::shared().face(true);
   }
 
-  void open(const PanelState& s) {
+  // Loads the state's scene and shows its panels (without the covering ones unless `covering`).
+  void open(const PanelState& s, bool covering = true) {
     game.loadText(sceneDoc(s.scene).dump(), s.scene);
     game.frames(1);
-    for (const char* p : std::string(s.scene) == "MainMenu" ? kMenuPanels : kLevelPanels) at(p)->hide();
-    for (const char* p : s.shown) at(p)->show();
+    for (const char* p : panelsOf(s.scene)) at(p)->hide();
+    for (const char* p : s.shown)
+      if (covering || !isCovering(p)) at(p)->show();
   }
   SceneObject* at(const char* path) {
     SceneObject* o = game.object(path);
@@ -251,6 +336,15 @@ class PanelLayoutTest : public ::testing::Test {
     }
   }
 
+  // While a covering panel shows, none of the driving controls is laid out.
+  void checkDrivingPutAway(const std::string& what, const PanelState& s) {
+    if (!covered(s)) return;
+    for (const char* p : drivingOf(s.scene)) {
+      EXPECT_FALSE(at(p)->shown()) << what << ": " << p << " shows around the panel";
+      EXPECT_FALSE(layout.rectOf(at(p))) << what << ": " << p << " is laid out under the panel";
+    }
+  }
+
   GameRig game;
   SceneIndex index;
   UiLayout layout;
@@ -259,7 +353,7 @@ class PanelLayoutTest : public ::testing::Test {
   const FontFace* bold = nullptr;
 };
 
-TEST_F(PanelLayoutTest, EveryPanelOfBothScenesKeepsItsControlsApartAndItsTextsInside) {
+TEST_F(PanelLayoutTest, EveryPanelOfEveryScreenKeepsItsControlsApartAndItsTextsInside) {
   if (!face) GTEST_SKIP() << "DejaVu Sans is not installed";
   for (const PanelState& s : kStates) {
     open(s);
@@ -270,9 +364,26 @@ TEST_F(PanelLayoutTest, EveryPanelOfBothScenesKeepsItsControlsApartAndItsTextsIn
       checkControlsApart(what);
       checkNothingOver(what, at(s.shown.back()));
       for (const char* p : s.shown)
-        if (at(p)->parent() && at(p)->parent()->name() == "Canvas") checkInsideOwnBox(what, at(p));
+        if (at(p)->parent() && !at(p)->parent()->parent()) checkInsideOwnBox(what, at(p));
       checkTextsFit(what);
+      checkDrivingPutAway(what, s);
     }
+  }
+}
+
+TEST_F(PanelLayoutTest, TheDrivingControlsComeBackAsTheyWereWhenTheCoveringPanelGoes) {
+  for (const PanelState& s : kStates) {
+    if (!covered(s)) continue;
+    open(s, false);
+    std::vector<bool> before;
+    for (const char* p : drivingOf(s.scene)) before.push_back(at(p)->shownSelf());
+    for (const char* p : s.shown)
+      if (isCovering(p)) at(p)->show();
+    for (const char* p : s.shown)
+      if (isCovering(p)) at(p)->hide();
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(at(drivingOf(s.scene)[i])->shownSelf(), before[i])
+          << s.scene << " " << s.name << ": " << drivingOf(s.scene)[i];
   }
 }
 

@@ -12,6 +12,7 @@ namespace sc {
 SC_REGISTER(AnimationController) {
   SC_FIELD(style);
   SC_FIELD(rate);
+  SC_FIELD(phase);
 }
 
 SC_REGISTER(MeshView) {

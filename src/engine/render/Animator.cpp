@@ -82,7 +82,7 @@ void Animator::animate(AnimationController& c, float dt) {
 
   if (style == "spin" || style == "turn") {
     // The angle follows the clock, which stands still while disabled.
-    float deg = std::fmod(t * (style == "spin" ? 540.0f : 90.0f), 360.0f);
+    float deg = std::fmod(t * (style == "spin" ? AnimationController::kSpinDegreesPerSecond : 90.0f), 360.0f);
     poses_[o].rotation = style == "spin" ? aroundZ(-deg) : aroundY(deg);
     return;
   }

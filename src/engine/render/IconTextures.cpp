@@ -88,6 +88,25 @@ void drawIcon(std::string_view name, IconPen& d) {
     d.rect(0.34f, 0.2f, 0.62f, 0.34f, 0.03f);
     d.p.punch(0.5f * d.s, 0.55f * d.s, 0.17f * d.s);
     d.circle(0.5f, 0.55f, 0.1f);
+  } else if (name == "switchview") {
+    // An eye between two arrows chasing each other round it: the view turns to another camera.
+    for (float start : {-2.75f, 0.39f}) {
+      const float r = 0.38f, end = start + 2.2f;
+      d.p.arc(0.5f * d.s, 0.5f * d.s, r * d.s, 0.08f * d.s, start, end, kWhite);
+      float ex = 0.5f + std::cos(end) * r, ey = 0.5f + std::sin(end) * r;
+      float tx = -std::sin(end), ty = std::cos(end), nx = std::cos(end), ny = std::sin(end);
+      d.poly(
+          {ex + tx * 0.13f, ey + ty * 0.13f, ex + nx * 0.1f, ey + ny * 0.1f, ex - nx * 0.1f, ey - ny * 0.1f});
+    }
+    std::vector<float> eye;
+    for (int k = 0; k <= 16; ++k) {
+      float a = static_cast<float>(k) * kPi / 8;
+      eye.push_back(0.5f + std::cos(a) * 0.22f);
+      eye.push_back(0.5f + std::sin(a) * 0.12f * (1 - 0.35f * std::cos(2 * a)));
+    }
+    d.poly(eye);
+    d.p.punch(0.5f * d.s, 0.5f * d.s, 0.075f * d.s);
+    d.circle(0.5f, 0.5f, 0.045f);
   } else if (name == "left" || name == "back") {
     arrowHead(d, -1);
   } else if (name == "right" || name == "next") {
@@ -134,6 +153,31 @@ void drawIcon(std::string_view name, IconPen& d) {
       d.poly(pts, seg[k % 6]);
     }
     d.circle(0.5f, 0.5f, 0.08f, gold);
+  } else if (name == "giftwheel") {
+    // Seven prize segments; the first is centred at the top and the others follow counter-clockwise,
+    // where the scene's prize labels stand.
+    const Color seg[7] = {{0.9f, 0.15f, 0.15f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.15f, 0.4f, 0.85f, 1},
+                          {0.95f, 0.5f, 0.1f, 1},  {0.6f, 0.2f, 0.7f, 1},   {0.05f, 0.6f, 0.65f, 1},
+                          {0.8f, 0.12f, 0.45f, 1}};
+    const float step = 2 * kPi / 7;
+    d.circle(0.5f, 0.5f, 0.49f, dark);
+    d.circle(0.5f, 0.5f, 0.47f, gold);
+    for (int k = 0; k < 7; ++k) {
+      float mid = -kPi / 2 - static_cast<float>(k) * step;
+      std::vector<float> pts = {0.5f, 0.5f};
+      for (int j = 0; j <= 8; ++j) {
+        float a = mid - step / 2 + step * static_cast<float>(j) / 8;
+        pts.push_back(0.5f + std::cos(a) * 0.45f);
+        pts.push_back(0.5f + std::sin(a) * 0.45f);
+      }
+      d.poly(pts, seg[k]);
+    }
+    for (int k = 0; k < 7; ++k) {
+      float edge = -kPi / 2 - (static_cast<float>(k) + 0.5f) * step;
+      d.line(0.5f, 0.5f, 0.5f + std::cos(edge) * 0.45f, 0.5f + std::sin(edge) * 0.45f, 0.012f, gold);
+    }
+    d.circle(0.5f, 0.5f, 0.09f, gold);
+    d.circle(0.5f, 0.5f, 0.06f, dark);
   } else if (name == "arrow") {
     // Points up (toward the top of the picture).
     d.poly({0.5f, 0.05f, 0.92f, 0.5f, 0.66f, 0.5f, 0.66f, 0.95f, 0.34f, 0.95f, 0.34f, 0.5f, 0.08f, 0.5f});
@@ -196,11 +240,11 @@ void drawIcon(std::string_view name, IconPen& d) {
   }
 }
 
-const char* const kIcons[] = {"play",   "resume", "pause", "sound",   "mute",  "camera",    "left",    "back",
-                              "right",  "next",   "up",    "race",    "down",  "brake",     "phone",   "answer",
-                              "hangup", "decline", "lock", "star",    "coin",  "gift",      "wheel",   "arrow",
-                              "home",   "restart", "close", "check",  "settings", "share",  "video",   "circle",
-                              "snowflake", "appicon"};
+const char* const kIcons[] = {
+    "play",    "resume", "pause", "sound",    "mute",  "camera", "switchview", "left",      "back",
+    "right",   "next",   "up",    "race",     "down",  "brake",  "phone",      "answer",    "hangup",
+    "decline", "lock",   "star",  "coin",     "gift",  "wheel",  "giftwheel",  "arrow",     "home",
+    "restart", "close",  "check", "settings", "share", "video",  "circle",     "snowflake", "appicon"};
 
 }  // namespace
 
@@ -209,7 +253,7 @@ bool makeIcon(std::string_view name, int size, RgbaImage& out) {
   for (auto* n : kIcons) known = known || name == n;
   if (!known) return false;
   // The pictures shown large (the splash's app picture, the loading screens' gift) get more pixels.
-  int s = size > 0 ? size : (name == "appicon" || name == "gift") ? 256 : 128;
+  int s = size > 0 ? size : (name == "appicon" || name == "gift" || name == "giftwheel") ? 256 : 128;
   out.width = out.height = s;
   out.rgba.assign(static_cast<size_t>(s) * s * 4, 0);
   out.wrap = false;

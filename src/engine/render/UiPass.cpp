@@ -261,6 +261,13 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
     Affine2 top;
     top.tx = static_cast<float>(layout.width()) * 0.5f;
     Vec2 half{560 * scale_, 26 * scale_};
+    // As wide as its text needs, so that it fits between the corner controls at the top.
+    if (const FontFace* face = FontLibrary::shared().face(false)) {
+      int px = std::max(4, static_cast<int>(std::lround(20 * scale_)));
+      TextLayout lay = layoutText(*face, FontLibrary::shared().atlas(), overlay.notice, px,
+                                  std::round(half.x * 2), std::round(half.y * 2), "center");
+      half.x = std::min(half.x, lay.width * 0.5f + 24 * scale_);
+    }
     // Placed where it hides no button: the screenshot's path or the store's notice stays readable.
     top.ty = noticeBandY(layout, half.x, half.y);
     bindImage(textures_.white().id);
