@@ -28,6 +28,16 @@ json uiRect(json offset, json size) {
 
 json picture(json colour) { return {{"type", "Picture"}, {"color", std::move(colour)}}; }
 
+// A small picture child: `texture` tinted `colour`, `size` pixels at `at` from its parent's centre.
+json iconObject(const std::string& name, json at, json size, json colour, const std::string& texture) {
+  json o = object(name);
+  addComponent(o, uiRect(std::move(at), std::move(size)));
+  json p = picture(std::move(colour));
+  p["texture"] = texture;
+  addComponent(o, p);
+  return o;
+}
+
 // Paths of Level1..`count` under `levels`, each followed by `leaf` ("" for the button itself).
 json buttonPaths(const std::string& levels, int count, const std::string& leaf) {
   json l = json::array();
@@ -54,12 +64,7 @@ std::vector<json> menuLevelButtons(int count, const std::string& menuPath, const
     addComponent(number, uiRect({0, 0}, {120, 82}));
     addComponent(number, {{"type", "TextLabel"}, {"text", std::to_string(n)}, {"size", 32}, {"bold", true}});
     addChild(b, number);
-    json lock = object("Lock");
-    addComponent(lock, uiRect({40, 30}, {36, 36}));
-    json lockIcon = picture({1, 0.9, 0.6, 1});
-    lockIcon["texture"] = "icon_lock";
-    addComponent(lock, lockIcon);
-    addChild(b, lock);
+    addChild(b, iconObject("Lock", {40, 30}, {36, 36}, {1, 0.9, 0.6, 1}, "icon_lock"));
     // Hidden until the level is completed (the panel's LevelDoneMarks shows it).
     json done = object("Done");
     done["active"] = false;
@@ -67,12 +72,7 @@ std::vector<json> menuLevelButtons(int count, const std::string& menuPath, const
     json disc = picture({1, 0.85, 0.2, 1});
     disc["corner"] = 17;
     addComponent(done, disc);
-    json check = object("Icon");
-    addComponent(check, uiRect({0, 0}, {26, 26}));
-    json tick = picture({0.1, 0.3, 0.12, 1});
-    tick["texture"] = "icon_check";
-    addComponent(check, tick);
-    addChild(done, check);
+    addChild(done, iconObject("Icon", {0, 0}, {26, 26}, {0.1, 0.3, 0.12, 1}, "icon_check"));
     addChild(b, done);
     out.push_back(b);
   }
