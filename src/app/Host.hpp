@@ -118,6 +118,12 @@ class Host final : public DriverHost {
   /// (reported) when the file cannot be read.
   bool runScriptOption(Driver& driver, int& status);
   int runWindowed();
+  struct Window;
+  /// Opens the window and loads the first scene (with the driver when a script is given);
+  /// null with `status` set when that fails.
+  std::unique_ptr<Window> openWindow(int& status);
+  /// Hands the windowed loop to the browser's animation frames; returns at once.
+  int runInBrowser(std::unique_ptr<Window> window);
   void installServices();
   /// Says that another game holds the data folder (in a window too); returns 2.
   int refuseTakenFolder();

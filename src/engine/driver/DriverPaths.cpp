@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/FloatText.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
 #include "engine/scene/JsonLimits.hpp"
@@ -24,9 +25,7 @@ using nlohmann::json;
 
 json floatJson(float f) {
   if (!std::isfinite(f)) return nullptr;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+  double d = std::strtod(shortestText(f).c_str(), nullptr);
   if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<int64_t>(d);
   return d;
 }
