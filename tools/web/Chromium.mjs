@@ -86,9 +86,9 @@ export class Chromium {
     await this.send('Page.navigate', { url });
   }
 
-  /// The first console line from now on (or already seen since open) that `test` accepts; fails after `seconds`.
-  waitForLine(test, seconds, what) {
-    const seen = this.lines.find(test);
+  /// The first console line since open (after line index `after`) that `test` accepts; fails after `seconds`.
+  waitForLine(test, seconds, what, after = -1) {
+    const seen = this.lines.find((l, i) => i > after && test(l));
     if (seen !== undefined) return Promise.resolve(seen);
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {

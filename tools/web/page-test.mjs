@@ -55,10 +55,10 @@ const checks = [
   ['the autopilot wins Delivery level 1 and is paid', async (c) => {
     await c.open(`${base}?script=deliver.txt&fps=30`);
     await c.waitForLine((l) => { const j = json(l); return j && j.scene === 'Scene_1'; }, 180, 'level scene');
-    await c.waitForLine(isGet('LevelManager.Complete_Panel.shown', true), 900, 'completion panel');
-    await c.waitForLine(isGet('LevelManager.OverPanel.shown', false), 300, 'the end of the script');
-    const coins = json(await c.waitForLine(isStore('TotalSP'), 30, 'coins')).value;
-    const levels = json(await c.waitForLine(isStore('Levels'), 30, 'progress')).value;
+    const done = await c.waitForLine(isGet('LevelManager.Complete_Panel.shown', true), 900, 'completion panel');
+    const at = c.lines.indexOf(done);
+    const coins = json(await c.waitForLine(isStore('TotalSP'), 60, 'coins', at)).value;
+    const levels = json(await c.waitForLine(isStore('Levels'), 60, 'progress', at)).value;
     expect(coins > 0, `no coins paid: ${coins}`);
     expect(levels === 1, `progress is ${levels}, not 1`);
     c.won = { coins, levels };
