@@ -1,7 +1,7 @@
 // One browser round of bench/web.sh: loads the page in headless Chromium at
 // 1280x720 with its frame log on, drives level 1 (tests/web/drive.txt) and
 // prints the page's launch to its first drawn frame and the level's median
-// frame, in milliseconds.
+// and mean frame, in milliseconds.
 //   node tools/web/page-figures.mjs BUILD_DIR FRAMELOG_COPY
 import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
@@ -27,6 +27,7 @@ try {
   level.sort((a, b) => a - b);
   console.log(`web-first ${Math.round(Number(first[1]) * 1000 - origin)}`);
   console.log(`web-level ${level.length ? level[Math.floor((level.length - 1) / 2)] : '-'}`);
+  console.log(`web-mean ${(level.reduce((a, b) => a + b, 0) / Math.max(1, level.length)).toFixed(1)}`);
 } finally {
   if (c) await c.close();
   server.kill();
