@@ -73,6 +73,13 @@ function(santa_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/web@/game/tests/web"
     "SHELL:--preload-file ${SANTA_FONT_FILE_DIR}/DejaVuSans.ttf@/game/fonts/DejaVuSans.ttf"
     "SHELL:--preload-file ${SANTA_FONT_FILE_DIR}/DejaVuSans-Bold.ttf@/game/fonts/DejaVuSans-Bold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/page.js)
+  # The packed files are part of the link: a changed scene, data file or script packs again.
+  file(GLOB packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/*.json ${CMAKE_SOURCE_DIR}/data/*
+    ${CMAKE_SOURCE_DIR}/tests/web/*.txt)
+  set(generated)
+  foreach(scene_name IN LISTS SANTA_GENERATED_SCENE_NAMES)
+    list(APPEND generated ${CMAKE_BINARY_DIR}/scenes/${scene_name})
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/page.js ${packed} ${generated})
 endfunction()
 set(SANTA_FONT_FILE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder holding DejaVuSans.ttf for the page")
