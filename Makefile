@@ -13,7 +13,14 @@ JOBS ?= $(shell nproc)
 
 SECONDS ?= 60
 
-.PHONY: play test soak deps configure build format bench demo fuzz clean
+.PHONY: play test soak deps configure build format bench demo fuzz clean web serve-web web-test
+
+# The browser build: Debian's sources of SDL2, Bullet and SQLite fetched and
+# built once into build/web-deps, then the page into build/web (index.html).
+# NODE_PATH: emscripten's optimizer needs Debian's node modules (node-acorn)
+# when the node on PATH is not Debian's own.
+WEB_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
+WEB_PORT ?= 8017
 
 play: build
 	$(BUILD)/santa-cart $(ARGS)
@@ -50,6 +57,21 @@ bench: build
 
 format:
 	find src tests bench tools -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
+
+web:
+	@sh tools/deps.sh web
+	@sh tools/web/fetch-sources.sh build/web-deps
+	@JOBS=$(WEB_JOBS) sh tools/web/build-deps.sh build/web-deps
+	@if [ ! -f build/web/build.ninja ]; then cmake --preset web; fi
+	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(WEB_JOBS)
+
+serve-web: web
+	@echo "Santa Cart: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# Headless Chromium plays the page served from 127.0.0.1 (tools/web/page-test.mjs).
+web-test: web
+	node tools/web/page-test.mjs build/web
 
 clean:
 	rm -rf build

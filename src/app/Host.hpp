@@ -127,7 +127,14 @@ class Host final : public DriverHost {
   void attachWindow(Windowed& w);
   void startInput(Windowed& w);
   void showFrame(Windowed& w);
+  /// Makes the driver when a script is given and loads the first scene, then, when
+  /// `runScript`, runs the script; false with `status` set when that fails.
+  bool beginWindowed(Windowed& w, bool runScript, int& status);
+  /// One frame of the windowed loop, timed by the clock; `pace` keeps to the display's rate.
+  void stepWindowed(Windowed& w, bool pace);
   int playWindowed(Windowed& w);
+  /// Hands the windowed loop to the browser's animation frames; returns at once.
+  int runInBrowser(std::unique_ptr<Windowed> window);
   void installServices();
   /// Says that another game holds the data folder (in a window too); returns 2.
   int refuseTakenFolder();

@@ -3,9 +3,10 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
-#include "app/Host.hpp"
+#include "app/HostWindow.hpp"
 
 #include "engine/ads/LocalAds.hpp"
 #include "engine/audio/SdlAudio.hpp"
@@ -27,16 +28,7 @@
 
 namespace sc {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// How long a notice stays at the top of the window, in seconds (it then fades for 1 s).
-constexpr int kNoticeSeconds = 4;
-// Notices about the player's progress stay longer: they are read once, at start.
-constexpr int kStoreNoticeSeconds = 8;
-
-}  // namespace
+using Clock = WindowClock;
 
 int Host::refuseTakenFolder() {
   std::string text = "Santa Cart is already running on the data folder " + dataDir_;
@@ -48,39 +40,19 @@ int Host::refuseTakenFolder() {
   return 2;
 }
 
-// What the windowed run holds while it lasts. The members go in the reverse
-// of this order: the frame hook first, the window last.
-struct Host::Windowed {
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<GlScreen> screen;
-  SdlAudio audio;
-  Registration headlessBack;  // the headless screen and audio return
-  std::unique_ptr<SoundPlayer> player;
-  Registration rendererOn, playerOn;
-  std::string notice;
-  Clock::time_point noticeUntil{};
-  Registration noticeOn;
-  Sound click;
-  std::unique_ptr<InputRouter> router;
-  FrameLog frameLog;
-  uint64_t drawnBefore = 0;
-  Registration frameShown;
-
-  /// Shows `text` at the top of the window for `seconds`.
-  void say(const std::string& text, int seconds = kNoticeSeconds) {
-    notice = text;
-    noticeUntil = Clock::now() + std::chrono::seconds(seconds);
-  }
-};
-
 int Host::runWindowed() {
-  Windowed w;
-  if (int status = openWindow(w)) return status;
-  attachWindow(w);
-  startInput(w);
-  w.frameShown = runtime().addFrameEndListener([this, &w] { showFrame(w); });
-  return playWindowed(w);
+  auto w = std::make_unique<Windowed>();
+  if (int status = openWindow(*w)) return status;
+  attachWindow(*w);
+  startInput(*w);
+  Windowed& shown = *w;
+  w->frameShown = runtime().addFrameEndListener([this, &shown] { showFrame(shown); });
+#ifdef __EMSCRIPTEN__
+  // In a browser tab the page's animation frames drive the loop: this returns at once.
+  return runInBrowser(std::move(w));
+#else
+  return playWindowed(*w);
+#endif
 }
 
 int Host::openWindow(Windowed& w) {
@@ -209,39 +181,43 @@ void Host::showFrame(Windowed& w) {
   o.noticeAlpha = std::min(1.0f, std::max(0.0f, left));
 }
 
-int Host::playWindowed(Windowed& w) {
-  int status = 0;
+bool Host::beginWindowed(Windowed& w, bool runScript, int& status) {
   if (!options_.script.empty()) {
     Driver& driver = makeDriver(std::cout);
     registerWindowCommands(driver, *w.window, *w.renderer, *w.router);
-    deliverNotices();
-    if (!loadFirstScene(std::cerr)) return 1;
-    if (!runScriptOption(driver, status)) {
-      driver_.reset();
-      return 2;
-    }
-  } else {
-    deliverNotices();
-    if (!loadFirstScene(std::cerr)) return 1;
   }
+  deliverNotices();
+  if (!loadFirstScene(std::cerr)) {
+    status = 1;
+    return false;
+  }
+  if (runScript && driver_ && !runScriptOption(*driver_, status)) {
+    driver_.reset();
+    status = 2;
+    return false;
+  }
+  return true;
+}
 
-  // The game goes on for the player until it or the window asks to quit.
-  const bool pace = options_.vsync;
+void Host::stepWindowed(Windowed& w, bool pace) {
   const double period = 1.0 / std::max(30, w.window->refreshRate());
-  Clock::time_point last = Clock::now();
-  bool first = true;
-  while (!quitRequested()) {
-    Clock::time_point now = Clock::now();
-    float dt = first ? 1.0f / 60 : std::min(0.1f, std::chrono::duration<float>(now - last).count());
-    first = false;
-    last = now;
-    frame(dt);
-    // Without a display that waits for the refresh, keep to its rate instead of spinning.
-    if (pace) {
-      auto spent = std::chrono::duration<double>(Clock::now() - now).count();
-      if (spent < period * 0.9) std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
-    }
+  Clock::time_point now = Clock::now();
+  float dt = w.first ? 1.0f / 60 : std::min(0.1f, std::chrono::duration<float>(now - w.last).count());
+  w.first = false;
+  w.last = now;
+  frame(dt);
+  // Without a display that waits for the refresh, keep to its rate instead of spinning.
+  if (pace) {
+    auto spent = std::chrono::duration<double>(Clock::now() - now).count();
+    if (spent < period * 0.9) std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
   }
+}
+
+int Host::playWindowed(Windowed& w) {
+  int status = 0;
+  if (!beginWindowed(w, true, status)) return status;
+  // The game goes on for the player until it or the window asks to quit.
+  while (!quitRequested()) stepWindowed(w, options_.vsync);
   if (quitRequested()) status = quitCode();
   status = finishStore(status);
   driver_.reset();

@@ -40,7 +40,8 @@ void checkDriving(const Node& c) {
       d.at(f.name).fail("must be 1 or more");
     }
   }
-  for (auto& [key, value] : d.value().items()) {
+  for (auto& item : d.value().items()) {
+    const std::string& key = item.key();  // a plain name: lambdas may not capture a structured binding
     bool known = std::any_of(std::begin(kDrivingFields), std::end(kDrivingFields),
                              [&](const DrivingField& f) { return key == f.name; });
     if (!known) d.at(key.c_str()).fail("unknown field");

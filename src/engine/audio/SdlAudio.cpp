@@ -1,12 +1,11 @@
 #include "engine/audio/SdlAudio.hpp"
 
 #include <SDL.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/WorkerThreads.hpp"
 
 namespace sc {
 
@@ -33,16 +32,21 @@ SdlAudio::SdlAudio() {
     error_ = SDL_GetError();
   }
   // The short sounds are ready within milliseconds; the music takes longer.
-  maker_ = std::thread([this] {
+  auto make = [this] {
     // Making the music must not hold up the first frames.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    lowerThreadPriority();
     for (auto& name : soundNames()) {
       // The long music at half the rate: it holds no high partials, and it halves the memory.
       auto c = std::make_shared<Clip>(synthesize(name, name == "music" ? 22050 : 44100, 1));
       std::lock_guard<std::mutex> g(clipsMutex_);
       clips_.emplace(clipKey(name, 1), std::move(c));
     }
-  });
+  };
+  if constexpr (kWorkerThreads) {
+    maker_ = std::thread(make);
+  } else {
+    make();
+  }
   if (device_) SDL_PauseAudioDevice(device_, 0);
 }
 

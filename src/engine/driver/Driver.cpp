@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/core/FloatText.hpp"
 #include "engine/scene/SceneError.hpp"
 
 namespace sc {
@@ -23,10 +24,9 @@ int64_t wholeArg(const std::string& text, const std::string& what, int64_t lo, i
 }
 
 double numberArg(const std::string& text, const std::string& what, double lo, double hi) {
-  double d = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-  bool whole = !text.empty() && r.ptr == text.data() + text.size();
-  if (!whole || r.ec != std::errc() || !std::isfinite(d)) throw DriverError(what + " must be a number, not '" + text + "'");
+  std::optional<double> parsed = text.empty() ? std::nullopt : parseNumber(text);
+  double d = parsed.value_or(0);
+  if (!parsed || !std::isfinite(d)) throw DriverError(what + " must be a number, not '" + text + "'");
   if (d < lo || d > hi) {
     char range[64];
     std::snprintf(range, sizeof range, "%g..%g", lo, hi);

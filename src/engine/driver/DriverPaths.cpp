@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/core/FloatText.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
 #include "engine/driver/DriverPathGrammar.hpp"
@@ -26,9 +27,7 @@ using nlohmann::json;
 
 json floatJson(float f) {
   if (!std::isfinite(f)) return nullptr;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+  double d = std::strtod(shortestText(f).c_str(), nullptr);
   if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<int64_t>(d);
   return d;
 }

@@ -1,11 +1,10 @@
 #include "engine/render/TextureCache.hpp"
 
 #include <utility>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
+
+#include "engine/core/WorkerThreads.hpp"
 
 namespace sc {
 
@@ -15,7 +14,10 @@ bool hasTransparency(const RgbaImage& img) {
   return false;
 }
 
-TextureCache::TextureCache() : worker_([this] { work(); }) {}
+TextureCache::TextureCache() {
+  // Without a worker every picture is drawn when it is first asked for.
+  if constexpr (kWorkerThreads) worker_ = std::thread([this] { work(); });
+}
 
 TextureCache::~TextureCache() {
   {
@@ -23,7 +25,7 @@ TextureCache::~TextureCache() {
     stop_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
@@ -47,7 +49,7 @@ void TextureCache::startWorker() {
 
 void TextureCache::work() {
   // Drawing ahead must not slow the frames down: the worker runs at the lowest priority.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+  lowerThreadPriority();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || (started_ && !queue_.empty()); });

@@ -5,6 +5,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -13,6 +14,9 @@
 #include <filesystem>
 
 #include "engine/core/EventSink.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserPage.hpp"
+#endif
 
 extern char** environ;
 
@@ -125,6 +129,11 @@ std::string DesktopApp::desktopAddress(std::string_view address) const {
 }
 
 void DesktopApp::spawn(const std::string& address) {
+#ifdef __EMSCRIPTEN__
+  // A browser tab starts no programs: the address opens in a tab of its own.
+  web::openInNewTab(address);
+  return;
+#endif
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   // The opener's chatter goes to stderr so that stdout stays ours.
@@ -177,6 +186,9 @@ void DesktopApp::quit(int code) {
 
 bool DesktopApp::networkReachable() const {
   if (networkOverride_) return *networkOverride_;
+#ifdef __EMSCRIPTEN__
+  return web::browserOnline();
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool found = false;
