@@ -179,7 +179,9 @@ void WorldPass::warmUp() {
     for (bool baked : {false, true})
       for (bool cutout : {false, true})
         for (Texturing t : {Untextured, MainTexture})
-          if (!(baked && cutout) && !meshes_[baked ? 1 : 0][v][cutout ? 1 : 0][t]) {
+          // The merged town's programmes only where it is merged: each linked programme holds
+          // about half a megabyte of the GL's memory.
+          if (!(baked && (cutout || !mergeStill_)) && !meshes_[baked ? 1 : 0][v][cutout ? 1 : 0][t]) {
             meshProgram(v, cutout, t, baked);
             return;
           }
