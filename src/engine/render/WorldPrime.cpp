@@ -73,7 +73,7 @@ void WorldPass::listPrimes() {
 
 void WorldPass::prime(int target) {
   size_t& next = primed_[target];
-  if (!priming_ || next >= primes_.size()) return;
+  if (!priming_ || next >= (town_.meshes().empty() ? mergedFrom_ : primes_.size())) return;
   auto start = std::chrono::steady_clock::now();
   const glm::mat4 outside = outsideView();
   const GlTexture& white = textures_.white();
