@@ -7,7 +7,8 @@
 #   floor: clear; one full-screen quad; 500 lit boxes; the same with 4 and 8
 #          per-pixel point lights; 3,000 boxes in one instanced call
 #   game:  the level while driving with the dynamic view scale and with the
-#          view at full size (also with the still town merged); the menu; launch to the first frame and the
+#          view at full size (also with the still town merged): median, p95, worst, frames
+#          over 50 ms and over twice the median; the menu; launch to the first frame and the
 #          menu after the start-up pause; peak memory
 # Usage: sh bench/render.sh [BUILD_DIR] [ROUNDS] [OTHER_GAME]
 # OTHER_GAME, a santa-cart with its scenes/ and data/ beside it (an earlier
@@ -25,7 +26,8 @@ command -v xvfb-run >/dev/null || { echo "render.sh: xvfb-run is missing (tools/
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cores=""
-if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then cores="taskset -c 0,1"; fi
+# SANTA_BENCH_CORES picks the two cores (default 0,1): choose ones other work leaves alone.
+if command -v taskset >/dev/null && [ "$(nproc)" -ge 2 ]; then cores="taskset -c ${SANTA_BENCH_CORES:-0,1}"; fi
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy
 xvfb() { $cores xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
 
@@ -63,6 +65,8 @@ drive() {
   record "$2-p95" "$(awk '{a[NR]=$1} END{print a[int(NR*0.95)]}' "$work/level.ms")"
   record "$2-worst" "$(tail -1 "$work/level.ms")"
   record "$2-over50" "$(awk '$1>50{n++} END{print n+0}' "$work/level.ms")"
+  # Stalls whatever the machine's load: frames over twice the run's median.
+  record "$2-stalls" "$(awk '{a[NR]=$1} END{m=a[int((NR+1)/2)]; for (i=1;i<=NR;i++) if (a[i]>2*m) n++; print n+0}' "$work/level.ms")"
   record "$2-peak" "$(awk '$1=="peak-rss-kb"{print int($2/1024)}' "$log")"
   # The share the view settled at: the median over the last half of the drive.
   awk '$1=="frame" && $3=="Scene_1" && NF>=7 {print $7}' "$log" | tail -n 400 | median > "$work/scale"

@@ -84,6 +84,10 @@ void Renderer::sceneLoaded(Scene& scene) {
   for (auto& a : scene.assets())
     if (auto* t = dynamic_cast<const Texture*>(a.get())) wanted.push_back(t->generator);
   textures_->prepare(wanted);
+  // Past the start-up scene, loading a scene makes its pictures: the frames that first show
+  // them would otherwise, as the worker may not have come to them.
+  if (frames_ > 0)
+    for (const auto& name : wanted) textures_->get(name);
 }
 
 void Renderer::sceneUnloading(Scene&) {

@@ -62,9 +62,9 @@ void TextureCache::work() {
     RgbaImage img = makeTexture(name, 0, &known);
     lock.lock();
     drawing_.clear();
+    if (taken_.erase(name)) continue;  // the main thread made it meanwhile
     drawn_[name] = std::move(img);
     drawnKnown_[name] = known;
-    wake_.notify_all();
   }
 }
 
@@ -77,8 +77,9 @@ const GlTexture& TextureCache::get(const std::string& name) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.erase(std::remove(queue_.begin(), queue_.end(), name), queue_.end());
-    // Drawn already or being drawn: take the worker's picture.
-    wake_.wait(lock, [&] { return drawing_ != name; });
+    // Being drawn: draw it here too rather than wait for the worker, which runs at the
+    // lowest priority and, on cores kept busy by a CPU-shading GL, may not run for a while.
+    if (drawing_ == name) taken_.insert(name);
     auto d = drawn_.find(name);
     if (d != drawn_.end()) {
       img = std::move(d->second);

@@ -84,39 +84,50 @@ void UiPass::begin(int width, int height) {
     glUniform1i(p.uniform("uFont"), 1);
   }
   mode_ = Image;
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, fontTex_);
-  glActiveTexture(GL_TEXTURE0);
   image_ = textures_.white().id;
-  glBindTexture(GL_TEXTURE_2D, image_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   verts_.clear();
+  runs_.clear();
+  runStart_ = 0;
 }
 
 void UiPass::flush() {
-  if (verts_.empty()) return;
+  if (verts_.size() == runStart_) return;
+  runs_.push_back({mode_, image_, static_cast<GLint>(runStart_ / kFloatsPerVertex),
+                   static_cast<GLsizei>((verts_.size() - runStart_) / kFloatsPerVertex)});
+  runStart_ = verts_.size();
+}
+
+void UiPass::submit() {
+  if (runs_.empty()) return;
+  // New glyphs go up before the first text is drawn: writing to the font texture after a
+  // draw that samples it would make a CPU-shading GL finish the whole frame first.
   GlyphAtlas& atlas = FontLibrary::shared().atlas();
   int y0, y1;
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
   if (atlas.takeDirtyRows(y0, y1)) {
-    glActiveTexture(GL_TEXTURE1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, GlyphAtlas::kSize, y1 - y0, GL_RED, GL_UNSIGNED_BYTE,
                     atlas.pixels() + static_cast<size_t>(y0) * GlyphAtlas::kSize);
-    glActiveTexture(GL_TEXTURE0);
   }
-  programs_[mode_].use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // Fresh storage for every upload: the draws queued on the old data need not finish first.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloatsPerVertex));
-  verts_.clear();
+  const Run* last = nullptr;
+  for (const Run& r : runs_) {
+    if (!last || r.mode != last->mode) programs_[r.mode].use();
+    if (!last || r.image != last->image) glBindTexture(GL_TEXTURE_2D, r.image);
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    last = &r;
+  }
 }
 
 void UiPass::bindImage(GLuint tex) {
   if (tex == image_) return;
   flush();
   image_ = tex;
-  glBindTexture(GL_TEXTURE_2D, tex);
 }
 
 void UiPass::quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text) {
@@ -153,9 +164,8 @@ void UiPass::text(const Affine2& m, Vec2 half, const std::string& s, float refSi
     found = layouts_.emplace(key, layoutText(*face, atlas, s, px, boxW, boxH, align)).first;
   }
   if (atlas.generation() != atlasGeneration_) {
-    // Glyphs queued or kept from before the atlas was cleared point at old slots.
+    // Layouts kept from before the atlas was cleared point at old slots (draw() records the frame again).
     atlasGeneration_ = atlas.generation();
-    verts_.clear();
     layouts_.clear();
     found = layouts_.emplace(key, layoutText(*face, atlas, s, px, boxW, boxH, align)).first;
   }
@@ -212,6 +222,20 @@ void UiPass::focusRing(const UiElement& e) {
 }
 
 void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
+  // Quads are gathered first and drawn at the end. When the glyph atlas fills up and is
+  // cleared while gathering, the texts gathered before point at old slots: gather again.
+  const GlyphAtlas& atlas = FontLibrary::shared().atlas();
+  for (int pass = 0; pass < 2; ++pass) {
+    uint32_t generation = atlas.generation();
+    gather(layout, overlay);
+    if (atlas.generation() == generation) break;
+  }
+  submit();
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void UiPass::gather(const UiLayout& layout, const UiOverlay& overlay) {
   quads_ = 0;
   scale_ = layout.scale();
   begin(layout.width(), layout.height());
@@ -275,8 +299,6 @@ void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
     text(top, half, overlay.notice, 20, false, "center", {1, 1, 1, overlay.noticeAlpha}, false);
   }
   flush();
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
 }
 
 void UiPass::video(int width, int height, float progress) {

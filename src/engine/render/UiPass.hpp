@@ -54,7 +54,12 @@ class UiPass {
 
  private:
   void begin(int width, int height);
+  // Gathers the frame's quads into runs of one programme and image (drawn by submit()).
+  void gather(const UiLayout& layout, const UiOverlay& overlay);
+  // Ends the run being gathered.
   void flush();
+  // Uploads the new glyphs and the vertices, then draws the runs.
+  void submit();
   void bindImage(GLuint tex);
   // A quad of local rect (x0, y0)-(x1, y1) through `m`, with texture rect (u0, v0)-(u1, v1).
   void quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text);
@@ -73,8 +78,17 @@ class UiPass {
   GlProgram programs_[3];
   Mode mode_ = Image;  // of the queued quads
   GLuint vao_ = 0, vbo_ = 0, fontTex_ = 0;
+  // A stretch of the frame's vertices drawn with one programme and image.
+  struct Run {
+    Mode mode;
+    GLuint image;
+    GLint first;
+    GLsizei count;
+  };
   std::vector<float> verts_;
-  GLuint image_ = 0;
+  std::vector<Run> runs_;
+  size_t runStart_ = 0;  // where the run being gathered starts in verts_
+  GLuint image_ = 0;  // of the run being gathered
   float scale_ = 1;
   size_t quads_ = 0;
   uint32_t atlasGeneration_ = 0;

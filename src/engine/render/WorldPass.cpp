@@ -100,6 +100,7 @@ struct WorldPass::View {
 
 WorldPass::WorldPass(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
   // Programmes are built when first needed or by warmUp(), so that the first frame comes quickly.
+  listPrimes();
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &unlitVao_);
   glGenBuffers(1, &unlitVbo_);
@@ -160,6 +161,7 @@ GlProgram& WorldPass::presentProgram() {
 }
 
 void WorldPass::warmUp() {
+  priming_ = true;
   const struct {
     GlProgram* made;
     GlProgram& (WorldPass::*make)();
@@ -177,7 +179,9 @@ void WorldPass::warmUp() {
     for (bool baked : {false, true})
       for (bool cutout : {false, true})
         for (Texturing t : {Untextured, MainTexture})
-          if (!(baked && cutout) && !meshes_[baked ? 1 : 0][v][cutout ? 1 : 0][t]) {
+          // The merged town's programmes only where it is merged: each linked programme holds
+          // about half a megabyte of the GL's memory.
+          if (!(baked && (cutout || !mergeStill_)) && !meshes_[baked ? 1 : 0][v][cutout ? 1 : 0][t]) {
             meshProgram(v, cutout, t, baked);
             return;
           }
@@ -197,20 +201,21 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
   if (scale_ >= 1 || (w >= width && h >= height) || !offscreen_.bind(w, h, gles_)) {
     if (!offscreen_.made()) scale_ = 1;  // no off-screen buffer here: draw at full size from now on
     offscreen_.release();                // back at full size: give the buffer's memory back
-    drawView(index, poses, width, height);
+    drawView(index, poses, width, height, 0);
     return;
   }
-  drawView(index, poses, w, h);
+  drawView(index, poses, w, h, 1);
   offscreen_.present(presentProgram(), skyVao_, w, h, width, height);
 }
 
-void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int width, int height) {
+void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int width, int height, int target) {
   stats_ = Stats{};
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  prime(target);
 
   View v;
   v.width = width;

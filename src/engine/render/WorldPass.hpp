@@ -44,8 +44,11 @@ class WorldPass {
   /// Whether still objects are merged and their lights baked (StaticTown); off, all is instanced.
   void setMergeStill(bool on) { mergeStill_ = on; }
   bool mergeStill() const { return mergeStill_; }
-  /// Compiles one mesh programme not yet made (spreads the compiling over the first frames).
+  /// Compiles one mesh programme not yet made (spreads the compiling over the first frames)
+  /// and lets the views from the next frame on prime their target (see prime()).
   void warmUp();
+  /// Whether every programme has been drawn once in every state on the window (see prime()).
+  bool primed() const { return primed_[0] >= (town_.meshes().empty() ? mergedFrom_ : primes_.size()); }
 
   struct Stats {
     size_t meshes = 0;   // MeshViews considered
@@ -60,7 +63,7 @@ class WorldPass {
 
  private:
   struct View;
-  void drawView(const SceneIndex& index, const Animator& poses, int width, int height);
+  void drawView(const SceneIndex& index, const Animator& poses, int width, int height, int target);
   // The phases of one view, in order; each reads what the ones before it left in `v`.
   bool placeObjects(const SceneIndex& index, const Animator& poses, View& v);
   void setCamera(const SceneIndex& index, View& v) const;
@@ -73,6 +76,21 @@ class WorldPass {
   void drawLinesAndGlows(const View& v);
   void useMesh(View& v, GlProgram& prog, const LightSet& lights);
   void drawSky(View& v);
+  // Priming: every programme in every state the view draws it in (WorldPrime.cpp); target 0
+  // is the window, 1 the off-screen buffer.
+  struct Prime {
+    size_t state;  // into the table of states
+    int lights;    // light variant of the mesh programmes
+    int texturing;
+  };
+  void listPrimes();
+  // Draws into nothing with the programmes and states not yet used on `target`, about 6 ms
+  // of them a frame, so that a GL compiling code on first use does it before it is needed.
+  void prime(int target);
+  std::vector<Prime> primes_;
+  size_t primed_[2] = {0, 0};
+  size_t mergedFrom_ = 0;  // the merged town's primes come last, from here
+  bool priming_ = false;
   void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                  bool additive, float fogDensity);
   void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane,

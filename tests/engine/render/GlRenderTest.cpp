@@ -16,6 +16,7 @@
 #include "platform/MeshView.hpp"
 #include "platform/Services.hpp"
 #include "platform/SkinnedFigure.hpp"
+#include "platform/TextLabel.hpp"
 
 namespace sc {
 namespace {
@@ -252,6 +253,62 @@ TEST_F(GlRenderTest, TextureOffsetsScrollTheSurface) {
     if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
   }
   EXPECT_GT(changed, 40);
+}
+
+// Before the view needs them, every programme is drawn once in every state it is drawn in, a
+// few a frame, into nothing: no frame on the way shows a pixel of it.
+TEST_F(GlRenderTest, PrimingTheProgrammesLeavesEveryFrameAsItWas) {
+  open();
+  load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.5]},
+      "Glass": {"color": [0, 0, 1, 0.5], "emissive": true}}},
+    "objects": [{"name": "Camera", "position": [0, 3, -4], "rotation": [30, 0, 0],
+                 "components": [{"type": "ViewCamera"}]},
+      {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [40, 1, 40], "material": "Grey"}]},
+      {"name": "Pane", "position": [0, 1, 2], "rotation": [-90, 0, 0],
+       "components": [{"type": "MeshView", "shape": "plane", "size": [2, 1, 2], "material": "Glass"}]},
+      {"name": "Lamp", "position": [1, 1, 1], "components": [{"type": "LightSource", "range": 5}]}]})");
+  const RgbImage before = draw();
+  int frames = 0;
+  for (; !renderer->world().primed() && frames < 200; ++frames) {
+    renderer->world().warmUp();
+    ASSERT_EQ(draw().rgb, before.rgb) << "frame " << frames << " of the priming";
+  }
+  EXPECT_TRUE(renderer->world().primed()) << "still priming after " << frames << " frames";
+  EXPECT_EQ(draw().rgb, before.rgb);
+}
+
+// The UI's quads are gathered and drawn at the end of the pass, the new glyphs uploaded first:
+// a text never shown before shows in its first frame, in order between the pictures around it.
+TEST_F(GlRenderTest, ANewTextShowsInItsFirstFrameBetweenThePicturesAroundIt) {
+  open();
+  load(R"({"objects": [
+      {"name": "Panel", "components": [{"type": "UiRect", "size": [1280, 720]}, {"type": "Picture", "color": [0, 0, 1, 1]}]},
+      {"name": "Label", "components": [{"type": "UiRect", "size": [1200, 400]},
+                                       {"type": "TextLabel", "text": "MMMM", "size": 200, "color": [1, 1, 1, 1]}]},
+      {"name": "Badge", "components": [{"type": "UiRect", "size": [80, 80]}, {"type": "Picture", "color": [1, 0, 0, 1]}]}
+  ]})");
+  auto white = [](const RgbImage& img) {
+    int n = 0;
+    for (int y = 90; y < 150; ++y)
+      for (int x = 20; x < 300; ++x) {
+        Rgb p = at(img, x, y);
+        n += p.r > 200 && p.g > 200;
+      }
+    return n;
+  };
+  RgbImage first = draw();
+  EXPECT_GT(white(first), 150) << "the text over the panel";
+  Rgb badge = at(first, 160, 120);
+  EXPECT_GT(badge.r, 200) << "the badge over the text";
+  EXPECT_LT(badge.b, 60);
+  EXPECT_GT(at(first, 5, 40).b, 200) << "the panel";
+  rt.findPath("/Label")->find<TextLabel>()->text = "QWQW";
+  RgbImage second = draw();
+  int changed = 0;
+  for (int y = 90; y < 150; ++y)
+    for (int x = 20; x < 300; ++x) changed += at(first, x, y).r != at(second, x, y).r;
+  EXPECT_GT(changed, 100) << "the new letters in the frame that first shows them";
+  EXPECT_GT(white(second), 150);
 }
 
 TEST_F(GlRenderTest, EveryShaderBuildsForOpenGlEs) {
