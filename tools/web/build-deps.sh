@@ -12,29 +12,29 @@ PREFIX="$DIR/prefix"
 mkdir -p "$PREFIX/src" "$PREFIX/include"
 src() { echo "$DIR/src/$1.work/$(cat "$DIR/src/$1.dir")"; }
 
-if [ ! -f "$PREFIX/sdl2.stamp" ]; then
-  echo "Building SDL2 for the browser"
-  # Emscripten's own video, audio, joystick (Gamepad API) and touch drivers; no threads.
-  emcmake cmake -S "$(src libsdl2)" -B "$DIR/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF
-  cmake --build "$DIR/build/sdl2" -j "$JOBS"
-  cmake --install "$DIR/build/sdl2"
-  touch "$PREFIX/sdl2.stamp"
-fi
+# Builds and installs one CMake project of Debian's sources, once: NAME (its stamp and build
+# folder), the source PACKAGE, then its options.
+cmake_dep() {
+  name=$1 package=$2
+  shift 2
+  [ -f "$PREFIX/$name.stamp" ] && return 0
+  echo "Building $name for the browser"
+  emcmake cmake -S "$(src "$package")" -B "$DIR/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@"
+  cmake --build "$DIR/build/$name" -j "$JOBS"
+  cmake --install "$DIR/build/$name"
+  touch "$PREFIX/$name.stamp"
+}
 
-if [ ! -f "$PREFIX/bullet.stamp" ]; then
-  echo "Building Bullet for the browser"
-  # Only the physics libraries (single precision, as Debian's desktop build).
-  emcmake cmake -S "$(src bullet)" -B "$DIR/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF
-  cmake --build "$DIR/build/bullet" -j "$JOBS"
-  cmake --install "$DIR/build/bullet"
-  touch "$PREFIX/bullet.stamp"
-fi
+# Emscripten's own video, audio, joystick (Gamepad API) and touch drivers; no threads.
+cmake_dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_ATOMIC=OFF
+
+# Only the physics libraries (single precision, as Debian's desktop build).
+cmake_dep bullet bullet -DBUILD_SHARED_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+  -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF
 
 if [ ! -f "$PREFIX/sqlite.stamp" ]; then
   echo "Making SQLite's single-file source"
