@@ -105,6 +105,34 @@ glm::vec3 StaticBatcher::lightAt(glm::vec3 pos, glm::vec3 normal, const StaticLi
   return light.color * (fall * fall * facing);
 }
 
+namespace {
+
+// The part's corners in the world: position, normal, both texture coordinates and colour, unlit
+// (the light's fourth channel says whether the corner takes baked light at all).
+std::vector<BakedVertex> cornersInWorld(const StaticPart& part, const MeshData& shape, bool lit) {
+  std::vector<BakedVertex> corners(shape.vertices.size());
+  for (size_t k = 0; k < shape.vertices.size(); ++k) {
+    const MeshVertex& s = shape.vertices[k];
+    BakedVertex& o = corners[k];
+    glm::vec3 p(part.model * glm::vec4(s.pos[0], s.pos[1], s.pos[2], 1));
+    glm::vec3 n = part.normal * glm::vec3(s.normal[0], s.normal[1], s.normal[2]);
+    float len = glm::length(n);
+    n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    std::copy_n(&p.x, 3, o.pos);
+    std::copy_n(&n.x, 3, o.normal);
+    o.uv[0] = s.uv[0] * part.uv.z + part.uv.x;
+    o.uv[1] = s.uv[1] * part.uv.z + part.uv.y;
+    o.detailUv[0] = s.uv[0] * part.detailUv.z + part.detailUv.x;
+    o.detailUv[1] = s.uv[1] * part.detailUv.z + part.detailUv.y;
+    std::copy_n(&part.color.x, 4, o.color);
+    o.light[0] = o.light[1] = o.light[2] = 0;
+    o.light[3] = lit ? 1.0f : 0.0f;
+  }
+  return corners;
+}
+
+}  // namespace
+
 std::vector<BakedMesh> StaticBatcher::bake(const std::vector<StaticPart>& parts,
                                            const std::vector<StaticLight>& lights) const {
   LightGrid grid(lights);
@@ -120,25 +148,7 @@ std::vector<BakedMesh> StaticBatcher::bake(const std::vector<StaticPart>& parts,
       for (int segments : kRoundDetail) levels.push_back(makeShape(part.shape, segments));
     const MeshData& shape = levels[static_cast<size_t>(std::clamp(part.lod, 0, 2))];
     const bool lit = part.uv.w < 0.5f;
-    // The part's corners in the world.
-    std::vector<BakedVertex> corners(shape.vertices.size());
-    for (size_t k = 0; k < shape.vertices.size(); ++k) {
-      const MeshVertex& s = shape.vertices[k];
-      BakedVertex& o = corners[k];
-      glm::vec3 p(part.model * glm::vec4(s.pos[0], s.pos[1], s.pos[2], 1));
-      glm::vec3 n = part.normal * glm::vec3(s.normal[0], s.normal[1], s.normal[2]);
-      float len = glm::length(n);
-      n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
-      std::copy_n(&p.x, 3, o.pos);
-      std::copy_n(&n.x, 3, o.normal);
-      o.uv[0] = s.uv[0] * part.uv.z + part.uv.x;
-      o.uv[1] = s.uv[1] * part.uv.z + part.uv.y;
-      o.detailUv[0] = s.uv[0] * part.detailUv.z + part.detailUv.x;
-      o.detailUv[1] = s.uv[1] * part.detailUv.z + part.detailUv.y;
-      std::copy_n(&part.color.x, 4, o.color);
-      o.light[0] = o.light[1] = o.light[2] = 0;
-      o.light[3] = lit ? 1.0f : 0.0f;
-    }
+    std::vector<BakedVertex> corners = cornersInWorld(part, shape, lit);
     // Each piece goes to the area of its centre, lit by the lights that reach it: a triangle,
     // or a quad (corners 00, 10, 01, 11) cut into nu x nv cells that share their corners.
     auto meshAt = [&](glm::vec3 centre) -> BakedMesh& {
