@@ -172,6 +172,96 @@ void viewProj(float t, float* out, float* eye) {
   eye[0] = ex, eye[1] = ey, eye[2] = ez;
 }
 
+// Where box i stands and its colour: along both sides of a street and behind, as far as the fog reaches.
+struct BoxPlace {
+  float x, z, size, red, green;
+};
+BoxPlace boxAt(int i) {
+  int row = i / 2, side = i % 2 ? 1 : -1;
+  float lane = static_cast<float>((row % 5) * 9 + 7);
+  return {side * lane, static_cast<float>(row / 5) * 6.0f, 4.0f + static_cast<float>((i * 7) % 5),
+          0.5f + 0.1f * (i % 4), 0.35f + 0.05f * (i % 7)};
+}
+
+// The full-screen quad's programme and its 256x256 picture.
+GLuint setUpQuad(GLuint& tex) {
+  GLuint prog = program(kQuadVertex, kQuadFragment);
+  std::vector<unsigned char> pixels(256 * 256 * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 9));
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return prog;
+}
+
+// The lit boxes' programme, the box and its `count` placements, and `lights` point lights.
+GLuint setUpBoxes(int count, int lights, bool instanced) {
+  GLuint prog = program(kBoxVertex, kBoxFragment);
+  std::vector<float> box = boxVertices();
+  GLuint vbo = 0, ibo = 0;
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.size() * sizeof(float)), box.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+  std::vector<float> inst;
+  for (int i = 0; i < count; ++i) {
+    BoxPlace b = boxAt(i);
+    inst.insert(inst.end(), {b.x, 0, b.z, b.size, b.red, b.green, 0.3f, 1});
+  }
+  glGenBuffers(1, &ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, ibo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
+  glVertexAttribDivisor(2, 1);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
+  glVertexAttribDivisor(3, 1);
+  glUseProgram(prog);
+  glUniform1i(glGetUniformLocation(prog, "uInstanced"), instanced);
+  glUniform1i(glGetUniformLocation(prog, "uLights"), lights);
+  std::vector<float> pos, col;
+  for (int k = 0; k < kMaxLights; ++k) {
+    pos.insert(pos.end(), {(k % 2 ? 5.0f : -5.0f), 4, 6.0f + 9.0f * static_cast<float>(k / 2), 1.0f / (18 * 18)});
+    col.insert(col.end(), {1.0f, 0.8f, 0.5f, 0});
+  }
+  glUniform4fv(glGetUniformLocation(prog, "uPointPos"), kMaxLights, pos.data());
+  glUniform4fv(glGetUniformLocation(prog, "uPointColor"), kMaxLights, col.data());
+  return prog;
+}
+
+// One frame of the boxes seen from the camera's place at frame `f`, and the ground under them.
+void drawBoxes(GLuint prog, int f, int count, bool instanced) {
+  GLint place = glGetUniformLocation(prog, "uPlace"), color = glGetUniformLocation(prog, "uColor");
+  float m[16], eye[3];
+  viewProj(static_cast<float>(f) / 60.0f, m, eye);
+  glUseProgram(prog);
+  glUniformMatrix4fv(glGetUniformLocation(prog, "uViewProj"), 1, GL_FALSE, m);
+  glUniform3fv(glGetUniformLocation(prog, "uCamera"), 1, eye);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  if (instanced) {
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 36, count);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      BoxPlace b = boxAt(i);
+      glUniform4f(place, b.x, 0, b.z, b.size);
+      glUniform4f(color, b.red, b.green, 0.3f, 1);
+      glDrawArrays(GL_TRIANGLES, 0, 36);
+    }
+  }
+  // The ground: one flat box under everything.
+  glUniform4f(place, 0, -1, 200, 400);
+  glUniform4f(color, 0.3f, 0.3f, 0.35f, 1);
+  glUniform1i(glGetUniformLocation(prog, "uInstanced"), 0);
+  glDrawArrays(GL_TRIANGLES, 0, 36);
+  glUniform1i(glGetUniformLocation(prog, "uInstanced"), instanced);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,56 +288,15 @@ int main(int argc, char** argv) {
   if (!context) return std::fprintf(stderr, "render-floor: %s\n", SDL_GetError()), 1;
   SDL_GL_SetSwapInterval(0);
 
-  GLuint vao = 0, vbo = 0, ibo = 0, tex = 0;
+  GLuint vao = 0, tex = 0;
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
   GLuint prog = 0;
+  const bool instanced = mode == "instanced";
   if (mode == "quad") {
-    prog = program(kQuadVertex, kQuadFragment);
-    std::vector<unsigned char> pixels(256 * 256 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i * 37) ^ (i >> 9));
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  } else if (mode == "boxes" || mode == "instanced") {
-    prog = program(kBoxVertex, kBoxFragment);
-    std::vector<float> box = boxVertices();
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.size() * sizeof(float)), box.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-    // Boxes along both sides of a street and behind, as far as the fog reaches.
-    std::vector<float> inst;
-    for (int i = 0; i < count; ++i) {
-      int row = i / 2, side = i % 2 ? 1 : -1;
-      float lane = static_cast<float>((row % 5) * 9 + 7);
-      float size = 4.0f + static_cast<float>((i * 7) % 5);
-      inst.insert(inst.end(), {side * lane, 0, static_cast<float>(row / 5) * 6.0f, size, 0.5f + 0.1f * (i % 4),
-                               0.35f + 0.05f * (i % 7), 0.3f, 1});
-    }
-    glGenBuffers(1, &ibo);
-    glBindBuffer(GL_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
-    glVertexAttribDivisor(2, 1);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(16));
-    glVertexAttribDivisor(3, 1);
-    glUseProgram(prog);
-    glUniform1i(glGetUniformLocation(prog, "uInstanced"), mode == "instanced");
-    glUniform1i(glGetUniformLocation(prog, "uLights"), lights);
-    std::vector<float> pos, col;
-    for (int k = 0; k < kMaxLights; ++k) {
-      pos.insert(pos.end(), {(k % 2 ? 5.0f : -5.0f), 4, 6.0f + 9.0f * static_cast<float>(k / 2), 1.0f / (18 * 18)});
-      col.insert(col.end(), {1.0f, 0.8f, 0.5f, 0});
-    }
-    glUniform4fv(glGetUniformLocation(prog, "uPointPos"), kMaxLights, pos.data());
-    glUniform4fv(glGetUniformLocation(prog, "uPointColor"), kMaxLights, col.data());
+    prog = setUpQuad(tex);
+  } else if (mode == "boxes" || instanced) {
+    prog = setUpBoxes(count, lights, instanced);
     count = std::max(count, 1);
   } else if (mode != "clear") {
     std::fprintf(stderr, "render-floor: unknown case '%s'\n", mode.c_str());
@@ -256,10 +305,6 @@ int main(int argc, char** argv) {
 
   std::vector<double> ms;
   auto last = std::chrono::steady_clock::now();
-  GLint place = prog ? glGetUniformLocation(prog, "uPlace") : -1;
-  GLint color = prog ? glGetUniformLocation(prog, "uColor") : -1;
-  GLint vp = prog ? glGetUniformLocation(prog, "uViewProj") : -1;
-  GLint cam = prog ? glGetUniformLocation(prog, "uCamera") : -1;
   for (int f = 0; f < frames; ++f) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -272,31 +317,7 @@ int main(int argc, char** argv) {
       glBindTexture(GL_TEXTURE_2D, tex);
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     } else if (prog) {
-      float m[16], eye[3];
-      viewProj(static_cast<float>(f) / 60.0f, m, eye);
-      glUseProgram(prog);
-      glUniformMatrix4fv(vp, 1, GL_FALSE, m);
-      glUniform3fv(cam, 1, eye);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_CULL_FACE);
-      if (mode == "instanced") {
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 36, count);
-      } else {
-        for (int i = 0; i < count; ++i) {
-          int row = i / 2, side = i % 2 ? 1 : -1;
-          float lane = static_cast<float>((row % 5) * 9 + 7);
-          float size = 4.0f + static_cast<float>((i * 7) % 5);
-          glUniform4f(place, side * lane, 0, static_cast<float>(row / 5) * 6.0f, size);
-          glUniform4f(color, 0.5f + 0.1f * (i % 4), 0.35f + 0.05f * (i % 7), 0.3f, 1);
-          glDrawArrays(GL_TRIANGLES, 0, 36);
-        }
-      }
-      // The ground: one flat box under everything.
-      glUniform4f(place, 0, -1, 200, 400);
-      glUniform4f(color, 0.3f, 0.3f, 0.35f, 1);
-      glUniform1i(glGetUniformLocation(prog, "uInstanced"), 0);
-      glDrawArrays(GL_TRIANGLES, 0, 36);
-      glUniform1i(glGetUniformLocation(prog, "uInstanced"), mode == "instanced");
+      drawBoxes(prog, f, count, instanced);
     }
     SDL_GL_SwapWindow(window);
     auto now = std::chrono::steady_clock::now();
