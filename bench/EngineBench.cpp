@@ -29,7 +29,8 @@ std::string tickerScene(int objects) {
   s << R"({"objects": [)";
   for (int i = 0; i < objects; ++i) {
     if (i) s << ",";
-    s << R"({"name": "T)" << i << R"(", "position": [)" << i << R"(, 0, 0], "components": [{"type": "BenchTicker", "value": 1.5}]})";
+    s << R"({"name": "T)" << i << R"(", "position": [)" << i
+      << R"(, 0, 0], "components": [{"type": "BenchTicker", "value": 1.5}]})";
   }
   s << "]}";
   return s.str();
@@ -44,8 +45,8 @@ void BM_FrameWith5000Components(benchmark::State& state) {
   const auto& comps = rt.scene()->components();
   for (int i = 0; i < 500; ++i) comps[i]->schedule("Poke", 1e6f);
   for (auto _ : state) rt.frame(1.0f / 60);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(5000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      5000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   services() = ServiceTable{};
 }
 BENCHMARK(BM_FrameWith5000Components)->Unit(benchmark::kMicrosecond);

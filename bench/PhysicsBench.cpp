@@ -39,15 +39,16 @@ std::string townScene() {
     for (int gz = -23; gz <= 23 && n < 1999; ++gz) {
       if (std::abs(gx) <= 4 && std::abs(gz) <= 4) continue;  // the square
       float h = 4 + static_cast<float>((gx * 7 + gz * 13) & 7);
-      houses["children"].push_back(box("House" + std::to_string(n++), vec(gx * 11.0f, h / 2, gz * 11.0f), vec(7, h, 7)));
+      houses["children"].push_back(
+          box("House" + std::to_string(n++), vec(gx * 11.0f, h / 2, gz * 11.0f), vec(7, h, 7)));
     }
   objects.push_back(houses);
   json triggers = {{"name", "Checkpoints"}, {"children", json::array()}};
   for (int i = 0; i < 200; ++i) {
     float a = static_cast<float>(i) * 0.7f;
     float r = i < 100 ? 8 + static_cast<float>(i % 5) * 7 : 60 + static_cast<float>(i % 9) * 20;
-    triggers["children"].push_back(box("Point" + std::to_string(i), vec(r * std::sin(a), 1.5f, r * std::cos(a)),
-                                       vec(4, 3, 4), true));
+    triggers["children"].push_back(
+        box("Point" + std::to_string(i), vec(r * std::sin(a), 1.5f, r * std::cos(a)), vec(4, 3, 4), true));
   }
   objects.push_back(triggers);
   json carts = {{"name", "Carts"}, {"children", json::array()}};

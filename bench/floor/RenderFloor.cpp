@@ -91,7 +91,8 @@ void main() { fragColor = vec4(texture(uTex, vUv * 3.0).rgb, 1.0); }
 bool gles = false;
 
 GLuint compile(GLenum stage, const char* body) {
-  std::string src = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  std::string src =
+      gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   src += body;
   const char* text = src.c_str();
   GLuint s = glCreateShader(stage);
@@ -157,12 +158,14 @@ void viewProj(float t, float* out, float* eye) {
   float rx = fz, rz = -fx, rl = std::sqrt(rx * rx + rz * rz);
   rx /= rl, rz /= rl;
   float ux = -rz * fy, uy = rz * fx - rx * fz, uz = rx * fy;
-  float f = 1.0f / std::tan(60.0f * 3.14159265f / 360.0f), aspect = float(kWidth) / kHeight, n = 0.3f, fr = 600;
+  float f = 1.0f / std::tan(60.0f * 3.14159265f / 360.0f), aspect = float(kWidth) / kHeight, n = 0.3f,
+        fr = 600;
   float view[16] = {rx, ux, -fx, 0, 0, uy, -fy, 0, rz, uz, -fz, 0, 0, 0, 0, 1};
   view[12] = -(rx * ex + rz * ez);
   view[13] = -(ux * ex + uy * ey + uz * ez);
   view[14] = (fx * ex + fy * ey + fz * ez);
-  float proj[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (fr + n) / (n - fr), -1, 0, 0, 2 * fr * n / (n - fr), 0};
+  float proj[16] = {
+      f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (fr + n) / (n - fr), -1, 0, 0, 2 * fr * n / (n - fr), 0};
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) {
       float s = 0;
@@ -202,7 +205,8 @@ GLuint setUpBoxes(int count, int lights, bool instanced) {
   GLuint vbo = 0, ibo = 0;
   glGenBuffers(1, &vbo);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.size() * sizeof(float)), box.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.size() * sizeof(float)), box.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
   glEnableVertexAttribArray(1);
@@ -214,7 +218,8 @@ GLuint setUpBoxes(int count, int lights, bool instanced) {
   }
   glGenBuffers(1, &ibo);
   glBindBuffer(GL_ARRAY_BUFFER, ibo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
   glVertexAttribDivisor(2, 1);
@@ -226,7 +231,8 @@ GLuint setUpBoxes(int count, int lights, bool instanced) {
   glUniform1i(glGetUniformLocation(prog, "uLights"), lights);
   std::vector<float> pos, col;
   for (int k = 0; k < kMaxLights; ++k) {
-    pos.insert(pos.end(), {(k % 2 ? 5.0f : -5.0f), 4, 6.0f + 9.0f * static_cast<float>(k / 2), 1.0f / (18 * 18)});
+    pos.insert(pos.end(),
+               {(k % 2 ? 5.0f : -5.0f), 4, 6.0f + 9.0f * static_cast<float>(k / 2), 1.0f / (18 * 18)});
     col.insert(col.end(), {1.0f, 0.8f, 0.5f, 0});
   }
   glUniform4fv(glGetUniformLocation(prog, "uPointPos"), kMaxLights, pos.data());
@@ -267,8 +273,10 @@ void drawBoxes(GLuint prog, int f, int count, bool instanced) {
 int main(int argc, char** argv) {
   int frames = 330, argi = 1;
   for (; argi < argc && argv[argi][0] == '-'; ++argi) {
-    if (!std::strcmp(argv[argi], "--gles")) gles = true;
-    else if (!std::strcmp(argv[argi], "--frames") && argi + 1 < argc) frames = std::atoi(argv[++argi]) + kWarmUp;
+    if (!std::strcmp(argv[argi], "--gles"))
+      gles = true;
+    else if (!std::strcmp(argv[argi], "--frames") && argi + 1 < argc)
+      frames = std::atoi(argv[++argi]) + kWarmUp;
   }
   if (argi >= argc) {
     std::fprintf(stderr, "usage: render-floor [--gles] [--frames F] clear|quad|boxes N [L]|instanced N\n");
@@ -278,12 +286,13 @@ int main(int argc, char** argv) {
   int count = argi + 1 < argc ? std::atoi(argv[argi + 1]) : 500;
   int lights = argi + 2 < argc ? std::min(kMaxLights, std::atoi(argv[argi + 2])) : 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::fprintf(stderr, "render-floor: %s\n", SDL_GetError()), 1;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("render-floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                        kHeight, SDL_WINDOW_OPENGL);
+  SDL_Window* window = SDL_CreateWindow("render-floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kWidth, kHeight, SDL_WINDOW_OPENGL);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) return std::fprintf(stderr, "render-floor: %s\n", SDL_GetError()), 1;
   SDL_GL_SetSwapInterval(0);

@@ -12,7 +12,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
   std::string platform = "android";
   int width = 0, height = 0;
   cli.add_flag("--headless", headless, "Run without window, GL or audio (the test driver)");
-  cli.add_option("--fps", out.fps, "Headless frames per second (fixed frame time 1/fps)")->check(CLI::Range(1, 1000));
+  cli.add_option("--fps", out.fps, "Headless frames per second (fixed frame time 1/fps)")
+      ->check(CLI::Range(1, 1000));
   cli.add_option("--seed", out.seed, "Seed of the random numbers");
   cli.add_option("--data", out.dataDir, "Data folder (settings, log, screenshots)");
   cli.add_option("--platform", platform, "Platform the game believes it runs on")
@@ -29,7 +30,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
   cli.add_flag("--gles", out.gles, "Draw with OpenGL ES 3.0 (as a phone does) instead of OpenGL 3.3");
   cli.add_flag("--autoplay", out.autoplay, "The autopilot plays");
   bool variant = false;
-  cli.add_flag("--variant", variant, "Start in the single-scene variant (the scene \"Variant\")")->excludes("--scene");
+  cli.add_flag("--variant", variant, "Start in the single-scene variant (the scene \"Variant\")")
+      ->excludes("--scene");
   cli.add_flag("--verbose", out.echoLog, "Copy log lines to standard error");
   try {
     cli.parse(argc, argv);
@@ -52,7 +54,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
     if (width) out.width = width;
     if (height) out.height = height;
   }
-  out.platform = platform == "other" ? PlatformKind::Other
+  out.platform = platform == "other"    ? PlatformKind::Other
                  : platform == "editor" ? PlatformKind::Editor
                                         : PlatformKind::Android;
   out.executable = argc > 0 ? argv[0] : "santa-cart";

@@ -7,11 +7,11 @@
 #include <iostream>
 #include <utility>
 
+#include "app/autopilot/Autopilot.hpp"
+#include "app/autopilot/AutopilotCommands.hpp"
 #include "engine/ads/AdsCommands.hpp"
 #include "engine/ads/LocalAds.hpp"
 #include "engine/android/DesktopAndroid.hpp"
-#include "app/autopilot/Autopilot.hpp"
-#include "app/autopilot/AutopilotCommands.hpp"
 #include "engine/core/EventSink.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
@@ -64,7 +64,7 @@ std::string findAssetsDir(const std::string& executable) {
   if (ec) exe = fs::absolute(executable, ec);
   std::vector<fs::path> candidates;
   fs::path dir = exe.parent_path();
-  candidates.push_back(dir);                                 // build tree: scenes/ beside the binary
+  candidates.push_back(dir);                                  // build tree: scenes/ beside the binary
   candidates.push_back(dir / ".." / "share" / "santa-cart");  // installed
   candidates.push_back(fs::current_path(ec));
   for (auto& c : candidates)
@@ -97,7 +97,8 @@ void Host::installServices() {
   Parts& p = *parts_;
   p.log = std::make_unique<FileLog>(dataDir_, options_.echoLog);
   if (lock_->state() == DataFolderLock::State::Unavailable)
-    p.log->warning("data folder " + dataDir_ + " cannot be locked against a second game (" + lock_->error() + ")");
+    p.log->warning("data folder " + dataDir_ + " cannot be locked against a second game (" + lock_->error() +
+                   ")");
   p.store = SqliteStore::open(
       dataDir_ + "/settings.db", [this](std::string line) { parts_->log->line(line); },
       [this](std::string text) { tell(text); });
@@ -191,8 +192,8 @@ int Host::finishStore(int status) {
   SqliteStore& store = *parts_->store;
   store.commitAtExit();
   if (store.pendingChanges() == 0) return status;
-  std::cerr << "santa-cart: " << store.pendingChanges() << " changes could not be saved to " << store.path() << " ("
-            << store.lastError() << "); they are lost\n";
+  std::cerr << "santa-cart: " << store.pendingChanges() << " changes could not be saved to " << store.path()
+            << " (" << store.lastError() << "); they are lost\n";
   return status == 0 ? 3 : status;
 }
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -37,21 +37,21 @@ class DataFolderLock;
 
 struct HostOptions {
   bool headless = true;
-  int fps = 60;                      // headless: fixed frame time 1/fps
-  uint64_t seed = 1;                 // random numbers
-  std::string dataDir;               // empty: the XDG data folder
+  int fps = 60;         // headless: fixed frame time 1/fps
+  uint64_t seed = 1;    // random numbers
+  std::string dataDir;  // empty: the XDG data folder
   PlatformKind platform = PlatformKind::Android;
-  std::string scene;                 // first scene; empty: the start-up scene; "none": nothing
-  std::string script;                // driver script; "-" = standard input; empty: none
-  std::string assetsDir;             // scenes/ and data/ live here; empty: found from the binary
-  std::string executable;            // argv[0], to find the assets
-  double runSeconds = 0;             // headless without a script: seconds to run (0: until quit)
+  std::string scene;       // first scene; empty: the start-up scene; "none": nothing
+  std::string script;      // driver script; "-" = standard input; empty: none
+  std::string assetsDir;   // scenes/ and data/ live here; empty: found from the binary
+  std::string executable;  // argv[0], to find the assets
+  double runSeconds = 0;   // headless without a script: seconds to run (0: until quit)
   int width = 1280, height = 720;
   bool sizeChosen = false, fullscreen = false;
   bool vsync = true;
-  bool gles = false;  // an OpenGL ES 3.0 context only
-  bool autoplay = false;             // the autopilot plays, from launch on
-  bool echoLog = false;              // copy log lines to standard error
+  bool gles = false;      // an OpenGL ES 3.0 context only
+  bool autoplay = false;  // the autopilot plays, from launch on
+  bool echoLog = false;   // copy log lines to standard error
 };
 
 /// The first scene of the app.

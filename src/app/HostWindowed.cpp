@@ -64,9 +64,11 @@ int Host::openWindow(Windowed& w) {
   wo.gles = options_.gles;
   if (!FontLibrary::shared().face(false)) {
     // Without a font every label and number would be missing: say what to install instead.
-    std::cerr << "santa-cart: no font: DejaVuSans.ttf or DejaVuSans-Bold.ttf was not found (or not readable) in";
+    std::cerr
+        << "santa-cart: no font: DejaVuSans.ttf or DejaVuSans-Bold.ttf was not found (or not readable) in";
     for (const std::string& dir : FontLibrary::searchFolders()) std::cerr << " " << dir;
-    std::cerr << "\nInstall the Debian package fonts-dejavu-core, or set SANTA_FONT_DIR to a folder that holds them.\n";
+    std::cerr << "\nInstall the Debian package fonts-dejavu-core, or set SANTA_FONT_DIR to a folder that "
+                 "holds them.\n";
     return 2;
   }
   std::string error;

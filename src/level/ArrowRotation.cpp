@@ -9,6 +9,4 @@ void ArrowRotation::everyFrame() {
     transform().lookAt(target->transform().position());
 }
 
-SC_REGISTER(ArrowRotation) {
-  SC_FIELD(ObjectPosition);
-}
+SC_REGISTER(ArrowRotation) { SC_FIELD(ObjectPosition); }

@@ -8,13 +8,12 @@ namespace {
 using Slot = sc::SceneObject* BusyCode::*;
 
 // Handler n works on entry n - 1 of both tables and shows entry n (wrapping).
-constexpr std::array<Slot, 10> kLevels = {&BusyCode::Level1, &BusyCode::Level2, &BusyCode::Level3, &BusyCode::Level4,
-                                          &BusyCode::Level5, &BusyCode::Level6, &BusyCode::Level7, &BusyCode::Level8,
-                                          &BusyCode::Level9, &BusyCode::Level10};
-constexpr std::array<Slot, 10> kCompanions = {&BusyCode::BPLevel1, &BusyCode::BPLevel2, &BusyCode::BPLevel3,
-                                              &BusyCode::BPLevel4, &BusyCode::BPLevel5, &BusyCode::BPLevel6,
-                                              &BusyCode::BPLevel7, &BusyCode::BPLevel8, &BusyCode::BPLevel9,
-                                              &BusyCode::BPLevel10};
+constexpr std::array<Slot, 10> kLevels = {
+    &BusyCode::Level1, &BusyCode::Level2, &BusyCode::Level3, &BusyCode::Level4, &BusyCode::Level5,
+    &BusyCode::Level6, &BusyCode::Level7, &BusyCode::Level8, &BusyCode::Level9, &BusyCode::Level10};
+constexpr std::array<Slot, 10> kCompanions = {
+    &BusyCode::BPLevel1, &BusyCode::BPLevel2, &BusyCode::BPLevel3, &BusyCode::BPLevel4, &BusyCode::BPLevel5,
+    &BusyCode::BPLevel6, &BusyCode::BPLevel7, &BusyCode::BPLevel8, &BusyCode::BPLevel9, &BusyCode::BPLevel10};
 
 }  // namespace
 
@@ -22,7 +21,8 @@ void BusyCode::pass(int n) {
   size_t i = static_cast<size_t>(n - 1);
   sc::hide(sc::given(this->*kLevels[i], typeName(), "Level" + std::to_string(n)));
   sc::hide(sc::given(this->*kCompanions[i], typeName(), "BPLevel" + std::to_string(n)));
-  sc::show(sc::given(this->*kLevels[(i + 1) % kLevels.size()], typeName(), "Level" + std::to_string(n % 10 + 1)));
+  sc::show(
+      sc::given(this->*kLevels[(i + 1) % kLevels.size()], typeName(), "Level" + std::to_string(n % 10 + 1)));
 }
 
 SC_REGISTER(BusyCode) {

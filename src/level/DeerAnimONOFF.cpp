@@ -1,7 +1,7 @@
 #include "level/DeerAnimONOFF.hpp"
 
-#include "platform/Checked.hpp"
 #include "platform/AnimationController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
 #include "platform/Vehicle.hpp"

@@ -17,7 +17,8 @@ sc::Ref<sc::SceneObject> barren;
 LevelController* levelControllerOf(const sc::Component& from) {
   sc::SceneObject* at = from.object();
   if (!at) return nullptr;
-  if (sc::Component* c = cached.get(); c && c->object() && c->object()->scene() == at->scene() && !c->state().destroyed)
+  if (sc::Component* c = cached.get();
+      c && c->object() && c->object()->scene() == at->scene() && !c->state().destroyed)
     return dynamic_cast<LevelController*>(c);
   if (sc::SceneObject* b = barren.get(); b && b->scene() == at->scene()) return nullptr;
   for (sc::Component* c : at->sceneComponents()) {
@@ -29,6 +30,7 @@ LevelController* levelControllerOf(const sc::Component& from) {
   }
   barren = at->root();
   if (sc::services().log)
-    sc::log().warning(std::string(from.typeName()) + " on " + at->path() + ": the scene has no level controller");
+    sc::log().warning(std::string(from.typeName()) + " on " + at->path() +
+                      ": the scene has no level controller");
   return nullptr;
 }

@@ -13,12 +13,12 @@ sc::Ref<LevelManager> LevelManager::Instance;
 
 namespace {
 
-constexpr int32_t kLastLevel = 20;      // the last level of each mode
-constexpr int32_t kCartCount = 7;       // carts 0-6; any other stored number picks cart 0
-constexpr int32_t kSkipPrice = 100;     // coins
-constexpr int32_t kVideoBonus = 100;    // coins of level reward per finished video
-constexpr int32_t kKidPictures = 4;     // the call picture is one of the first four
-constexpr float kLoadDelay = 1.0f;      // s from the menu or next button to the load
+constexpr int32_t kLastLevel = 20;    // the last level of each mode
+constexpr int32_t kCartCount = 7;     // carts 0-6; any other stored number picks cart 0
+constexpr int32_t kSkipPrice = 100;   // coins
+constexpr int32_t kVideoBonus = 100;  // coins of level reward per finished video
+constexpr int32_t kKidPictures = 4;   // the call picture is one of the first four
+constexpr float kLoadDelay = 1.0f;    // s from the menu or next button to the load
 
 // The stored keys of the mode being played: its level number and its progress.
 struct ModeKeys {
@@ -27,9 +27,12 @@ struct ModeKeys {
 };
 
 bool modeKeys(int32_t mode, ModeKeys& keys) {
-  if (mode == 1) keys = {"LevelIndex", "Levels"};
-  else if (mode == 2) keys = {"LevelIndex2", "Levels2"};
-  else return false;
+  if (mode == 1)
+    keys = {"LevelIndex", "Levels"};
+  else if (mode == 2)
+    keys = {"LevelIndex2", "Levels2"};
+  else
+    return false;
   return true;
 }
 
@@ -106,7 +109,8 @@ void LevelManager::onFirstRun() {
   }
   NamesNum = sc::random().range(0, static_cast<int32_t>(KidNames.size()));
   const std::string* name = sc::item(KidNames, NamesNum, "KidNames");
-  if (sc::TextLabel* caption = SC_GIVEN(CallingKid); caption && name) caption->text = *name + " IS CALLING YOU";
+  if (sc::TextLabel* caption = SC_GIVEN(CallingKid); caption && name)
+    caption->text = *name + " IS CALLING YOU";
   OnlyOnce = true;
   int32_t picture = sc::random().range(0, kKidPictures);
   sc::Texture* texture = sc::entry(kidsTexture, picture, "kidsTexture");
@@ -129,7 +133,8 @@ void LevelManager::RecieveCall2() {
   DisplayTime();
   show(sc::entry(ArrowTrigger2, getLevel2, "LevelIndex2"));
   show(sc::entry(ArrowQuad2, getLevel2, "LevelIndex2"));
-  if (ArrowDirection* arrow = sc::given(ArrowDirection::Instance, "ArrowDirection", "Instance")) arrow->ArrowOn2();
+  if (ArrowDirection* arrow = sc::given(ArrowDirection::Instance, "ArrowDirection", "Instance"))
+    arrow->ArrowOn2();
   Camera();
 }
 
@@ -149,7 +154,8 @@ void LevelManager::RecieveCall() {
   if (LevelPlayScript* call = deliveryCall()) call->Receive();
   show(sc::entry(ArrowTrigger, getLevel, "LevelIndex"));
   show(sc::entry(ArrowQuad, getLevel, "LevelIndex"));
-  if (ArrowDirection* arrow = sc::given(ArrowDirection::Instance, "ArrowDirection", "Instance")) arrow->ArrowOn();
+  if (ArrowDirection* arrow = sc::given(ArrowDirection::Instance, "ArrowDirection", "Instance"))
+    arrow->ArrowOn();
   Camera();
 }
 
@@ -158,7 +164,8 @@ void LevelManager::BusyCall() {
 }
 
 void LevelManager::RaceDown() {
-  sc::eachEntry(CartsAnimal, "CartsAnimal", [](sc::AnimationController& animal) { animal.setTrigger("Run"); });
+  sc::eachEntry(CartsAnimal, "CartsAnimal",
+                [](sc::AnimationController& animal) { animal.setTrigger("Run"); });
 }
 
 void LevelManager::RaceUp() {}
@@ -166,7 +173,8 @@ void LevelManager::RaceUp() {}
 namespace {
 void setBrakeLights(const std::vector<sc::SceneObject*>& lights, bool on) {
   sc::eachEntry(lights, "BrakeLights", [on](sc::SceneObject& light) {
-    if (auto* source = sc::given(light.find<sc::LightSource>(), light.name(), "LightSource")) source->setEnabled(on);
+    if (auto* source = sc::given(light.find<sc::LightSource>(), light.name(), "LightSource"))
+      source->setEnabled(on);
   });
 }
 }  // namespace
@@ -294,8 +302,10 @@ void LevelManager::SkipLevel() {
     if (level >= sc::store().readInt(keys.progress)) addToStored(keys.progress, 1);
     addToStored(keys.level, 1);
   }
-  if (level == kLastLevel) MainMenu();
-  else Restart();
+  if (level == kLastLevel)
+    MainMenu();
+  else
+    Restart();
 }
 
 void LevelManager::AskSkip() {

@@ -150,7 +150,7 @@ class LevelManager : public sc::Component, public LevelController {
   /// Marks a scene load as pending; false when one already is (the press does nothing).
   bool beginLeaving();
 
-  bool leaving_ = false;          // a panel button has begun leaving the scene
-  bool paused_ = false;           // the pause panel is up
-  bool completionHeld_ = false;   // the delivery arrived during the pause: it completes at the resume
+  bool leaving_ = false;         // a panel button has begun leaving the scene
+  bool paused_ = false;          // the pause panel is up
+  bool completionHeld_ = false;  // the delivery arrived during the pause: it completes at the resume
 };

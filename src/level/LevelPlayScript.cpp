@@ -7,8 +7,8 @@
 sc::Ref<LevelPlayScript> LevelPlayScript::instance;
 
 namespace {
-constexpr float kCallDelay = 6.0f;         // s from the level's start or a decline to the call
-constexpr float kCallAfterResume = 4.0f;   // s from a resume to the call's return
+constexpr float kCallDelay = 6.0f;        // s from the level's start or a decline to the call
+constexpr float kCallAfterResume = 4.0f;  // s from a resume to the call's return
 }  // namespace
 
 void LevelPlayScript::onFirstRun() {
@@ -46,7 +46,8 @@ void LevelPlayScript::RiceveOnResume() {
   sc::Vehicle::current->startEngine(true);
   isCalPanel = false;
   MapCamera->hide();
-  if (LevelController* level = levelControllerOf(*this); level && level->callPanel()) level->callPanel()->hide();
+  if (LevelController* level = levelControllerOf(*this); level && level->callPanel())
+    level->callPanel()->hide();
   LevelComplete->hide();
   object()->hide();
   // Scheduled calls run while the object is hidden, so the call still returns.

@@ -23,7 +23,8 @@ void LightPanal::flipAndAdvance(int32_t& cursor) {
     cursor = 0;
     return;
   }
-  if (sc::SceneObject* light = sc::entry(LightsChili, cursor, "LightsChili")) light->setShown(!light->shownSelf());
+  if (sc::SceneObject* light = sc::entry(LightsChili, cursor, "LightsChili"))
+    light->setShown(!light->shownSelf());
   cursor = cursor == static_cast<int32_t>(LightsChili.size()) - 1 ? 0 : cursor + 1;
 }
 

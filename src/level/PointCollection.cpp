@@ -1,7 +1,7 @@
 #include "level/PointCollection.hpp"
 
-#include "platform/Checked.hpp"
 #include "platform/Asset.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
 int32_t PointCollection::Index = 0;
@@ -28,8 +28,10 @@ void PointCollection::onCreate() {
 }
 
 void PointCollection::offsettaling() {
-  if (ofset1 >= -100.0f) ofset1 -= 0.1f;
-  else ofset1 = 1.0f;
+  if (ofset1 >= -100.0f)
+    ofset1 -= 0.1f;
+  else
+    ofset1 = 1.0f;
   if (Sign1) Sign1->setTextureOffset(sc::Material::kMainTex, {ofset1, 0.0f});
 }
 

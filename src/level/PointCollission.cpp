@@ -8,7 +8,8 @@ void PointCollission::onTriggerEntry(const sc::Contact& contact) {
   if (!contact.object || contact.object->tag() != "Player") return;
   index = PointCollection::Index;
   // The shared index, not this checkpoint's place, decides what advances.
-  PointCollection* route = sc::given(object()->root()->find<PointCollection>(), typeName(), "PointCollection");
+  PointCollection* route =
+      sc::given(object()->root()->find<PointCollection>(), typeName(), "PointCollection");
   if (!route) return;
   auto& points = route->Points;
   sc::SceneObject* current = sc::entry(points, index, "PointCollection.Index");
@@ -26,6 +27,4 @@ void PointCollission::onTriggerEntry(const sc::Contact& contact) {
   PointCollection::Index = index;
 }
 
-SC_REGISTER(PointCollission) {
-  SC_FIELD(index);
-}
+SC_REGISTER(PointCollission) { SC_FIELD(index); }

@@ -17,7 +17,7 @@ class SantaMove : public sc::Component {
   sc::SceneObject* Deja = nullptr;           // carries the figure's visible body
   sc::SceneObject* GamePlayPanel = nullptr;
   sc::SceneObject* EffectPanel = nullptr;
-  std::vector<sc::SceneObject*> Carts;       // every cart, by "CartNo"
+  std::vector<sc::SceneObject*> Carts;  // every cart, by "CartNo"
 
   void onFirstRun() override;
 

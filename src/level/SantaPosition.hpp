@@ -13,8 +13,8 @@ class SantaPosition : public sc::Component {
   /// The placement component of the current scene; set at creation.
   static sc::Ref<SantaPosition> Instance;
 
-  sc::Transform* Santa = nullptr;          // the cart being placed
-  sc::SceneObject* PlayerParent = nullptr; // the cart object to place
+  sc::Transform* Santa = nullptr;           // the cart being placed
+  sc::SceneObject* PlayerParent = nullptr;  // the cart object to place
   int32_t getLevel = 0;
   int32_t getLevel2 = 0;
 

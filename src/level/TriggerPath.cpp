@@ -11,9 +11,9 @@ namespace {
 
 constexpr TriggerPathRow kRows[] = {
     // own, next, freezes placement, "t1" delay, "t2" delay
-    {2, 3, false, 4.0f, 4.0f},  {3, 4, false, 4.0f, 4.0f}, {4, 5, false, 4.0f, 4.0f},
-    {5, 6, false, 4.0f, 4.0f},  {6, 7, false, 4.0f, 4.0f}, {7, 8, false, 4.0f, 4.0f},
-    {8, 9, false, 4.0f, 4.0f},  {9, 10, false, 4.0f, 4.0f}, {10, 1, true, 4.0f, 4.0f},
+    {2, 3, false, 4.0f, 4.0f}, {3, 4, false, 4.0f, 4.0f},  {4, 5, false, 4.0f, 4.0f},
+    {5, 6, false, 4.0f, 4.0f}, {6, 7, false, 4.0f, 4.0f},  {7, 8, false, 4.0f, 4.0f},
+    {8, 9, false, 4.0f, 4.0f}, {9, 10, false, 4.0f, 4.0f}, {10, 1, true, 4.0f, 4.0f},
 };
 
 // The member list is the same for every member; only the two level field names differ.

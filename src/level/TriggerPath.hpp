@@ -11,11 +11,11 @@ class SceneObject;
 
 /// How one member of the chain differs from the others.
 struct TriggerPathRow {
-  int own;                  // number of its own level object
-  int next;                 // number of the level object shown after the delivery
-  bool freezesPlacement;    // disables SantaPosition on the next level object first
-  float firstDelay;         // s from the entry to "t1"
-  float secondDelay;        // s from "t1" to "t2"
+  int own;                // number of its own level object
+  int next;               // number of the level object shown after the delivery
+  bool freezesPlacement;  // disables SantaPosition on the next level object first
+  float firstDelay;       // s from the entry to "t1"
+  float secondDelay;      // s from "t1" to "t2"
 };
 
 class TriggerPath : public sc::Component {
@@ -26,7 +26,7 @@ class TriggerPath : public sc::Component {
   sc::SceneObject* Boy = nullptr;
   sc::SceneObject* Station = nullptr;
   sc::SceneObject* LevelPointCollisiion = nullptr;
-  sc::SceneObject* Santa = nullptr;      // carries SantaControl
+  sc::SceneObject* Santa = nullptr;  // carries SantaControl
   sc::SceneObject* Gift = nullptr;
   sc::SceneObject* WellPlayed = nullptr;
   sc::SceneObject* ownLevel = nullptr;   // registered as "Level<own>"
@@ -49,11 +49,11 @@ class TriggerPath : public sc::Component {
   const TriggerPathRow& row_;
 };
 
-#define TRIGGER_PATH_MEMBER(N)              \
-  class TriggerPath##N : public TriggerPath {  \
-    SC_COMPONENT(TriggerPath##N)               \
-   public:                                     \
-    TriggerPath##N() : TriggerPath(N) {}       \
+#define TRIGGER_PATH_MEMBER(N)                \
+  class TriggerPath##N : public TriggerPath { \
+    SC_COMPONENT(TriggerPath##N)              \
+   public:                                    \
+    TriggerPath##N() : TriggerPath(N) {}      \
   };
 
 TRIGGER_PATH_MEMBER(2)

@@ -1,7 +1,6 @@
 #include "level/TriggerPathComplete.hpp"
 
 #include "level/LevelController.hpp"
-#include "platform/Checked.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
@@ -11,10 +10,10 @@
 #include "platform/Vehicle.hpp"
 
 namespace {
-constexpr float kWalkStep = 0.02f;      // s between the child's steps
-constexpr float kArrival = 3.0f;        // scene units from the cart that count as arrived
-constexpr float kStopDrag = 10.0f;      // 1/s: the cart slows to a stop
-constexpr float kPanelDelay = 2.0f;     // s from the delivery to the completion
+constexpr float kWalkStep = 0.02f;   // s between the child's steps
+constexpr float kArrival = 3.0f;     // scene units from the cart that count as arrived
+constexpr float kStopDrag = 10.0f;   // 1/s: the cart slows to a stop
+constexpr float kPanelDelay = 2.0f;  // s from the delivery to the completion
 }  // namespace
 
 sc::SceneObject* TriggerPathComplete::selectedCart() const {

@@ -105,8 +105,7 @@ void CollionEnter::spin(sc::AnimationController* ANIM) {
   if (SpinDeilyCoins) SpinDeilyCoins->text = prize.text;
   sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), prize.coins));
   if (ClamText && SpinDeilyCoins) ClamText->text = SpinDeilyCoins->text;
-  if (MainMenuScript* menu = MainMenuScript::Instance.get())
-    menu->showCoins();
+  if (MainMenuScript* menu = MainMenuScript::Instance.get()) menu->showCoins();
 }
 
 void CollionEnter::everyFrame() {

@@ -29,12 +29,12 @@ class CollionEnter : public sc::Component {
   int32_t Hourcur = 0;
   int32_t Mintcur = 0;
   int32_t scecur = 0;
-  sc::TextLabel* ReminingTime = nullptr;  // countdown to local midnight
+  sc::TextLabel* ReminingTime = nullptr;      // countdown to local midnight
   sc::SceneObject* CountdownLabel = nullptr;  // says what the countdown counts to; shown while it runs
-  sc::TextLabel* NextDay = nullptr;       // "n : DAY REWARD"
-  sc::TextLabel* ClamText = nullptr;      // prize text on the claim panel
-  sc::TextLabel* CLIKtEXT = nullptr;      // tap hint while a spin is due
-  bool ONCE = false;                      // a spin is due and has not landed yet
+  sc::TextLabel* NextDay = nullptr;           // "n : DAY REWARD"
+  sc::TextLabel* ClamText = nullptr;          // prize text on the claim panel
+  sc::TextLabel* CLIKtEXT = nullptr;          // tap hint while a spin is due
+  bool ONCE = false;                          // a spin is due and has not landed yet
 
   void onFirstRun() override;
   void everyFrame() override;

@@ -25,7 +25,9 @@ namespace {
 int32_t progressOf(const char* key) { return sc::storedOr(key, 0, INT32_MAX, 0); }
 
 // Coins never wrap: a credit past the 32-bit limit leaves the balance at the limit.
-void addCoins(int32_t coins) { sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), coins)); }
+void addCoins(int32_t coins) {
+  sc::store().writeInt("TotalSP", sc::saturatingAdd(sc::store().readInt("TotalSP"), coins));
+}
 
 sc::PushButton* buttonOf(sc::SceneObject* o) { return o ? o->find<sc::PushButton>() : nullptr; }
 sc::AnimationController* animationOf(sc::SceneObject* o) {
@@ -263,8 +265,10 @@ void MainMenuScript::PreviousCart() {
 void MainMenuScript::StepCart(int32_t step) {
   // The menu's own slot past the seven carts is stepped over: an arrow always lands on a cart.
   for (int tries = 0; tries < 2; ++tries) {
-    if (step < 0) PreviousCart();
-    else NextCart();
+    if (step < 0)
+      PreviousCart();
+    else
+      NextCart();
     if (sc::inRange(Cartindex, kCarts.size())) return selectCart(Cartindex);
   }
 }

@@ -9,12 +9,12 @@
 namespace sc {
 class SceneObject;
 class TextLabel;
-}
+}  // namespace sc
 
 class PanelClose : public sc::Component {
   SC_COMPONENT(PanelClose)
  public:
-  sc::SceneObject* Panel = nullptr;    // the panel to hide
+  sc::SceneObject* Panel = nullptr;   // the panel to hide
   std::vector<sc::TextLabel*> Texts;  // emptied at the close, so the next prize shows alone
 
   /// Hides `Panel` and empties `Texts`.

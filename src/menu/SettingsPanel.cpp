@@ -4,8 +4,8 @@
 
 #include "platform/Audio.hpp"
 #include "platform/Checked.hpp"
-#include "platform/Screen.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/Screen.hpp"
 #include "platform/Services.hpp"
 #include "platform/TextLabel.hpp"
 
@@ -38,9 +38,12 @@ const Setting* find(const std::string& key) {
 
 std::string reading(const Setting& s, int32_t v) {
   switch (s.shown) {
-    case Shown::Switch: return v ? "ON" : "OFF";
-    case Shown::Percent: return std::to_string(v) + " %";
-    case Shown::Level: break;
+    case Shown::Switch:
+      return v ? "ON" : "OFF";
+    case Shown::Percent:
+      return std::to_string(v) + " %";
+    case Shown::Level:
+      break;
   }
   return std::to_string(v);
 }
@@ -66,7 +69,8 @@ int32_t current(const std::string& key) {
 
 void SettingsPanel::onCreate() {
   for (const Setting& s : kSettings)
-    if (sc::store().hasKey(s.key) && (std::string_view(s.key) != "FullScreen" || !fullScreenApplied)) apply(s.key);
+    if (sc::store().hasKey(s.key) && (std::string_view(s.key) != "FullScreen" || !fullScreenApplied))
+      apply(s.key);
   fullScreenApplied = true;
   showValues();
 }
@@ -112,7 +116,8 @@ void SettingsPanel::change(const std::string& key, int direction) {
 void SettingsPanel::apply(const std::string& key) {
   const std::string_view k = key;
   if (k == "MusicVolume" || k == "EffectsVolume") {
-    sc::audio().setMix(static_cast<float>(value("MusicVolume")) / 10, static_cast<float>(value("EffectsVolume")) / 10);
+    sc::audio().setMix(static_cast<float>(value("MusicVolume")) / 10,
+                       static_cast<float>(value("EffectsVolume")) / 10);
   } else if (k == "FullScreen") {
     if (sc::screen().fullScreen() != (value(key) == 1)) sc::screen().setFullScreen(value(key) == 1);
   } else if (k == "PictureQuality") {

@@ -17,11 +17,12 @@ class TextLabel;
 class SettingsPanel : public sc::Component {
   SC_COMPONENT(SettingsPanel)
  public:
-  sc::SceneObject* Panel = nullptr;          // the settings panel
-  std::vector<sc::TextLabel*> ValueTexts;    // one a setting, in the order of `kSettings` (SettingsPanel.cpp)
-  sc::SceneObject* SoundOn = nullptr;        // the scene's sound switch while on (shown again when a volume is raised)
-  sc::SceneObject* SoundOff = nullptr;       // and while muted
-  std::vector<sc::SceneObject*> Pages;       // pages opened from the panel: 0 the controls, 1 the credits
+  sc::SceneObject* Panel = nullptr;        // the settings panel
+  std::vector<sc::TextLabel*> ValueTexts;  // one a setting, in the order of `kSettings` (SettingsPanel.cpp)
+  sc::SceneObject* SoundOn =
+      nullptr;  // the scene's sound switch while on (shown again when a volume is raised)
+  sc::SceneObject* SoundOff = nullptr;  // and while muted
+  std::vector<sc::SceneObject*> Pages;  // pages opened from the panel: 0 the controls, 1 the credits
 
   /// Applies every stored setting (the scene starts with the player's choices).
   void onCreate() override;

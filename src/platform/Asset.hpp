@@ -22,7 +22,7 @@ class Texture : public Asset {
   static std::string_view assetKind() { return "texture"; }
   std::string generator;  // procedural recipe; the renderer draws it
   Color tint{1, 1, 1, 1};
-  float repeat = 1;       // texture repeats across a surface
+  float repeat = 1;  // texture repeats across a surface
 };
 
 /// A sound made by a named synthesiser recipe (e.g. "jingle", "ring").

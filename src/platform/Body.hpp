@@ -18,9 +18,9 @@ class BodyBackend {
 class Body : public Component {
   SC_COMPONENT(Body)
  public:
-  float mass = 1;         // kg
-  float linearDrag = 0;   // 1/s: velocity shrinks by this fraction per second
-  bool kinematic = false; // moved by code, pushes others
+  float mass = 1;          // kg
+  float linearDrag = 0;    // 1/s: velocity shrinks by this fraction per second
+  bool kinematic = false;  // moved by code, pushes others
 
   /// Current velocity, units per second.
   Vec3 velocity() const { return backend ? backend->velocity() : velocity_; }

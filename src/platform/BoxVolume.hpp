@@ -12,7 +12,8 @@ class BoxVolume : public Component {
   Vec3 center{0, 0, 0};  // local, scene units
   Vec3 size{1, 1, 1};    // local, scene units (times the object's scale)
   bool trigger = false;
-  bool bumper = false;   // on a cart: blocks, but leaves its wheels, centre of mass and inertia as the other boxes set them
+  bool bumper = false;  // on a cart: blocks, but leaves its wheels, centre of mass and inertia as the other
+                        // boxes set them
 };
 
 }  // namespace sc

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/Reflection.hpp"
 #include "platform/Ref.hpp"
+#include "platform/Reflection.hpp"
 
 namespace sc {
 
@@ -29,7 +29,7 @@ struct ComponentState {
   bool firstRunDone = false;
   bool activeCalled = false;  // onActivate ran and onDeactivate has not
   bool destroyed = false;
-  uint32_t order = 0;         // position in scene order
+  uint32_t order = 0;  // position in scene order
 };
 
 class Component : public Tracked {

@@ -13,7 +13,7 @@ class LightSource : public Component {
   std::string kind = "point";  // "point" or "directional"
   Color color{1, 0.9f, 0.7f, 1};
   float intensity = 1;
-  float range = 10;            // scene units (point lights)
+  float range = 10;  // scene units (point lights)
 };
 
 }  // namespace sc

@@ -18,7 +18,7 @@ class PushButton : public Component {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
   Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
-  bool held = false;               // pressed and not yet released
+  bool held = false;  // pressed and not yet released
 
   /// Whether a person could press it now: enabled, interactable and shown.
   bool clickable() const { return enabled() && interactable && isLive(); }

@@ -35,7 +35,13 @@ struct MethodInfo;
 
 /// What kind of value a field slot holds.
 enum class ValueKind {
-  Bool, Int, Float, String, Vec2, Vec3, Color,
+  Bool,
+  Int,
+  Float,
+  String,
+  Vec2,
+  Vec3,
+  Color,
   Object,     // SceneObject* or Ref<SceneObject>
   Transform,  // Transform*
   Component,  // T* or Ref<T> for a registered component type T
@@ -60,9 +66,9 @@ struct Binding {
 /// Describes one C++ slot type; produced by describe<T>().
 struct TypeDesc {
   ValueKind kind;
-  bool weak = false;                    // Ref<...> rather than a raw pointer
+  bool weak = false;                            // Ref<...> rather than a raw pointer
   std::string_view (*refTypeName)() = nullptr;  // component type name or asset kind
-  const TypeDesc* element = nullptr;    // arrays
+  const TypeDesc* element = nullptr;            // arrays
   size_t (*size)(const void*) = nullptr;
   void (*resize)(void*, size_t) = nullptr;
   void* (*at)(void*, size_t) = nullptr;
@@ -148,14 +154,24 @@ class TypeRegistry {
 
 // ---- slot descriptions ------------------------------------------------------
 
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Elem = T; };
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Elem = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
 
 /// Name under which component type T is registered (set by SC_COMPONENT).
 template <class T>
-std::string_view typeNameOf() { return T::kTypeName; }
+std::string_view typeNameOf() {
+  return T::kTypeName;
+}
 
 template <class T>
 const TypeDesc* describe();
@@ -170,12 +186,13 @@ const TypeDesc* describePointer(ValueKind kind) {
       t.refTypeName = &typeNameOf<T>;
     else if constexpr (std::is_base_of_v<Asset, T> && !std::is_same_v<T, Asset>)
       t.refTypeName = &T::assetKind;
-    t.getPtr = [](const void* s) -> void* {
-      return static_cast<Base*>(*static_cast<T* const*>(s));
-    };
+    t.getPtr = [](const void* s) -> void* { return static_cast<Base*>(*static_cast<T* const*>(s)); };
     t.setPtr = [](void* s, void* p) -> bool {
       Base* b = static_cast<Base*>(p);
-      if (!b) { *static_cast<T**>(s) = nullptr; return true; }
+      if (!b) {
+        *static_cast<T**>(s) = nullptr;
+        return true;
+      }
       T* typed = dynamic_cast<T*>(b);
       if (!typed) return false;
       *static_cast<T**>(s) = typed;
@@ -198,7 +215,10 @@ const TypeDesc* describeWeak(ValueKind kind) {
     };
     t.setPtr = [](void* s, void* p) -> bool {
       Base* b = static_cast<Base*>(p);
-      if (!b) { *static_cast<Ref<T>*>(s) = nullptr; return true; }
+      if (!b) {
+        *static_cast<Ref<T>*>(s) = nullptr;
+        return true;
+      }
       T* typed = dynamic_cast<T*>(b);
       if (!typed) return false;
       *static_cast<Ref<T>*>(s) = typed;
@@ -213,23 +233,44 @@ const TypeDesc* describeWeak(ValueKind kind) {
 
 template <class T>
 const TypeDesc* describe() {
-  if constexpr (std::is_same_v<T, bool>) { static TypeDesc d{ValueKind::Bool}; return &d; }
-  else if constexpr (std::is_same_v<T, int32_t>) { static TypeDesc d{ValueKind::Int}; return &d; }
-  else if constexpr (std::is_same_v<T, float>) { static TypeDesc d{ValueKind::Float}; return &d; }
-  else if constexpr (std::is_same_v<T, std::string>) { static TypeDesc d{ValueKind::String}; return &d; }
-  else if constexpr (std::is_same_v<T, Vec2>) { static TypeDesc d{ValueKind::Vec2}; return &d; }
-  else if constexpr (std::is_same_v<T, Vec3>) { static TypeDesc d{ValueKind::Vec3}; return &d; }
-  else if constexpr (std::is_same_v<T, Color>) { static TypeDesc d{ValueKind::Color}; return &d; }
-  else if constexpr (std::is_same_v<T, Binding>) { static TypeDesc d{ValueKind::Binding}; return &d; }
-  else if constexpr (std::is_same_v<T, SceneObject*>) return detail::describePointer<SceneObject, SceneObject>(ValueKind::Object);
-  else if constexpr (std::is_same_v<T, Transform*>) return detail::describePointer<Transform, Transform>(ValueKind::Transform);
+  if constexpr (std::is_same_v<T, bool>) {
+    static TypeDesc d{ValueKind::Bool};
+    return &d;
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    static TypeDesc d{ValueKind::Int};
+    return &d;
+  } else if constexpr (std::is_same_v<T, float>) {
+    static TypeDesc d{ValueKind::Float};
+    return &d;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    static TypeDesc d{ValueKind::String};
+    return &d;
+  } else if constexpr (std::is_same_v<T, Vec2>) {
+    static TypeDesc d{ValueKind::Vec2};
+    return &d;
+  } else if constexpr (std::is_same_v<T, Vec3>) {
+    static TypeDesc d{ValueKind::Vec3};
+    return &d;
+  } else if constexpr (std::is_same_v<T, Color>) {
+    static TypeDesc d{ValueKind::Color};
+    return &d;
+  } else if constexpr (std::is_same_v<T, Binding>) {
+    static TypeDesc d{ValueKind::Binding};
+    return &d;
+  } else if constexpr (std::is_same_v<T, SceneObject*>)
+    return detail::describePointer<SceneObject, SceneObject>(ValueKind::Object);
+  else if constexpr (std::is_same_v<T, Transform*>)
+    return detail::describePointer<Transform, Transform>(ValueKind::Transform);
   else if constexpr (IsRef<T>::value) {
     using U = typename IsRef<T>::Target;
-    if constexpr (std::is_same_v<U, SceneObject>) return detail::describeWeak<U, SceneObject>(ValueKind::Object);
-    else return detail::describeWeak<U, Component>(ValueKind::Component);
+    if constexpr (std::is_same_v<U, SceneObject>)
+      return detail::describeWeak<U, SceneObject>(ValueKind::Object);
+    else
+      return detail::describeWeak<U, Component>(ValueKind::Component);
   } else if constexpr (std::is_pointer_v<T>) {
     using U = std::remove_pointer_t<T>;
-    if constexpr (std::is_base_of_v<Component, U>) return detail::describePointer<U, Component>(ValueKind::Component);
+    if constexpr (std::is_base_of_v<Component, U>)
+      return detail::describePointer<U, Component>(ValueKind::Component);
     else {
       static_assert(std::is_base_of_v<Asset, U>, "unsupported pointer field type");
       return detail::describePointer<U, Asset>(ValueKind::Asset);
@@ -257,27 +298,37 @@ namespace detail {
 template <class A>
 constexpr ArgKind argKindOf() {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, int32_t>) return ArgKind::Int;
-  else if constexpr (std::is_same_v<D, float>) return ArgKind::Float;
-  else if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) return ArgKind::String;
-  else if constexpr (std::is_same_v<D, SceneObject*>) return ArgKind::Object;
-  else if constexpr (std::is_pointer_v<D>) return ArgKind::Component;
-  else static_assert(sizeof(A) == 0, "unsupported method argument type");
+  if constexpr (std::is_same_v<D, int32_t>)
+    return ArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>)
+    return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, bool>)
+    return ArgKind::Bool;
+  else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+    return ArgKind::String;
+  else if constexpr (std::is_same_v<D, SceneObject*>)
+    return ArgKind::Object;
+  else if constexpr (std::is_pointer_v<D>)
+    return ArgKind::Component;
+  else
+    static_assert(sizeof(A) == 0, "unsupported method argument type");
 }
 
 template <class A>
 std::decay_t<A> argFrom(const Arg& a) {
   using D = std::decay_t<A>;
-  if constexpr (std::is_same_v<D, int32_t>) return std::holds_alternative<int32_t>(a) ? std::get<int32_t>(a) : 0;
+  if constexpr (std::is_same_v<D, int32_t>)
+    return std::holds_alternative<int32_t>(a) ? std::get<int32_t>(a) : 0;
   else if constexpr (std::is_same_v<D, float>) {
     if (std::holds_alternative<float>(a)) return std::get<float>(a);
     if (std::holds_alternative<int32_t>(a)) return static_cast<float>(std::get<int32_t>(a));
     return 0.0f;
-  } else if constexpr (std::is_same_v<D, bool>) return std::holds_alternative<bool>(a) && std::get<bool>(a);
+  } else if constexpr (std::is_same_v<D, bool>)
+    return std::holds_alternative<bool>(a) && std::get<bool>(a);
   else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
     return std::holds_alternative<std::string>(a) ? D(std::get<std::string>(a)) : D();
-  else if constexpr (std::is_same_v<D, SceneObject*>) return std::holds_alternative<SceneObject*>(a) ? std::get<SceneObject*>(a) : nullptr;
+  else if constexpr (std::is_same_v<D, SceneObject*>)
+    return std::holds_alternative<SceneObject*>(a) ? std::get<SceneObject*>(a) : nullptr;
   else {
     using U = std::remove_pointer_t<D>;
     return std::holds_alternative<Component*>(a) ? dynamic_cast<U*>(std::get<Component*>(a)) : nullptr;
@@ -330,12 +381,16 @@ class TypeBuilder {
     m.invoke = [fn](Component* c, const Arg& a) {
       T* self = static_cast<T*>(c);
       if constexpr (std::is_same_v<R, Routine>) {
-        if constexpr (sizeof...(A) == 1) startRoutineOn(c, (self->*fn)(detail::argFrom<A...>(a)));
-        else startRoutineOn(c, (self->*fn)());
+        if constexpr (sizeof...(A) == 1)
+          startRoutineOn(c, (self->*fn)(detail::argFrom<A...>(a)));
+        else
+          startRoutineOn(c, (self->*fn)());
       } else {
         (void)a;
-        if constexpr (sizeof...(A) == 1) (self->*fn)(detail::argFrom<A...>(a));
-        else (self->*fn)();
+        if constexpr (sizeof...(A) == 1)
+          (self->*fn)(detail::argFrom<A...>(a));
+        else
+          (self->*fn)();
       }
     };
     info_.methods.push_back(std::move(m));
@@ -383,24 +438,24 @@ struct Registrar {
 
 /// Inside a component class: names the type and lets the frame loop see
 /// which per-frame hooks it overrides.
-#define SC_COMPONENT(T)                                                                         \
- public:                                                                                       \
-  static constexpr std::string_view kTypeName = #T;                                            \
-  static constexpr bool kOverridesEveryFrame() {                                               \
-    return !std::is_same_v<decltype(&T::everyFrame), void (::sc::Component::*)()>;             \
-  }                                                                                            \
-  static constexpr bool kOverridesAfterFrame() {                                               \
-    return !std::is_same_v<decltype(&T::afterFrame), void (::sc::Component::*)()>;             \
-  }                                                                                            \
-  static constexpr bool kOverridesPhysicsStep() {                                              \
-    return !std::is_same_v<decltype(&T::physicsStep), void (::sc::Component::*)()>;            \
-  }                                                                                            \
+#define SC_COMPONENT(T)                                                             \
+ public:                                                                            \
+  static constexpr std::string_view kTypeName = #T;                                 \
+  static constexpr bool kOverridesEveryFrame() {                                    \
+    return !std::is_same_v<decltype(&T::everyFrame), void (::sc::Component::*)()>;  \
+  }                                                                                 \
+  static constexpr bool kOverridesAfterFrame() {                                    \
+    return !std::is_same_v<decltype(&T::afterFrame), void (::sc::Component::*)()>;  \
+  }                                                                                 \
+  static constexpr bool kOverridesPhysicsStep() {                                   \
+    return !std::is_same_v<decltype(&T::physicsStep), void (::sc::Component::*)()>; \
+  }                                                                                 \
   std::string_view typeName() const override { return kTypeName; }
 
 /// In the component's .cpp: registers T under `Name` (its class name when omitted).
-#define SC_REGISTER_AS(T, Name)                                                                \
-  static void sc_members_##Name(::sc::TypeBuilder<T>& b);                                      \
-  static const ::sc::Registrar<T> sc_registrar_##Name(#Name, &sc_members_##Name);               \
+#define SC_REGISTER_AS(T, Name)                                                   \
+  static void sc_members_##Name(::sc::TypeBuilder<T>& b);                         \
+  static const ::sc::Registrar<T> sc_registrar_##Name(#Name, &sc_members_##Name); \
   static void sc_members_##Name([[maybe_unused]] ::sc::TypeBuilder<T>& b)
 #define SC_REGISTER(T) SC_REGISTER_AS(T, T)
 
@@ -410,6 +465,6 @@ struct Registrar {
 #define SC_METHOD(m) b.method(#m, &std::remove_reference_t<decltype(b)>::Self::m)
 #define SC_QUERY(m) b.query(#m, &std::remove_reference_t<decltype(b)>::Self::m)
 /// One overload of an overloaded method, picked by its signature, e.g. SC_OVERLOAD(Next, void(bool)).
-#define SC_OVERLOAD(m, Sig)                                                                     \
+#define SC_OVERLOAD(m, Sig)                                                                        \
   b.method(#m, static_cast<::sc::MemberFn<std::remove_reference_t<decltype(b)>::Self, Sig>::type>( \
                    &std::remove_reference_t<decltype(b)>::Self::m))

@@ -20,8 +20,8 @@ namespace sc {
 /// What a suspended routine waits for.
 struct WaitFor {
   enum Kind { Nothing, Seconds, NextFrame, EndOfFrame, Until } kind = Nothing;
-  float seconds = 0;                 // Seconds: game seconds to wait
-  std::function<bool()> condition;   // Until: resumes once it returns true
+  float seconds = 0;                // Seconds: game seconds to wait
+  std::function<bool()> condition;  // Until: resumes once it returns true
 };
 
 class Routine {

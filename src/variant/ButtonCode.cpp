@@ -23,11 +23,11 @@ namespace {
 using sc::hide;
 using sc::show;
 
-constexpr int32_t kSkipPrice = 100;    // coins
-constexpr int32_t kKidPictures = 4;    // the call picture is one of the first four
-constexpr float kMenuDelay = 1.0f;     // s from the menu button to the reload
+constexpr int32_t kSkipPrice = 100;  // coins
+constexpr int32_t kKidPictures = 4;  // the call picture is one of the first four
+constexpr float kMenuDelay = 1.0f;   // s from the menu button to the reload
 constexpr float kNoticeSeconds = 5.0f;
-constexpr float kMovingSpeed = 1.0f;   // units per second: a cart this fast counts as moving
+constexpr float kMovingSpeed = 1.0f;  // units per second: a cart this fast counts as moving
 
 void setText(sc::TextLabel* t, const std::string& text) {
   if (t) t->text = text;
@@ -38,8 +38,10 @@ void writeInt(const char* key, int32_t v) { sc::store().writeInt(key, v); }
 // A sum shown as a single-precision number: whole sums print without a decimal point.
 std::string floatText(float v) {
   char buf[32];
-  if (std::floor(v) == v && std::fabs(v) < 1e9f) std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
-  else std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  if (std::floor(v) == v && std::fabs(v) < 1e9f)
+    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+  else
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
   return buf;
 }
 
@@ -74,11 +76,12 @@ void ButtonCode::onActivate() {
   }
   const int32_t picture = sc::random().range(0, kKidPictures);
   if (kidMaterial)
-    if (sc::Texture* t = sc::entry(kidsTexture, picture, "kidsTexture")) kidMaterial->setTexture(sc::Material::kMainTex, t);
+    if (sc::Texture* t = sc::entry(kidsTexture, picture, "kidsTexture"))
+      kidMaterial->setTexture(sc::Material::kMainTex, t);
   // Past the last level (or a stored index outside the levels) there is nothing to play: back to the menu.
   if (!sc::inRange(index, Levels.size())) {
-    sc::log().warning("LevelIndex = " + std::to_string(index) + " names no level of " + std::to_string(Levels.size()) +
-                      ": back to the menu");
+    sc::log().warning("LevelIndex = " + std::to_string(index) + " names no level of " +
+                      std::to_string(Levels.size()) + ": back to the menu");
     MainMenu();
   }
 }
@@ -87,7 +90,8 @@ void ButtonCode::onFirstRun() {
   Instance = this;
   PlayerArow = sc::scenes().findByTag("Arrows");
   if (!PlayerArow) {
-    sc::log().warning("ButtonCode: no object tagged \"Arrows\"; the levels' arrows stay as the scene set them");
+    sc::log().warning(
+        "ButtonCode: no object tagged \"Arrows\"; the levels' arrows stay as the scene set them");
     return;
   }
   const auto& arrows = PlayerArow->children();

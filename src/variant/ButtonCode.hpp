@@ -116,7 +116,7 @@ class ButtonCode : public sc::Component, public LevelController {
   void advanceProgress(bool catchUp);
   void payRewards();
   sc::SceneObject* levelObject() const;
-  bool leaving_ = false;          // a reload is on its way: the panels' buttons are spent
-  bool paused_ = false;           // between Pause and Resume
-  bool completionHeld_ = false;   // the delivery arrived during the pause: it completes at the resume
+  bool leaving_ = false;         // a reload is on its way: the panels' buttons are spent
+  bool paused_ = false;          // between Pause and Resume
+  bool completionHeld_ = false;  // the delivery arrived during the pause: it completes at the resume
 };

@@ -28,13 +28,13 @@ using sc::hide;
 using sc::setShown;
 using sc::show;
 
-constexpr int32_t kFreshCart = 4;          // the cart shown when the menu opens afresh
-constexpr float kPlayWait = 3.0f;          // s of loading panel before play
-constexpr float kQuickStartWait = 0.02f;   // s, after a restart
-constexpr float kStarStep = 0.5f;          // s between the stars' animation steps
-constexpr float kSlideStep = 0.02f;        // s between showroom slide steps
-constexpr float kSlideSpeed = 30.0f;       // units per second of frame time
-constexpr float kArrived = 1.0f;           // units from the centre
+constexpr int32_t kFreshCart = 4;         // the cart shown when the menu opens afresh
+constexpr float kPlayWait = 3.0f;         // s of loading panel before play
+constexpr float kQuickStartWait = 0.02f;  // s, after a restart
+constexpr float kStarStep = 0.5f;         // s between the stars' animation steps
+constexpr float kSlideStep = 0.02f;       // s between showroom slide steps
+constexpr float kSlideSpeed = 30.0f;      // units per second of frame time
+constexpr float kArrived = 1.0f;          // units from the centre
 constexpr int32_t kVideoCoins = 100;
 
 // The showroom's line, scene units: carts enter at one end, stand at the centre, leave at the other.

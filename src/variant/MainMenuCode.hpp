@@ -56,7 +56,7 @@ class MainMenuCode : public sc::Component, public sc::AdsListener {
   sc::Sound* Click = nullptr;
   sc::SceneObject* Levels = nullptr;  // one child per level button; each child's child 0 is its lock
   sc::SceneObject* Spinbtn = nullptr;
-  float loodingTime = 3;              // s the loading panel shows before play
+  float loodingTime = 3;  // s the loading panel shows before play
 
   // ---- cart list and showroom ------------------------------------------------
   std::vector<sc::SceneObject*> MyCarts;

@@ -313,7 +313,8 @@ quit 255)");
   auto errs = r.errors();
   ASSERT_EQ(errs.size(), 1u);
   EXPECT_EQ(errs[0]["line"], 5);
-  EXPECT_NE(errs[0]["error"].get<std::string>().find("walks through a reference that is not set"), std::string::npos);
+  EXPECT_NE(errs[0]["error"].get<std::string>().find("walks through a reference that is not set"),
+            std::string::npos);
   EXPECT_EQ(r.get("SantaPosition.PlayerParent"), nullptr);
   EXPECT_EQ(r.get("SantaPosition.Santa"), nullptr);
   EXPECT_EQ(r.get("SantaPosition.PlayerParent", 1), "/Canvas");
@@ -353,7 +354,8 @@ TEST_F(DriverTest, UnknownOptionAndMissingSceneAreClearErrors) {
 }
 
 TEST_F(DriverTest, BrokenSceneFileNamesTheFileAndLeavesTheGameRunning) {
-  std::ofstream(assets / "scenes/Broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(assets / "scenes/Broken.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   auto r = run("load Broken\nscene");
   auto errs = r.errors();
   ASSERT_EQ(errs.size(), 1u);

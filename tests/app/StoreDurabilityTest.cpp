@@ -25,8 +25,8 @@ pid_t startDriver(const std::string& assets, const std::string& data, int& toChi
     dup2(out[1], 1);
     close(in[1]);
     close(out[0]);
-    execl(SANTA_BINARY, SANTA_BINARY, "--headless", "--assets", assets.c_str(), "--data", data.c_str(), "--scene",
-          "Empty", "--script", "-", static_cast<char*>(nullptr));
+    execl(SANTA_BINARY, SANTA_BINARY, "--headless", "--assets", assets.c_str(), "--data", data.c_str(),
+          "--scene", "Empty", "--script", "-", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in[0]);

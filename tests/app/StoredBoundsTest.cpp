@@ -48,7 +48,7 @@ struct BadValue {
   const char* scene;  // a name of kScenes
   const char* key;    // "{L}" stands for the mode's level key, "{P}" for its progress key
   int64_t value;
-  bool warns;         // a warning naming key and value is expected
+  bool warns;  // a warning naming key and value is expected
 };
 
 void PrintTo(const BadValue& c, std::ostream* os) { *os << c.scene << " " << c.key << " = " << c.value; }
@@ -57,22 +57,43 @@ constexpr int64_t kMin = INT32_MIN, kMax = INT32_MAX;
 
 const BadValue kCases[] = {
     // The level scene indexes its per-level arrays by the level number and its carts by "CartNo".
-    {"Delivery", "{L}", -1, true},   {"Delivery", "{L}", 0, true},     {"Delivery", "{L}", 21, true},
-    {"Delivery", "{L}", 999, true},  {"Delivery", "{L}", kMax, true},  {"Delivery", "{L}", kMin, true},
-    {"Delivery", "CartNo", -1, true}, {"Delivery", "CartNo", 7, true}, {"Delivery", "CartNo", 100, true},
-    {"Parking", "{L}", -1, true},    {"Parking", "{L}", 0, true},      {"Parking", "{L}", 21, true},
-    {"Parking", "{L}", 999, true},   {"Parking", "{L}", kMax, true},   {"Parking", "{L}", kMin, true},
-    {"Parking", "CartNo", -1, true}, {"Parking", "CartNo", 7, true},   {"Parking", "CartNo", 100, true},
+    {"Delivery", "{L}", -1, true},
+    {"Delivery", "{L}", 0, true},
+    {"Delivery", "{L}", 21, true},
+    {"Delivery", "{L}", 999, true},
+    {"Delivery", "{L}", kMax, true},
+    {"Delivery", "{L}", kMin, true},
+    {"Delivery", "CartNo", -1, true},
+    {"Delivery", "CartNo", 7, true},
+    {"Delivery", "CartNo", 100, true},
+    {"Parking", "{L}", -1, true},
+    {"Parking", "{L}", 0, true},
+    {"Parking", "{L}", 21, true},
+    {"Parking", "{L}", 999, true},
+    {"Parking", "{L}", kMax, true},
+    {"Parking", "{L}", kMin, true},
+    {"Parking", "CartNo", -1, true},
+    {"Parking", "CartNo", 7, true},
+    {"Parking", "CartNo", 100, true},
     // The menu bounds progress and level numbers itself; continue then starts a playable level.
-    {"MainMenu", "{P}", -1, true},   {"MainMenu2", "{P}", -1, true},
-    {"MainMenu", "{P}", kMin, true}, {"MainMenu2", "{P}", kMax, false},
-    {"MainMenu", "{L}", -1, false},  {"MainMenu", "{L}", 21, false},   {"MainMenu", "{L}", 999, false},
-    {"MainMenu", "{L}", kMax, false}, {"MainMenu2", "{L}", kMin, false}, {"MainMenu2", "{L}", 21, false},
-    {"MainMenu", "timetoSpin", 0, true}, {"MainMenu", "timetoSpin", 8, true},
-    {"MainMenu", "timetoSpin", kMin, true}, {"MainMenu", "SpinDay", kMin, false},
+    {"MainMenu", "{P}", -1, true},
+    {"MainMenu2", "{P}", -1, true},
+    {"MainMenu", "{P}", kMin, true},
+    {"MainMenu2", "{P}", kMax, false},
+    {"MainMenu", "{L}", -1, false},
+    {"MainMenu", "{L}", 21, false},
+    {"MainMenu", "{L}", 999, false},
+    {"MainMenu", "{L}", kMax, false},
+    {"MainMenu2", "{L}", kMin, false},
+    {"MainMenu2", "{L}", 21, false},
+    {"MainMenu", "timetoSpin", 0, true},
+    {"MainMenu", "timetoSpin", 8, true},
+    {"MainMenu", "timetoSpin", kMin, true},
+    {"MainMenu", "SpinDay", kMin, false},
     {"MainMenu", "SpinDay", kMax, false},
     // The menu's continue carries a bad cart number into the level scene.
-    {"MainMenu", "CartNo", -1, true}, {"MainMenu2", "CartNo", 7, true},
+    {"MainMenu", "CartNo", -1, true},
+    {"MainMenu2", "CartNo", 7, true},
 };
 
 const SceneRun& sceneOf(const BadValue& c) {
@@ -102,8 +123,8 @@ TEST_P(StoredBoundsTest, SceneStartsAndPlaysOnWithAWarning) {
   const bool menu = std::string(scene.name).rfind("MainMenu", 0) == 0;
   const std::string key = keyOf(c), levelKey = scene.mode == 1 ? "LevelIndex" : "LevelIndex2";
   std::string script = "store Mode " + std::to_string(scene.mode) + "\nstore " + levelKey +
-                       " 3\nstore CartNo 0\nstore CurrentDay 1\nstore " + key + " " + std::to_string(c.value) +
-                       "\nload " + (menu ? "MainMenu" : "Scene_1") + "\n" +
+                       " 3\nstore CartNo 0\nstore CurrentDay 1\nstore " + key + " " +
+                       std::to_string(c.value) + "\nload " + (menu ? "MainMenu" : "Scene_1") + "\n" +
                        replaced(scene.play, "{2}", scene.mode == 2 ? "2" : "") + "scene\nstore " + levelKey +
                        "\nstore TotalSP\n";
   TempDir data;
@@ -130,8 +151,10 @@ TEST_P(StoredBoundsTest, SceneStartsAndPlaysOnWithAWarning) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<BadValue>& info) {
-  std::string v = info.param.value < 0 ? "minus" + std::to_string(-info.param.value) : std::to_string(info.param.value);
-  std::string key = info.param.key[0] == '{' ? (info.param.key[1] == 'L' ? "Level" : "Progress") : info.param.key;
+  std::string v =
+      info.param.value < 0 ? "minus" + std::to_string(-info.param.value) : std::to_string(info.param.value);
+  std::string key =
+      info.param.key[0] == '{' ? (info.param.key[1] == 'L' ? "Level" : "Progress") : info.param.key;
   return std::string(info.param.scene) + "_" + key + "_" + v;
 }
 
@@ -166,9 +189,9 @@ TEST(LevelExit, SkipOnTheLastLevelThenRestartChargesOnceAndReachesTheMenu) {
 
 // Every reference the level controller reads, set to none while the level runs.
 const char* const kLevelReferences[] = {
-    "callpanel",   "LoadingPanel",  "timeObj",      "timerScript", "CameraPannel", "PausePannel",
-    "Complete_Panel", "OverPanel",  "JingleBell",   "BgSound",     "SoundOn",      "SoundOff",
-    "EnoughCoin",  "Levelreward",   "TimeReward",   "TotalReward", "CallingKid",   "SkipConfirm",
+    "callpanel",      "LoadingPanel", "timeObj",    "timerScript", "CameraPannel", "PausePannel",
+    "Complete_Panel", "OverPanel",    "JingleBell", "BgSound",     "SoundOn",      "SoundOff",
+    "EnoughCoin",     "Levelreward",  "TimeReward", "TotalReward", "CallingKid",   "SkipConfirm",
 };
 
 class EmptyReferenceTest : public ::testing::TestWithParam<const char*> {};
@@ -182,7 +205,8 @@ TEST_P(EmptyReferenceTest, LevelPlaysOnWithAWarning) {
       "press /Canvas/PausePanel/Skip\npress /Canvas/SkipConfirm/Box/Yes\npress /Canvas/PausePanel/Resume\n"
       "call LevelManager.jingel\n"
       "call LevelManager.Sound\ncall LevelManager.ShowLevelCompleted\ncall LevelManager.x2Vedio\n"
-      "set LevelManager.OnlyOnce true\ncall LevelManager.ShowLevelFailed\npress /Canvas/CompletePanel/Next\nrun 1.5\nscene\n");
+      "set LevelManager.OnlyOnce true\ncall LevelManager.ShowLevelFailed\npress "
+      "/Canvas/CompletePanel/Next\nrun 1.5\nscene\n");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   for (const json& e : r.errors()) ADD_FAILURE() << e.dump();
   EXPECT_EQ(r.with("scene").size(), 1u) << "the game stopped before the end of the script";
@@ -194,12 +218,14 @@ INSTANTIATE_TEST_SUITE_P(LevelManager, EmptyReferenceTest, ::testing::ValuesIn(k
 
 TEST(CoinLimit, EveryCreditStopsAtTheLargestBalance) {
   constexpr const char* kNearLimit = "store TotalSP 2147483600\n";
-  DriverResult r = play(std::string("store CurrentDay 1\nstore timetoSpin 7\nload MainMenu\nrun 1\n") + kNearLimit +
-                        "call MainMenuScript.GetReward100\nstore TotalSP\n" + kNearLimit +
-                        "call MainMenuScript.ActualSpin\nrun 5.5\nstore TotalSP\n" + kNearLimit +
-                        "call CollionEnter.spin (/Canvas/MenuPanel/DailyReward/TapHint/SpinButton)\nstore TotalSP\n" +
-                        kNearLimit + "store Mode 2\nstore LevelIndex2 20\nload Scene_1\nrun 1\n"
-                        "call LevelManager.ShowLevelCompleted\ncall LevelManager.x2Vedio\nstore TotalSP\n");
+  DriverResult r =
+      play(std::string("store CurrentDay 1\nstore timetoSpin 7\nload MainMenu\nrun 1\n") + kNearLimit +
+           "call MainMenuScript.GetReward100\nstore TotalSP\n" + kNearLimit +
+           "call MainMenuScript.ActualSpin\nrun 5.5\nstore TotalSP\n" + kNearLimit +
+           "call CollionEnter.spin (/Canvas/MenuPanel/DailyReward/TapHint/SpinButton)\nstore TotalSP\n" +
+           kNearLimit +
+           "store Mode 2\nstore LevelIndex2 20\nload Scene_1\nrun 1\n"
+           "call LevelManager.ShowLevelCompleted\ncall LevelManager.x2Vedio\nstore TotalSP\n");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   for (const json& e : r.errors()) ADD_FAILURE() << e.dump();
   ASSERT_EQ(r.with("store").size(), 4u);

@@ -21,8 +21,8 @@
 
 #include <unistd.h>
 
-#include "engine/ads/LocalAds.hpp"
 #include "app/Host.hpp"
+#include "engine/ads/LocalAds.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/physics/DrivingInput.hpp"

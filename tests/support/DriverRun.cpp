@@ -47,7 +47,8 @@ DriverResult runDriver(const std::string& script, const DriverOptions& opts) {
     std::ofstream f(scriptPath);
     f << script << "\n";
   }
-  std::vector<std::string> args = {SANTA_BINARY, "--headless", "--data", opts.dataDir, "--script", scriptPath};
+  std::vector<std::string> args = {SANTA_BINARY, "--headless", "--data",
+                                   opts.dataDir, "--script",   scriptPath};
   args.insert(args.end(), opts.args.begin(), opts.args.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -23,7 +23,8 @@ std::array<double, 3> RgbImage::mean(int x0, int y0, int x1, int y1) const {
 }
 
 double RgbImage::share(const nlohmann::json& rect, const std::function<bool(const uint8_t*)>& test) const {
-  int x0 = std::max(0, static_cast<int>(rect[0].get<double>())), y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
+  int x0 = std::max(0, static_cast<int>(rect[0].get<double>())),
+      y0 = std::max(0, static_cast<int>(rect[1].get<double>()));
   int x1 = std::min(w, x0 + static_cast<int>(rect[2].get<double>()));
   int y1 = std::min(h, y0 + static_cast<int>(rect[3].get<double>()));
   long n = 0, hit = 0;

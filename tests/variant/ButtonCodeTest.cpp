@@ -49,7 +49,8 @@ get ButtonCode.OverPanel.shown
                          "store TotalSP 1000");
   expectClean(r);
   const int total = c.levelReward + c.timeReward;
-  EXPECT_EQ(storedValues(r), (std::vector<int>{1000 + total, c.levelReward, c.timeReward, c.index + 1, 1000 + total}));
+  EXPECT_EQ(storedValues(r),
+            (std::vector<int>{1000 + total, c.levelReward, c.timeReward, c.index + 1, 1000 + total}));
   EXPECT_EQ(r.get("ButtonCode.Levelreward.text"), std::to_string(c.levelReward));
   EXPECT_EQ(r.get("ButtonCode.TimeReward.text"), std::to_string(c.timeReward));
   EXPECT_EQ(r.get("ButtonCode.TotalReward.text"), std::to_string(total));
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, Completion,
 
 struct Progress {
   const char* name;
-  int levels, index;          // stored "Levels" and the level played
+  int levels, index;  // stored "Levels" and the level played
   int levelsAfter, indexAfter;
 };
 
@@ -79,15 +80,18 @@ class ProgressRule : public ButtonCodeTest, public ::testing::WithParamInterface
 TEST_P(ProgressRule, CompletionAdvancesTheLevelAndRaisesLevelsOnlyWhenItCaughtUp) {
   const Progress p = GetParam();
   // The menu opens every level ("Levels" = 19) at creation, so the stored progress is set afterwards.
-  DriverResult r = level(p.index, "store Levels " + std::to_string(p.levels) +
-                                      "\ncall ButtonCode.ShowLevelCompleted\nstore Levels\nstore LevelIndex\n");
+  DriverResult r =
+      level(p.index, "store Levels " + std::to_string(p.levels) +
+                         "\ncall ButtonCode.ShowLevelCompleted\nstore Levels\nstore LevelIndex\n");
   expectClean(r);
   EXPECT_EQ(storedValues(r), (std::vector<int>{p.levelsAfter, p.indexAfter}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, ProgressRule,
-                         ::testing::Values(Progress{"BelowLevels", 10, 3, 10, 4}, Progress{"AtLevels", 5, 5, 6, 6},
-                                           Progress{"AboveLevels", 2, 7, 8, 8}, Progress{"CaughtUp", 4, 3, 4, 4}),
+                         ::testing::Values(Progress{"BelowLevels", 10, 3, 10, 4},
+                                           Progress{"AtLevels", 5, 5, 6, 6},
+                                           Progress{"AboveLevels", 2, 7, 8, 8},
+                                           Progress{"CaughtUp", 4, 3, 4, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonCodeTest, SkipWithTooFewCoinsShowsTheNoticeFiveSecondsAndKeepsThem) {
@@ -273,9 +277,10 @@ class BadLevelIndex : public ButtonCodeTest, public ::testing::WithParamInterfac
 
 TEST_P(BadLevelIndex, ShowsNoLevelReportsNoStartAndGoesBackToTheMenu) {
   const int bad = GetParam();
-  DriverResult r = play("call MainMenuCode.Play\nrun 3.1\nget ButtonCode.index\nrun 1.1\nframes 2\n"
-                        "get MainMenuCode.menuCanvas.shown\n",
-                        "store LevelIndex " + std::to_string(bad));
+  DriverResult r = play(
+      "call MainMenuCode.Play\nrun 3.1\nget ButtonCode.index\nrun 1.1\nframes 2\n"
+      "get MainMenuCode.menuCanvas.shown\n",
+      "store LevelIndex " + std::to_string(bad));
   expectClean(r);
   EXPECT_EQ(r.get("ButtonCode.index"), bad);
   EXPECT_EQ(r.eventCount("level_start"), 0);
@@ -283,13 +288,15 @@ TEST_P(BadLevelIndex, ShowsNoLevelReportsNoStartAndGoesBackToTheMenu) {
   EXPECT_EQ(r.get("MainMenuCode.menuCanvas.shown"), true);
   bool warned = false;
   for (auto& l : r.with("log"))
-    if (l["log"].get<std::string>().find("LevelIndex = " + std::to_string(bad)) != std::string::npos) warned = true;
+    if (l["log"].get<std::string>().find("LevelIndex = " + std::to_string(bad)) != std::string::npos)
+      warned = true;
   EXPECT_TRUE(warned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, BadLevelIndex, ::testing::Values(-1, 20, 999, 2147483647, -2147483647 - 1),
                          [](const auto& info) {
-                           return (info.param < 0 ? "Minus" : "") + std::to_string(std::abs(static_cast<long long>(info.param)));
+                           return (info.param < 0 ? "Minus" : "") +
+                                  std::to_string(std::abs(static_cast<long long>(info.param)));
                          });
 
 TEST_F(ButtonCodeTest, WithoutAnObjectTaggedArrowsTheLevelStillPlays) {
@@ -301,9 +308,10 @@ get ButtonCode.PlayerArow
 )",
                          "");
   // The tag is taken away before the gameplay canvas first runs.
-  DriverResult untagged = play("set (/VariantArrows).tag None\ncall MainMenuCode.SelectLevel 2\ncall MainMenuCode.Play\n"
-                               "run 9.3\npress /GameCanvas/CallPanel/Answer\nget ButtonCode.levelPoints[2].shown\n"
-                               "get ButtonCode.PlayerArow\n");
+  DriverResult untagged = play(
+      "set (/VariantArrows).tag None\ncall MainMenuCode.SelectLevel 2\ncall MainMenuCode.Play\n"
+      "run 9.3\npress /GameCanvas/CallPanel/Answer\nget ButtonCode.levelPoints[2].shown\n"
+      "get ButtonCode.PlayerArow\n");
   expectClean(r);
   expectClean(untagged);
   EXPECT_EQ(r.get("ButtonCode.PlayerArow"), "/VariantArrows");

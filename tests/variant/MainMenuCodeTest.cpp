@@ -178,7 +178,8 @@ get MainMenuCode.Stars[0].color
   EXPECT_EQ(r.get("MainMenuCode.Stars[0].color"), kWhite);
 }
 
-TEST_F(MainMenuCodeTest, TheCoinVideoPaysOneHundredOncePerFinishedVideoAndTheSpinButtonHidesWithTheMainPanel) {
+TEST_F(MainMenuCodeTest,
+       TheCoinVideoPaysOneHundredOncePerFinishedVideoAndTheSpinButtonHidesWithTheMainPanel) {
   DriverResult r = play(R"(
 call MainMenuCode.SPVideo100
 call MainMenuCode.SPVideo100
@@ -247,7 +248,7 @@ get MainMenuCode.MyCarts[0].active
 
 struct Slide {
   const char* name;
-  int from;              // Cartindex before the press
+  int from;  // Cartindex before the press
   bool forward;
   int arriving, leaving;
   double enterX, exitX;  // where the arriving cart enters and the leaving one goes
@@ -259,12 +260,13 @@ TEST_P(ShowroomSlide, BringsTheCartInFromTheSideAndGivesTheArrowsBackOnArrival) 
   const Slide s = GetParam();
   const std::string in = "MainMenuCode.Carts.children[" + std::to_string(s.arriving) + "]";
   const std::string out = "MainMenuCode.Carts.children[" + std::to_string(s.leaving) + "]";
-  DriverResult r = play("set MainMenuCode.Cartindex " + std::to_string(s.from) + "\nset " + out +
-                        ".active true\ncall MainMenuCode.Next " + (s.forward ? "true" : "false") + "\nget " + in +
-                        ".position\nget MainMenuCode.nextBtn.interactable\nget MainMenuCode.BackBtn.interactable\n"
-                        "get MainMenuCode.Cartindex\nget MainMenuCode.CartPriceText.text\nrun 0.6\nget " + out +
-                        ".position\nget " + out + ".active\nrun 2\nget " + in + ".position\nget " + out +
-                        ".active\nget MainMenuCode.nextBtn.interactable\nget MainMenuCode.BackBtn.interactable\n");
+  DriverResult r =
+      play("set MainMenuCode.Cartindex " + std::to_string(s.from) + "\nset " + out +
+           ".active true\ncall MainMenuCode.Next " + (s.forward ? "true" : "false") + "\nget " + in +
+           ".position\nget MainMenuCode.nextBtn.interactable\nget MainMenuCode.BackBtn.interactable\n"
+           "get MainMenuCode.Cartindex\nget MainMenuCode.CartPriceText.text\nrun 0.6\nget " +
+           out + ".position\nget " + out + ".active\nrun 2\nget " + in + ".position\nget " + out +
+           ".active\nget MainMenuCode.nextBtn.interactable\nget MainMenuCode.BackBtn.interactable\n");
   expectClean(r);
   EXPECT_EQ(r.get("MainMenuCode.Cartindex"), s.arriving);
   const json entered = r.get(in + ".position", 0);
@@ -291,8 +293,11 @@ INSTANTIATE_TEST_SUITE_P(Both, ShowroomSlide,
 TEST_F(MainMenuCodeTest, TheSlidersFollowTheCartIndexAndOnlyMarkedCartsSayFree) {
   std::string script = "set MainMenuCode.CartPriceText.text LOCKED\n";
   for (int i = 0; i < 7; ++i) {
-    script += "set MainMenuCode.Cartindex " + std::to_string(i == 0 ? 6 : i - 1) + "\ncall MainMenuCode.Next true\n";
-    script += "get MainMenuCode.Acccleration.value\nget MainMenuCode.Speed.value\nget MainMenuCode.Handling.value\n";
+    script += "set MainMenuCode.Cartindex " + std::to_string(i == 0 ? 6 : i - 1) +
+              "\ncall MainMenuCode.Next true\n";
+    script +=
+        "get MainMenuCode.Acccleration.value\nget MainMenuCode.Speed.value\nget "
+        "MainMenuCode.Handling.value\n";
     script += "get MainMenuCode.CartPriceText.text\nrun 3\n";
   }
   DriverResult r = play(script);

@@ -19,7 +19,8 @@ class VariantRun : public ::testing::Test {
   DriverResult play(const std::string& script, const std::string& before = "") {
     std::string data = dir / ("run" + std::to_string(++runs));
     std::filesystem::create_directories(data);
-    return runDriver(before + "\nload Variant\nframes 2\n" + script, DriverOptions{data, {"--scene", "none"}});
+    return runDriver(before + "\nload Variant\nframes 2\n" + script,
+                     DriverOptions{data, {"--scene", "none"}});
   }
   /// Every line printed without errors and the run ended well.
   static void expectClean(const DriverResult& r) {

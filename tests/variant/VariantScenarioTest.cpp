@@ -59,7 +59,8 @@ get MainMenuCode.isShowMenu
   EXPECT_EQ(r.get("MainMenuCode.gamePlayCanvas.shown", 0), true);
   EXPECT_EQ(r.get("ButtonCode.timeObj.shown"), true);
   for (int i = 0; i < points; ++i)
-    EXPECT_EQ(r.get(route + ".Points[" + std::to_string(i) + "].shown"), true) << "checkpoint " << i << " in turn";
+    EXPECT_EQ(r.get(route + ".Points[" + std::to_string(i) + "].shown"), true)
+        << "checkpoint " << i << " in turn";
   EXPECT_EQ(r.get("ButtonCode.Complete_Panel.shown"), true);
   EXPECT_EQ(storedValues(r), (std::vector<int>{650, 1}));
   const auto loaded = r.with("loaded");

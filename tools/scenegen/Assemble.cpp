@@ -20,7 +20,8 @@ void findCarts(json& list, const std::string& parentPath, const std::string& whe
       o.erase("drivable");
       carts.fill(o, cart, drivable, path, animals);
       if (paths.size() <= static_cast<size_t>(cart)) paths.resize(static_cast<size_t>(cart) + 1);
-      if (paths[static_cast<size_t>(cart)].empty()) paths[static_cast<size_t>(cart)] = path;  // a second copy is for show
+      if (paths[static_cast<size_t>(cart)].empty())
+        paths[static_cast<size_t>(cart)] = path;  // a second copy is for show
     }
     if (o.contains("children")) findCarts(o["children"], path, here + ".children", carts, paths, animals);
   }
@@ -56,7 +57,8 @@ void expandChildren(json& objects, const std::string& where, const Fills& fills)
       }
       auto it = fills.objects.find(c.get<std::string>());
       if (it == fills.objects.end())
-        throw LayoutError(here + "[" + std::to_string(k) + "]: unknown marker '" + c.get<std::string>() + "'");
+        throw LayoutError(here + "[" + std::to_string(k) + "]: unknown marker '" + c.get<std::string>() +
+                          "'");
       for (auto& g : it->second) list.push_back(g);
     }
     o["children"] = std::move(list);
@@ -75,23 +77,29 @@ void fieldsOf(json& objects, const std::string& where, const Fills& fills) {
 
 }  // namespace
 
-std::vector<std::string> fillCarts(json& scene, const std::string& file, const CartModels& carts, std::vector<std::string>& animals) {
+std::vector<std::string> fillCarts(json& scene, const std::string& file, const CartModels& carts,
+                                   std::vector<std::string>& animals) {
   std::vector<std::string> paths;
-  if (!scene.contains("objects") || !scene["objects"].is_array()) throw LayoutError(file + ": a list of objects is required");
+  if (!scene.contains("objects") || !scene["objects"].is_array())
+    throw LayoutError(file + ": a list of objects is required");
   findCarts(scene["objects"], "", file + ": objects", carts, paths, animals);
   for (size_t i = 0; i < paths.size(); ++i)
-    if (paths[i].empty()) throw LayoutError(file + ": cart " + std::to_string(i) + " has no place (\"cartModel\": " + std::to_string(i) + ")");
+    if (paths[i].empty())
+      throw LayoutError(file + ": cart " + std::to_string(i) +
+                        " has no place (\"cartModel\": " + std::to_string(i) + ")");
   return paths;
 }
 
-void completeScene(json& scene, const std::string& file, const Fills& fills, const std::vector<json>& assets) {
+void completeScene(json& scene, const std::string& file, const Fills& fills,
+                   const std::vector<json>& assets) {
   json list = json::array();
   const json& objects = scene["objects"];
   for (size_t i = 0; i < objects.size(); ++i) {
     if (objects[i].is_string()) {
       auto it = fills.objects.find(objects[i].get<std::string>());
       if (it == fills.objects.end())
-        throw LayoutError(file + ": objects[" + std::to_string(i) + "]: unknown marker '" + objects[i].get<std::string>() + "'");
+        throw LayoutError(file + ": objects[" + std::to_string(i) + "]: unknown marker '" +
+                          objects[i].get<std::string>() + "'");
       for (auto& o : it->second) list.push_back(o);
     } else {
       list.push_back(objects[i]);

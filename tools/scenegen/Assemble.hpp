@@ -26,7 +26,8 @@ struct Fills {
 
 /// Fills the cart placeholders of `scene` (the template from `file`); returns the carts' paths
 /// by cart number and appends the animals' paths to `animals`.
-std::vector<std::string> fillCarts(json& scene, const std::string& file, const CartModels& carts, std::vector<std::string>& animals);
+std::vector<std::string> fillCarts(json& scene, const std::string& file, const CartModels& carts,
+                                   std::vector<std::string>& animals);
 /// Replaces the markers of `scene` with `fills` and merges `assets` ({"textures", "materials"}).
 void completeScene(json& scene, const std::string& file, const Fills& fills, const std::vector<json>& assets);
 

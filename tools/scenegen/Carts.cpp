@@ -11,7 +11,9 @@ namespace {
 struct WheelPlace {
   double x, z, radius;
 };
-WheelPlace wheelPlace(double w, double h, double l) { return {w * 0.5 * 0.8, l * 0.5 * 0.7, std::clamp(0.22 * h, 0.22, 0.45)}; }
+WheelPlace wheelPlace(double w, double h, double l) {
+  return {w * 0.5 * 0.8, l * 0.5 * 0.7, std::clamp(0.22 * h, 0.22, 0.45)};
+}
 
 // The fields of a cart's "driving", each copied into the Vehicle field of the same name.
 struct DrivingField {
@@ -61,7 +63,8 @@ CartModels::CartModels(json doc, std::string file) : doc_(std::move(doc)), file_
     checkDriving(carts_[i]);
     if (carts_[i].has("team")) {
       std::string animal = carts_[i].at("team").text("animal");
-      if (!top.at("animals").has(animal.c_str())) carts_[i].at("team").at("animal").fail("no animal named '" + animal + "'");
+      if (!top.at("animals").has(animal.c_str()))
+        carts_[i].at("team").at("animal").fail("no animal named '" + animal + "'");
     }
   }
 }
@@ -83,7 +86,8 @@ json CartModels::part(const Node& p, const std::string& fallbackName) const {
   return o;
 }
 
-void CartModels::fill(json& o, int cart, bool drivable, const std::string& path, std::vector<std::string>& animals) const {
+void CartModels::fill(json& o, int cart, bool drivable, const std::string& path,
+                      std::vector<std::string>& animals) const {
   Node top(doc_, file_);
   const Node& c = carts_.at(static_cast<size_t>(cart));
   V3 box = c.vec3("box");
@@ -105,7 +109,8 @@ void CartModels::fill(json& o, int cart, bool drivable, const std::string& path,
     for (double z : {wp.z, -wp.z})
       for (double x : {-wp.x, wp.x}) {
         json wheel = object("Wheel" + std::to_string(k++), {x, wp.radius, z}, {0, 0, 90});
-        addComponent(wheel, meshView("cylinder", {2 * wp.radius, w.positive("width"), 2 * wp.radius}, w.text("mat")));
+        addComponent(
+            wheel, meshView("cylinder", {2 * wp.radius, w.positive("width"), 2 * wp.radius}, w.text("mat")));
         if (w.has("hub")) {
           // The hub cap on the outer face (the wheel's y axis points to the cart's -x after the roll).
           json hub = object("Hub", {0, (x < 0 ? 1 : -1) * (w.number("width") / 2 + 0.01), 0});
@@ -122,13 +127,19 @@ void CartModels::fill(json& o, int cart, bool drivable, const std::string& path,
     addChild(o, fill);
   }
   json brake = object("BrakeLight", c.vec3("brakeLight"));
-  addComponent(brake, {{"type", "LightSource"}, {"enabled", false}, {"kind", "point"}, {"color", colour(1, 0.1, 0.1)}, {"intensity", 2}, {"range", 6}});
+  addComponent(brake, {{"type", "LightSource"},
+                       {"enabled", false},
+                       {"kind", "point"},
+                       {"color", colour(1, 0.1, 0.1)},
+                       {"intensity", 2},
+                       {"range", 6}});
   addComponent(brake, meshView("box", c.vec3Or("brakeLightSize", {1.2, 0.16, 0.08}), "BrakeLamp"));
   addChild(o, brake);
   if (c.has("driver")) {
     json santa = object("Driver", c.vec3("driver"));
     int k = 0;
-    for (auto& p : top.at("driver").at("parts").list()) addChild(santa, part(p, "Part" + std::to_string(k++)));
+    for (auto& p : top.at("driver").at("parts").list())
+      addChild(santa, part(p, "Part" + std::to_string(k++)));
     addChild(o, santa);
   }
   if (c.has("team")) {

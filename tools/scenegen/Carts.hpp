@@ -29,7 +29,8 @@ class CartModels {
   /// Fills `o` (an object of a scene template) with cart `cart`'s model; with `drivable`
   /// it gets the collider, body and vehicle, and its animals their running switch.
   /// Paths of the animals' objects are appended to `animals` (`path` is the object's own path).
-  void fill(json& o, int cart, bool drivable, const std::string& path, std::vector<std::string>& animals) const;
+  void fill(json& o, int cart, bool drivable, const std::string& path,
+            std::vector<std::string>& animals) const;
   /// The materials and textures of the models.
   json assets() const;
 

@@ -35,7 +35,9 @@ inline P2 rightOf(double deg) { return headingVector(deg + 90); }
 struct Rect {
   double x0 = 0, z0 = 0, x1 = 0, z1 = 0;
 
-  static Rect around(P2 c, double sx, double sz) { return {c.x - sx / 2, c.z - sz / 2, c.x + sx / 2, c.z + sz / 2}; }
+  static Rect around(P2 c, double sx, double sz) {
+    return {c.x - sx / 2, c.z - sz / 2, c.x + sx / 2, c.z + sz / 2};
+  }
   double width() const { return x1 - x0; }
   double depth() const { return z1 - z0; }
   P2 centre() const { return {(x0 + x1) / 2, (z0 + z1) / 2}; }

@@ -49,7 +49,9 @@ class Node {
   int integerOr(const char* key, int fallback) const { return has(key) ? integer(key) : fallback; }
   std::string text() const;
   std::string text(const char* key) const { return at(key).text(); }
-  std::string textOr(const char* key, const std::string& fallback) const { return has(key) ? text(key) : fallback; }
+  std::string textOr(const char* key, const std::string& fallback) const {
+    return has(key) ? text(key) : fallback;
+  }
   bool flagOr(const char* key, bool fallback) const;
   /// [x, z]
   P2 point() const;

@@ -22,7 +22,8 @@ json checkpointObject(const std::string& name, const Checkpoint& cp, double grou
   double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
   json ring = part("Ring", "cylinder", {cp.at.x - c.x, 0.06, cp.at.z - c.z}, {d, 0.08, d}, "Checkpoint");
   addChild(o, ring);
-  json marker = part("Marker", "cone", {cp.at.x - c.x, 3.4, cp.at.z - c.z}, {1.3, 1.6, 1.3}, "CheckpointMarker", {180, 0, 0});
+  json marker = part("Marker", "cone", {cp.at.x - c.x, 3.4, cp.at.z - c.z}, {1.3, 1.6, 1.3},
+                     "CheckpointMarker", {180, 0, 0});
   addComponent(marker, animation("bob"));
   addChild(o, marker);
   return o;
@@ -58,7 +59,8 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
   in = in * (1 / length(in));
   P2 s = h.door + in * (1.5 - 0.12);
   json sign = object("Sign", {s.x, town.groundY + 3.05, s.z}, {0, h.heading, 0});
-  addComponent(sign, meshView("box", {-2.8, 0.7, 0.12}, "RouteSign"));  // mirrored, so that its text reads right
+  addComponent(sign,
+               meshView("box", {-2.8, 0.7, 0.12}, "RouteSign"));  // mirrored, so that its text reads right
   addChild(root, sign);
   if (!r.delivery) addChild(root, beacon("Beacon", r.deliveryAt, town.groundY));
   return root;
@@ -66,10 +68,12 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
 
 // A level object with the call (its beacon at `beaconPath` shows while the phone rings) and the view
 // that looks over the start toward the delivery house before the call.
-json callLevelObject(const std::string& name, const Route& r, const TownPlan& town, const std::string& beaconPath) {
+json callLevelObject(const std::string& name, const Route& r, const TownPlan& town,
+                     const std::string& beaconPath) {
   json lv = object(name);
   lv["active"] = false;
-  addComponent(lv, {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", beaconPath}});
+  addComponent(lv,
+               {{"type", "LevelPlayScript"}, {"MapCamera", "./MapCamera"}, {"LevelComplete", beaconPath}});
   P2 dir = r.deliveryAt - r.start;
   dir = dir * (1 / length(dir));
   P2 cam = r.start - dir * 30;
@@ -91,24 +95,36 @@ json guideArrow(const std::string& name) {
   // The head's two bars meet at the tip, z = 0.95, each 1.0 long at 40 degrees to the shaft.
   const double bar = 1.0, half = bar / 2, sa = 0.6428, ca = 0.7660, tip = 0.95;
   addChild(body, part("Shaft", "box", {0, 0, -0.3}, {0.42, 0.16, 1.9}, "GuideArrow"));
-  addChild(body, part("HeadL", "box", {-half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow", {0, 40, 0}));
-  addChild(body, part("HeadR", "box", {half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow", {0, -40, 0}));
+  addChild(body, part("HeadL", "box", {-half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow",
+                      {0, 40, 0}));
+  addChild(body, part("HeadR", "box", {half * sa, 0, tip - half * ca}, {0.36, 0.16, bar}, "GuideArrow",
+                      {0, -40, 0}));
   addChild(body, part("Fin", "box", {0, 0, -0.3}, {0.16, 0.42, 1.9}, "GuideArrow"));
-  addChild(body, part("FinUp", "box", {0, half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {40, 0, 0}));
-  addChild(body, part("FinDown", "box", {0, -half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow", {-40, 0, 0}));
+  addChild(body, part("FinUp", "box", {0, half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow",
+                      {40, 0, 0}));
+  addChild(body, part("FinDown", "box", {0, -half * sa, tip - half * ca}, {0.16, 0.36, bar}, "GuideArrow",
+                      {-40, 0, 0}));
   addChild(a, body);
   return a;
 }
 
-// The arrows ride ahead of the cart, about level with the behind view's camera (3 up) and well below the high one.
+// The arrows ride ahead of the cart, about level with the behind view's camera (3 up) and well below the high
+// one.
 void followTheCart(json& arrows) {
-  addComponent(arrows, {{"type", "ChaseCamera"}, {"distance", -6.0}, {"height", 3.1}, {"lookHeight", 1.2}, {"smoothing", 8}, {"clearance", 0}});
+  addComponent(arrows, {{"type", "ChaseCamera"},
+                        {"distance", -6.0},
+                        {"height", 3.1},
+                        {"lookHeight", 1.2},
+                        {"smoothing", 8},
+                        {"clearance", 0}});
 }
 
 }  // namespace
 
-void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts, std::vector<json>& objects) {
-  json dl = object("DeliveryLevels"), pl = object("ParkingLevels"), quads = object("GroundArrows"), beacons = object("Beacons");
+void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts,
+                       std::vector<json>& objects) {
+  json dl = object("DeliveryLevels"), pl = object("ParkingLevels"), quads = object("GroundArrows"),
+       beacons = object("Beacons");
   json cartList = json::array();
   for (auto& c : carts) cartList.push_back(c);
   for (auto& r : levels.delivery) {
@@ -120,10 +136,15 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
   }
   for (auto& r : levels.parking) {
     std::string n = std::to_string(r.level);
-    json lv = object("Level" + n, {r.santaAt.x, town.groundY, r.santaAt.z}, {0, headingOf(r.start - r.santaAt), 0});
+    json lv =
+        object("Level" + n, {r.santaAt.x, town.groundY, r.santaAt.z}, {0, headingOf(r.start - r.santaAt), 0});
     lv["active"] = false;
-    addComponent(lv, {{"type", "SantaMove"}, {"Santa", "./Santa"}, {"Deja", "./Santa"}, {"GamePlayPanel", "/Canvas/GamePlayPanel"},
-                      {"EffectPanel", "./Santa/Sparkle"}, {"Carts", cartList}});
+    addComponent(lv, {{"type", "SantaMove"},
+                      {"Santa", "./Santa"},
+                      {"Deja", "./Santa"},
+                      {"GamePlayPanel", "/Canvas/GamePlayPanel"},
+                      {"EffectPanel", "./Santa/Sparkle"},
+                      {"Carts", cartList}});
     // The boarding sparkle rides with Santa, so it flashes where he meets the cart, not where he set out.
     json santa = santaModel("Santa");
     json sparkle = part("Sparkle", "sphere", {0, 1.1, 0}, {1.1, 1.1, 1.1}, "Sparkle");
@@ -139,7 +160,8 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
       P2 f = headingVector(r.heading);
       P2 p = r.start + f * 6.5;
       // The arrow picture points down its texture: turned about, it points along the start heading.
-      json q = object((r.delivery ? "Delivery" : "Parking") + std::to_string(r.level), {p.x, town.groundY + 0.06, p.z}, {0, r.heading + 180, 0});
+      json q = object((r.delivery ? "Delivery" : "Parking") + std::to_string(r.level),
+                      {p.x, town.groundY + 0.06, p.z}, {0, r.heading + 180, 0});
       q["active"] = false;
       addComponent(q, meshView("plane", {2.6, 1, 3.6}, "GroundArrow"));
       addChild(quads, q);
@@ -175,8 +197,8 @@ std::vector<const Route*> variantRoutes(const LevelPlan& levels) {
   return out;
 }
 
-void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts,
-                              std::vector<json>& objects) {
+void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town,
+                              const std::vector<std::string>& carts, std::vector<json>& objects) {
   const std::vector<const Route*> routes = variantRoutes(levels);
   json lvs = object("VariantLevels"), gifts = object("VariantGifts"), beacons = object("VariantBeacons");
   json guide = object("VariantArrows");

@@ -65,8 +65,8 @@ Rect onRoad(const Road& r, P2 p, double along, double extra) {
   return r.alongX ? Rect::around(p, along, r.width + extra) : Rect::around(p, r.width + extra, along);
 }
 
-Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, double spacing, const Driving& pilot,
-                const Driving& person) {
+Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, double spacing,
+                const Driving& pilot, const Driving& person) {
   Route rt;
   rt.delivery = delivery;
   rt.level = level;
@@ -92,7 +92,9 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
     const Crossing* c = net.crossing(*cur, *turns[i]);
     if (!c) n.at("roads").at(i).fail("road " + cur->name + " does not cross " + turns[i]->name);
     double d = cur->along(c->at) - cur->along(pos);
-    if (std::fabs(d) < 5) n.at("roads").at(i).fail("the turn onto " + turns[i]->name + " comes less than 5 units after the last one");
+    if (std::fabs(d) < 5)
+      n.at("roads").at(i).fail("the turn onto " + turns[i]->name +
+                               " comes less than 5 units after the last one");
     if (i == 0) {
       P2 f = headingVector(rt.heading);
       if ((f.x * (c->at.x - pos.x) + f.z * (c->at.z - pos.z)) <= 0)
@@ -105,7 +107,8 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
   }
 
   // The delivery house: the one on the named side of the last road nearest to `end`.
-  std::string side = n.choice("house", cur->alongX ? std::vector<std::string>{"north", "south"} : std::vector<std::string>{"east", "west"});
+  std::string side = n.choice("house", cur->alongX ? std::vector<std::string>{"north", "south"}
+                                                   : std::vector<std::string>{"east", "west"});
   int roadSide = (side == "north" || side == "east") ? 1 : -1;
   double end = n.number("end");
   const House* best = nullptr;
@@ -114,7 +117,8 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
         (!best || std::fabs(cur->along(h.door) - end) < std::fabs(cur->along(best->door) - end)))
       best = &h;
   if (!best || std::fabs(cur->along(best->door) - end) > 20)
-    n.at("end").fail("no house on the " + side + " side of " + cur->name + " within 20 units of " + std::to_string(end));
+    n.at("end").fail("no house on the " + side + " side of " + cur->name + " within 20 units of " +
+                     std::to_string(end));
   rt.house = best;
   double endAlong = cur->along(best->door);
   double last = endAlong - cur->along(pos);
@@ -122,7 +126,8 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
     P2 f = headingVector(rt.heading);
     if ((cur->alongX ? f.x : f.z) * last <= 0) n.at("end").fail("the delivery house lies behind the start");
   }
-  if (std::fabs(last) < 20) n.at("end").fail("the delivery point comes less than 20 units after the last turn");
+  if (std::fabs(last) < 20)
+    n.at("end").fail("the delivery point comes less than 20 units after the last turn");
   rt.deliveryAt = cur->point(endAlong);
   rt.corners.push_back(rt.deliveryAt);
   rt.turns = static_cast<int>(turns.size());
@@ -161,7 +166,8 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
   P2 prev = rt.start;
   for (size_t i = 0; i < rt.checkpoints.size(); ++i) {
     P2 next = rt.checkpoints[i].at;
-    if (!net.lineOnRoads(prev, next, 1.0)) n.fail("the line to checkpoint " + std::to_string(i) + " leaves the roads");
+    if (!net.lineOnRoads(prev, next, 1.0))
+      n.fail("the line to checkpoint " + std::to_string(i) + " leaves the roads");
     prev = next;
   }
 
@@ -174,10 +180,16 @@ Route planRoute(const Node& n, bool delivery, int level, const TownPlan& town, d
     const Road* sr = net.roadAlong(rt.start, rt.heading, 1.0);
     double off = sr->across(rt.start) - sr->at;
     int sideSign = std::fabs(off) < 0.5 ? 1 : (off > 0 ? 1 : -1);
-    if (n.has("santa")) sideSign = n.choice("santa", sr->alongX ? std::vector<std::string>{"north", "south"} : std::vector<std::string>{"east", "west"}) == (sr->alongX ? "north" : "east") ? 1 : -1;
+    if (n.has("santa"))
+      sideSign = n.choice("santa", sr->alongX ? std::vector<std::string>{"north", "south"}
+                                              : std::vector<std::string>{"east", "west"}) ==
+                         (sr->alongX ? "north" : "east")
+                     ? 1
+                     : -1;
     double walk = n.numberOr("santaDistance", 4.5);
     if (walk < 2.5 || walk > 5) n.at("santaDistance").fail("Santa starts 2.5 to 5 units from the cart");
-    rt.santaAt = sr->alongX ? P2{rt.start.x, rt.start.z + sideSign * walk} : P2{rt.start.x + sideSign * walk, rt.start.z};
+    rt.santaAt = sr->alongX ? P2{rt.start.x, rt.start.z + sideSign * walk}
+                            : P2{rt.start.x + sideSign * walk, rt.start.z};
   }
   rt.autopilotSeconds = routeSeconds(rt, pilot);
   rt.personSeconds = routeSeconds(rt, person);
@@ -195,7 +207,8 @@ LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& t
   auto share = cd.at("spare").list();
   if (share.size() != 2) cd.at("spare").fail("expected [least, most] shares of the countdown left");
   plan.spare = share[0].number(), plan.spareMax = share[1].number();
-  if (!(plan.spare >= 0 && plan.spare < plan.spareMax && plan.spareMax <= 1)) cd.at("spare").fail("expected 0 <= least < most <= 1");
+  if (!(plan.spare >= 0 && plan.spare < plan.spareMax && plan.spareMax <= 1))
+    cd.at("spare").fail("expected 0 <= least < most <= 1");
   Driving pilot = readDriving(cd.at("autopilot"), &slowest), person = readDriving(cd.at("person"), nullptr);
   double spacing = top.positive("checkpointSpacing");
   for (int mode = 0; mode < 2; ++mode) {
@@ -205,17 +218,20 @@ LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& t
     auto& out = mode == 0 ? plan.delivery : plan.parking;
     for (size_t i = 0; i < list.size(); ++i) {
       int level = list[i].integer("level");
-      if (level != static_cast<int>(i) + 1) list[i].at("level").fail("levels must be listed 1 to 20 in order");
+      if (level != static_cast<int>(i) + 1)
+        list[i].at("level").fail("levels must be listed 1 to 20 in order");
       out.push_back(planRoute(list[i], mode == 0, level, town, spacing, pilot, person));
       if (i > 0 && out[i].length <= out[i - 1].length)
-        list[i].fail(std::string(key) + " level " + std::to_string(level) + " (" + std::to_string(out[i].length) +
-                     " units) is not longer than level " + std::to_string(level - 1));
+        list[i].fail(std::string(key) + " level " + std::to_string(level) + " (" +
+                     std::to_string(out[i].length) + " units) is not longer than level " +
+                     std::to_string(level - 1));
     }
   }
   for (int i = 10; i < 20; ++i) {
     const Route &a = plan.delivery[i - 10], &b = plan.delivery[i];
     Node n = top.at("delivery").at(static_cast<size_t>(i));
-    if (!(a.start == b.start) || a.heading != b.heading) n.at("start").fail("levels 11 to 20 start where levels 1 to 10 start");
+    if (!(a.start == b.start) || a.heading != b.heading)
+      n.at("start").fail("levels 11 to 20 start where levels 1 to 10 start");
     if (a.house == b.house) n.fail("levels 11 to 20 end at other houses than levels 1 to 10");
   }
   double longest = 0;
@@ -227,7 +243,8 @@ LevelPlan planLevels(const json& doc, const std::string& file, const TownPlan& t
             std::to_string(plan.countdownSeconds) + " s");
   if (longest < plan.countdownSeconds * (1 - plan.spareMax))
     cd.fail("the slowest cart needs only about " + std::to_string(static_cast<int>(std::floor(longest))) +
-            " s on the longest route: " + std::to_string(plan.countdownSeconds) + " s leave it more than the most share");
+            " s on the longest route: " + std::to_string(plan.countdownSeconds) +
+            " s leave it more than the most share");
   for (auto* list : {&plan.delivery, &plan.parking})
     for (auto& r : *list)
       if (r.personSeconds > plan.countdownSeconds)
@@ -253,15 +270,17 @@ std::string levelReport(const LevelPlan& levels) {
   char line[160];
   for (auto* list : {&levels.delivery, &levels.parking})
     for (auto& r : *list) {
-      std::snprintf(line, sizeof line, "%-14s %8.1f %6d %12zu %13.1f %18.1f\n", r.id.c_str(), r.length, r.turns,
-                    r.checkpoints.size(), r.autopilotSeconds, r.personSeconds);
+      std::snprintf(line, sizeof line, "%-14s %8.1f %6d %12zu %13.1f %18.1f\n", r.id.c_str(), r.length,
+                    r.turns, r.checkpoints.size(), r.autopilotSeconds, r.personSeconds);
       out += line;
       if (r.autopilotSeconds > longest) longest = r.autopilotSeconds, longestId = r.id;
       longestLen = std::max(longestLen, r.length);
     }
   std::snprintf(line, sizeof line,
-                "countdown %d s; longest route %.1f units; slowest autopilot %.1f s on %s (%.0f%% of the countdown left)\n",
-                levels.countdownSeconds, longestLen, longest, longestId.c_str(), 100 * (1 - longest / levels.countdownSeconds));
+                "countdown %d s; longest route %.1f units; slowest autopilot %.1f s on %s (%.0f%% of the "
+                "countdown left)\n",
+                levels.countdownSeconds, longestLen, longest, longestId.c_str(),
+                100 * (1 - longest / levels.countdownSeconds));
   out += line;
   return out;
 }

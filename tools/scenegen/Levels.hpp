@@ -21,7 +21,7 @@ struct Checkpoint {
 };
 
 struct Route {
-  std::string id;           // "Delivery7", "Parking3"
+  std::string id;  // "Delivery7", "Parking3"
   bool delivery = true;
   int level = 0;
   P2 start;
@@ -32,8 +32,8 @@ struct Route {
   Rect deliveryTrigger;
   const House* house = nullptr;
   P2 kidAt;
-  P2 santaAt;               // Parking: where Santa starts his walk
-  double length = 0;        // units, start to delivery point
+  P2 santaAt;         // Parking: where Santa starts his walk
+  double length = 0;  // units, start to delivery point
   int turns = 0;
   double autopilotSeconds = 0;  // estimated time of the slowest cart driven well
   double personSeconds = 0;     // estimated time of a careful person with the slowest cart
@@ -42,7 +42,8 @@ struct Route {
 struct LevelPlan {
   std::vector<Route> delivery, parking;  // by level, 1..20 at [0..19]
   int countdownSeconds = 0;
-  double spare = 0, spareMax = 1;        // share of the countdown the slowest autopilot must keep, and may keep at most
+  double spare = 0,
+         spareMax = 1;  // share of the countdown the slowest autopilot must keep, and may keep at most
 };
 
 /// Reads `doc` (the contents of `file`) and lays out every route on the town's roads;
@@ -54,14 +55,15 @@ std::vector<P2> reservedSpots(const LevelPlan& levels);
 
 /// The level scene's level objects, appended to `objects` (top-level objects in scene order).
 /// `carts` are the paths of the seven carts.
-void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts, std::vector<json>& objects);
+void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts,
+                       std::vector<json>& objects);
 
 /// The variant's 20 routes by zero-based level index (each a Delivery route whose start fits).
 std::vector<const Route*> variantRoutes(const LevelPlan& levels);
 
 /// The variant scene's level objects, routes, gifts, beacons and the arrows tagged "Arrows".
-void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town, const std::vector<std::string>& carts,
-                              std::vector<json>& objects);
+void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town,
+                              const std::vector<std::string>& carts, std::vector<json>& objects);
 
 /// The materials and textures the level objects use.
 json levelAssets();

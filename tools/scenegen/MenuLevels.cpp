@@ -5,7 +5,7 @@ namespace scenegen {
 namespace {
 
 constexpr int kColumns = 5;
-constexpr int kLeft = -360, kTop = 170;     // reference pixels: centre of the first button
+constexpr int kLeft = -360, kTop = 170;    // reference pixels: centre of the first button
 constexpr int kCellW = 180, kCellH = 110;  // reference pixels between button centres
 const char* const kMenu = "/MenuController";
 
@@ -23,7 +23,11 @@ const MenuMode kModes[] = {
 };
 
 json uiRect(json offset, json size) {
-  return {{"type", "UiRect"}, {"anchor", {0.5, 0.5}}, {"offset", std::move(offset)}, {"size", std::move(size)}, {"layer", 0}};
+  return {{"type", "UiRect"},
+          {"anchor", {0.5, 0.5}},
+          {"offset", std::move(offset)},
+          {"size", std::move(size)},
+          {"layer", 0}};
 }
 
 json picture(json colour) { return {{"type", "Picture"}, {"color", std::move(colour)}}; }

@@ -16,13 +16,17 @@ uint64_t Dice::next() {
   return z ^ (z >> 31);
 }
 
-double Dice::range(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(next() >> 11) / 9007199254740992.0; }
+double Dice::range(double lo, double hi) {
+  return lo + (hi - lo) * static_cast<double>(next() >> 11) / 9007199254740992.0;
+}
 
 int Dice::pick(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
 namespace {
 
-json root(const std::string& name, P2 at, double y, double heading) { return object(name, {at.x, y, at.z}, {0, heading, 0}); }
+json root(const std::string& name, P2 at, double y, double heading) {
+  return object(name, {at.x, y, at.z}, {0, heading, 0});
+}
 
 // Solid box on the object itself, centred on it.
 void solid(json& o, V3 size, V3 centre = {}) { addComponent(o, collider(centre, size)); }
@@ -37,16 +41,21 @@ json houseModel(const std::string& name, P2 at, double groundY, double heading, 
   // A box turned 45 degrees about the ridge is a steep snowy gable roof.
   double s = (d + 0.8) / std::sqrt(2.0);
   addChild(o, part("Roof", "box", {0, h / 2, 0}, {w + 0.8, s, s}, k.roof, {45, 0, 0}));
-  if (k.chimney) addChild(o, part("Chimney", "box", {w * 0.28, h / 2 + 0.38 * d + 0.5, -d * 0.12}, {0.9, 2.4, 0.9}, "Brick"));
+  if (k.chimney)
+    addChild(o,
+             part("Chimney", "box", {w * 0.28, h / 2 + 0.38 * d + 0.5, -d * 0.12}, {0.9, 2.4, 0.9}, "Brick"));
   const double front = d / 2 + 0.04, doorX = k.windows == 1 ? -w * 0.2 : 0;
   addChild(o, part("Door", "box", {doorX, -h / 2 + 1.15, front}, {1.3, 2.3, 0.12}, "Door"));
-  if (k.wreath) addChild(o, part("Wreath", "box", {doorX, -h / 2 + 1.95, front + 0.08}, {0.6, 0.6, 0.08}, "Wreath", {0, 0, 45}));
+  if (k.wreath)
+    addChild(o, part("Wreath", "box", {doorX, -h / 2 + 1.95, front + 0.08}, {0.6, 0.6, 0.08}, "Wreath",
+                     {0, 0, 45}));
   const double wx[] = {-w * 0.3, w * 0.3};
   if (k.windows == 1) {
     addChild(o, part("Window0", "box", {w * 0.18, -h / 2 + 2.0, front}, {2.2, 1.4, 0.1}, "WindowLit"));
   } else {
     for (int i = 0; i < 2; ++i)
-      addChild(o, part("Window" + std::to_string(i), "box", {wx[i], -h / 2 + 2.0, front}, {1.4, 1.4, 0.1}, i ? "WindowLit" : "WindowWarm"));
+      addChild(o, part("Window" + std::to_string(i), "box", {wx[i], -h / 2 + 2.0, front}, {1.4, 1.4, 0.1},
+                       i ? "WindowLit" : "WindowWarm"));
   }
   if (k.upstairs) {
     addChild(o, part("WindowUp", "box", {0, h / 2 - 1.25, front}, {1.3, 1.2, 0.1}, "WindowWarm"));
@@ -56,23 +65,27 @@ json houseModel(const std::string& name, P2 at, double groundY, double heading, 
   return o;
 }
 
-json shopModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& k, bool scrolling) {
+json shopModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& k,
+               bool scrolling) {
   const double w = k.width, d = k.depth, h = k.height;
   json o = root(name, at, groundY + h / 2, heading);
   addComponent(o, meshView("box", {w, h, d}, k.walls));
   solid(o, {w, h, d});
   const double front = d / 2 + 0.04;
   addChild(o, part("Roof", "box", {0, h / 2 + 0.2, 0}, {w + 0.5, 0.4, d + 0.5}, "RoofFlat"));
-  addChild(o, part("ShopWindow", "box", {-w * 0.08, -h / 2 + 1.5, front}, {w * 0.62, 1.8, 0.1}, "ShopWindow"));
+  addChild(o,
+           part("ShopWindow", "box", {-w * 0.08, -h / 2 + 1.5, front}, {w * 0.62, 1.8, 0.1}, "ShopWindow"));
   addChild(o, part("Door", "box", {w * 0.36, -h / 2 + 1.15, front}, {1.3, 2.3, 0.12}, "Door"));
-  addChild(o, part("Awning", "box", {-w * 0.08, -h / 2 + 2.85, front + 0.75}, {w * 0.7, 0.12, 1.6}, "Awning", {18, 0, 0}));
+  addChild(o, part("Awning", "box", {-w * 0.08, -h / 2 + 2.85, front + 0.75}, {w * 0.7, 0.12, 1.6}, "Awning",
+                   {18, 0, 0}));
   // Drawn mirrored (a negative width): box faces show pictures mirrored, and text must read the right way.
   json sign = part("Sign", "box", {0, -h / 2 + 3.9, front + 0.06}, {-w * 0.62, w * 0.155, 0.12}, "ShopSign");
   if (scrolling) addComponent(sign, {{"type", "loopbg"}, {"_Speed", 0.1}});
   addChild(o, sign);
   if (k.upstairs)
     for (int i = 0; i < 2; ++i)
-      addChild(o, part("WindowUp" + std::to_string(i), "box", {(i ? 0.28 : -0.28) * w, h / 2 - 1.3, front}, {1.3, 1.2, 0.1}, "WindowWarm"));
+      addChild(o, part("WindowUp" + std::to_string(i), "box", {(i ? 0.28 : -0.28) * w, h / 2 - 1.3, front},
+                       {1.3, 1.2, 0.1}, "WindowWarm"));
   return o;
 }
 
@@ -129,14 +142,16 @@ json lightRowModel(const std::string& name, P2 a, P2 b, double groundY, double h
   static const char* const kBulbs[] = {"BulbRed", "BulbGreen", "BulbGold", "BulbBlue"};
   addChild(o, part("Wire", "box", {0, height, 0}, {0.05, 0.05, len}, "Wire"));
   for (int side = 0; side < 2; ++side) {
-    json post = part(side ? "PostB" : "PostA", "box", {0, height / 2, (side ? 0.5 : -0.5) * len}, {0.18, height, 0.18}, "LampPost");
+    json post = part(side ? "PostB" : "PostA", "box", {0, height / 2, (side ? 0.5 : -0.5) * len},
+                     {0.18, height, 0.18}, "LampPost");
     solid(post, {0.3, height, 0.3});
     addChild(o, post);
   }
   json chase = json::array();
   for (int i = 0; i < bulbs; ++i) {
     double z = -len / 2 + len * (i + 0.5) / bulbs;
-    json bulb = part("Bulb" + std::to_string(i), "box", {0, height - 0.22, z}, {0.26, 0.34, 0.26}, kBulbs[i % 4], {0, 45, 0});
+    json bulb = part("Bulb" + std::to_string(i), "box", {0, height - 0.22, z}, {0.26, 0.34, 0.26},
+                     kBulbs[i % 4], {0, 45, 0});
     bulb["active"] = false;
     addChild(o, bulb);
     chase.push_back("./Bulb" + std::to_string(i));
@@ -150,7 +165,8 @@ json bannerModel(const std::string& name, P2 a, P2 b, double groundY, double spe
   double len = distance(a, b), tall = std::clamp(len / 4.2, 2.0, 4.5), y = 6.2 + tall / 2;
   json o = root(name, mid, groundY, headingOf(b - a));
   for (int side = 0; side < 2; ++side) {
-    json post = part(side ? "PostB" : "PostA", "cylinder", {0, (y + tall / 2) / 2, (side ? 0.5 : -0.5) * len}, {0.3, y + tall / 2, 0.3}, "LampPost");
+    json post = part(side ? "PostB" : "PostA", "cylinder", {0, (y + tall / 2) / 2, (side ? 0.5 : -0.5) * len},
+                     {0.3, y + tall / 2, 0.3}, "LampPost");
     solid(post, {0.4, y + tall / 2, 0.4});
     addChild(o, post);
   }
@@ -168,7 +184,8 @@ json vehicleModel(const std::string& name, const std::string& kind, const json& 
     int i = 0;
     for (double z : zs)
       for (double sx : {-x, x})
-        addChild(o, part("Wheel" + std::to_string(i++), "cylinder", {sx, r, z}, {2 * r, 0.35, 2 * r}, "Tyre", {0, 0, 90}));
+        addChild(o, part("Wheel" + std::to_string(i++), "cylinder", {sx, r, z}, {2 * r, 0.35, 2 * r}, "Tyre",
+                         {0, 0, 90}));
   };
   double front = 2.1, lampY = 0.8;
   if (kind == "truck") {
@@ -233,7 +250,8 @@ json squareTree(P2 c, double groundY) {
   solid(o, {6, 12, 6}, {0, 4.5, 0});
   const double tiers[4][3] = {{14, 6, 3.5}, {11, 5.5, 6.5}, {8, 5, 9}, {5, 4, 11.5}};
   for (int i = 0; i < 4; ++i)
-    addChild(o, part("Tier" + std::to_string(i), "cone", {0, tiers[i][2], 0}, {tiers[i][0], tiers[i][1], tiers[i][0]}, "Pine"));
+    addChild(o, part("Tier" + std::to_string(i), "cone", {0, tiers[i][2], 0},
+                     {tiers[i][0], tiers[i][1], tiers[i][0]}, "Pine"));
   json star = part("Star", "sphere", {0, 14.2, 0}, {1.3, 1.3, 1.3}, "StarGold");
   addComponent(star, pointLight(colour(1, 0.85, 0.4), 2.5, 30));
   addChild(o, star);
@@ -245,7 +263,9 @@ namespace {
 // A point on the big tree's skin: height above the ground, angle in degrees.
 V3 onTree(double y, double deg) {
   // Radius of the tier that holds height y (tiers as in squareTree, ground at 0).
-  struct Tier { double base, top, r; };
+  struct Tier {
+    double base, top, r;
+  };
   const Tier tiers[] = {{2, 8, 7}, {5.25, 10.75, 5.5}, {8, 13, 4}, {11, 15, 2.5}};
   double r = 0;
   for (auto& t : tiers)
@@ -261,9 +281,11 @@ json deerStatue(const std::string& name, V3 at, double heading) {
   addChild(o, part("Neck", "box", {0, 0.9, 0.9}, {0.4, 1.0, 0.45}, "Gold", {-25, 0, 0}));
   addChild(o, part("Head", "box", {0, 1.5, 1.25}, {0.45, 0.45, 0.8}, "Gold"));
   for (int i = 0; i < 4; ++i)
-    addChild(o, part("Leg" + std::to_string(i), "box", {i % 2 ? 0.3 : -0.3, -0.95, i < 2 ? 0.75 : -0.75}, {0.22, 1.1, 0.22}, "Gold"));
+    addChild(o, part("Leg" + std::to_string(i), "box", {i % 2 ? 0.3 : -0.3, -0.95, i < 2 ? 0.75 : -0.75},
+                     {0.22, 1.1, 0.22}, "Gold"));
   for (int i = 0; i < 2; ++i)
-    addChild(o, part(i ? "AntlerR" : "AntlerL", "cone", {i ? 0.25 : -0.25, 2.05, 1.1}, {0.14, 0.9, 0.14}, "Gold", {0, 0, i ? -25.0 : 25.0}));
+    addChild(o, part(i ? "AntlerR" : "AntlerL", "cone", {i ? 0.25 : -0.25, 2.05, 1.1}, {0.14, 0.9, 0.14},
+                     "Gold", {0, 0, i ? -25.0 : 25.0}));
   return o;
 }
 
@@ -277,13 +299,16 @@ json squareVariant(const std::string& kind, P2 c, double groundY) {
     return V3{std::sin(a) * r, y, std::cos(a) * r};
   };
   if (kind == "redGold" || kind == "blueSilver") {
-    const char* m[2] = {kind == "redGold" ? "BaubleRed" : "BaubleBlue", kind == "redGold" ? "BaubleGold" : "BaubleSilver"};
+    const char* m[2] = {kind == "redGold" ? "BaubleRed" : "BaubleBlue",
+                        kind == "redGold" ? "BaubleGold" : "BaubleSilver"};
     const double heights[] = {3.2, 4.6, 6.2, 7.8, 9.3, 10.8, 12.2, 13.4};
     for (int i = 0; i < 12; ++i)
-      addChild(g, part("Bauble" + std::to_string(i), "sphere", onTree(heights[i % 8], i * 97.0 + 20), {0.75, 0.75, 0.75}, m[i % 2]));
+      addChild(g, part("Bauble" + std::to_string(i), "sphere", onTree(heights[i % 8], i * 97.0 + 20),
+                       {0.75, 0.75, 0.75}, m[i % 2]));
   } else if (kind == "candyCanes") {
     for (int i = 0; i < 8; ++i) {
-      json cane = part("Cane" + std::to_string(i), "cylinder", at(10, i * 45.0, 1.6), {0.35, 3.2, 0.35}, "Candy");
+      json cane =
+          part("Cane" + std::to_string(i), "cylinder", at(10, i * 45.0, 1.6), {0.35, 3.2, 0.35}, "Candy");
       solid(cane, {0.5, 3.2, 0.5});
       addChild(cane, part("Hook", "cylinder", {0.35, 1.7, 0}, {0.3, 0.9, 0.3}, "Candy", {0, 0, 70}));
       addChild(g, cane);
@@ -292,7 +317,8 @@ json squareVariant(const std::string& kind, P2 c, double groundY) {
     const char* wraps[] = {"GiftRed", "GiftGreen", "GiftBlue", "GiftGold"};
     for (int i = 0; i < 10; ++i) {
       double s = 1.0 + 0.25 * (i % 3);
-      json box = part("Gift" + std::to_string(i), "box", at(7.5 + (i % 2) * 1.2, i * 36.0 + 10, s / 2), {s, s, s}, wraps[i % 4], {0, i * 23.0, 0});
+      json box = part("Gift" + std::to_string(i), "box", at(7.5 + (i % 2) * 1.2, i * 36.0 + 10, s / 2),
+                      {s, s, s}, wraps[i % 4], {0, i * 23.0, 0});
       solid(box, {s, s, s});
       addChild(g, box);
     }
@@ -305,14 +331,16 @@ json squareVariant(const std::string& kind, P2 c, double groundY) {
   } else if (kind == "rink") {
     addChild(g, part("Ice", "cylinder", {0, 0.03, 0}, {27, 0.06, 27}, "Ice"));
     for (int i = 0; i < 6; ++i) {
-      json l = part("Lantern" + std::to_string(i), "sphere", at(14.5, i * 60.0, 1.2), {0.5, 0.6, 0.5}, "LampGlow");
+      json l =
+          part("Lantern" + std::to_string(i), "sphere", at(14.5, i * 60.0, 1.2), {0.5, 0.6, 0.5}, "LampGlow");
       if (i % 2 == 0) addComponent(l, pointLight(colour(0.6, 0.8, 1), 1.2, 12));
       addChild(g, l);
     }
   } else if (kind == "market") {
     const char* roofs[] = {"Awning", "GiftRed", "GiftGreen", "Awning"};
     for (int i = 0; i < 4; ++i) {
-      json stall = part("Stall" + std::to_string(i), "box", at(13, i * 90.0 + 45, 1.1), {3.2, 2.2, 2.2}, "Wood", {0, i * 90.0 + 45, 0});
+      json stall = part("Stall" + std::to_string(i), "box", at(13, i * 90.0 + 45, 1.1), {3.2, 2.2, 2.2},
+                        "Wood", {0, i * 90.0 + 45, 0});
       solid(stall, {3.2, 2.2, 2.2});
       addChild(stall, part("Roof", "box", {0, 1.55, 0.2}, {3.6, 0.15, 2.8}, roofs[i], {-12, 0, 0}));
       json lamp = part("Lamp", "sphere", {0, 1.2, 1.2}, {0.35, 0.35, 0.35}, "LampGlow");
@@ -327,7 +355,8 @@ json squareVariant(const std::string& kind, P2 c, double groundY) {
     }
   } else if (kind == "lanterns") {
     for (int i = 0; i < 12; ++i) {
-      json l = part("Lantern" + std::to_string(i), "sphere", at(9 + (i % 3) * 2.0, i * 30.0, 6.5 + (i % 4) * 1.3), {0.7, 0.85, 0.7}, "LanternGlow");
+      json l = part("Lantern" + std::to_string(i), "sphere",
+                    at(9 + (i % 3) * 2.0, i * 30.0, 6.5 + (i % 4) * 1.3), {0.7, 0.85, 0.7}, "LanternGlow");
       addComponent(l, animation("bob"));
       addChild(g, l);
     }
@@ -340,8 +369,9 @@ json squareVariant(const std::string& kind, P2 c, double groundY) {
 
 json propAssets() {
   json textures = json::object();
-  for (const char* t : {"wall", "house", "wood", "brick", "plaster", "roof", "window", "door", "pine", "fabric", "fur",
-                        "metal", "ice", "candy", "giftwrap", "glow", "sign", "road", "asphalt", "white"})
+  for (const char* t :
+       {"wall", "house", "wood", "brick", "plaster",  "roof", "window", "door", "pine",    "fabric",
+        "fur",  "metal", "ice",  "candy", "giftwrap", "glow", "sign",   "road", "asphalt", "white"})
     textures[t] = {{"generator", t}};
   textures["snow"] = {{"generator", "snow"}, {"repeat", 60}};
   textures["snowPatch"] = {{"generator", "snow"}};
@@ -355,7 +385,8 @@ json propAssets() {
   json m = json::object();
   m["Ground"] = mat(colour(0.93, 0.95, 1.0), "snow");
   m["Road"] = mat(colour(1, 1, 1), "road");
-  m["Asphalt"] = mat(colour(1, 1, 1), "asphalt");  // the crossing squares: the roads' surface without their lines
+  m["Asphalt"] =
+      mat(colour(1, 1, 1), "asphalt");  // the crossing squares: the roads' surface without their lines
   m["Sidewalk"] = mat(colour(0.78, 0.8, 0.86), "snowPatch");
   m["HouseRed"] = mat(colour(1, 0.62, 0.5), "wall");
   m["HouseCream"] = mat(colour(1, 0.95, 0.82), "plaster");

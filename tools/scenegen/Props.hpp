@@ -33,8 +33,8 @@ class Dice {
 struct HouseLook {
   double width = 10, depth = 8, height = 6;  // walls, units
   std::string walls, roof;
-  int windows = 2;       // on the front, beside the door
-  bool upstairs = false; // a second row of windows
+  int windows = 2;        // on the front, beside the door
+  bool upstairs = false;  // a second row of windows
   bool chimney = true;
   bool wreath = false;
 };
@@ -42,7 +42,8 @@ struct HouseLook {
 /// A house whose front (+z of its frame) faces the street; `at` is the centre of its footprint.
 json houseModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& look);
 /// A shop: brick or plaster walls, a lit shop window, an awning and a sign (scrolling when `scrolling`).
-json shopModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& look, bool scrolling);
+json shopModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& look,
+               bool scrolling);
 /// A snow-covered pine of height about 6 times `scale`; `simple`: one cone instead of two tiers.
 json treeModel(const std::string& name, P2 at, double groundY, double scale, bool simple = false);
 /// A street lamp with its light.

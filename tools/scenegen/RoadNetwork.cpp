@@ -78,7 +78,8 @@ const Road* RoadNetwork::roadAlong(P2 p, double heading, double margin) const {
   if (!axis) return nullptr;
   for (auto& r : roads_) {
     if (r.alongX != *axis) continue;
-    if (std::fabs(r.across(p) - r.at) <= r.half() - margin && r.along(p) >= r.from && r.along(p) <= r.to) return &r;
+    if (std::fabs(r.across(p) - r.at) <= r.half() - margin && r.along(p) >= r.from && r.along(p) <= r.to)
+      return &r;
   }
   return nullptr;
 }
@@ -97,6 +98,8 @@ const Road* RoadNetwork::roadTouching(const Rect& r, double clearance) const {
   return nullptr;
 }
 
-bool RoadNetwork::clearOfRoads(const Rect& r, double clearance) const { return roadTouching(r, clearance) == nullptr; }
+bool RoadNetwork::clearOfRoads(const Rect& r, double clearance) const {
+  return roadTouching(r, clearance) == nullptr;
+}
 
 }  // namespace scenegen

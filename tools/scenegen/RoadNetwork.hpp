@@ -13,8 +13,8 @@ namespace scenegen {
 
 struct Road {
   std::string name;
-  bool alongX = true;  // east-west (runs along x, lies at z = at); else north-south
-  double at = 0;       // the centre line's z (east-west) or x (north-south)
+  bool alongX = true;       // east-west (runs along x, lies at z = at); else north-south
+  double at = 0;            // the centre line's z (east-west) or x (north-south)
   double from = 0, to = 0;  // extent along the road, from < to
   double width = 10;
 
@@ -22,7 +22,8 @@ struct Road {
   /// Coordinate of `p` along the road / across it.
   double along(P2 p) const { return alongX ? p.x : p.z; }
   double across(P2 p) const { return alongX ? p.z : p.x; }
-  /// The point at `a` along the road, `offset` from the centre line (+: +z for east-west, +x for north-south).
+  /// The point at `a` along the road, `offset` from the centre line (+: +z for east-west, +x for
+  /// north-south).
   P2 point(double a, double offset = 0) const { return alongX ? P2{a, at + offset} : P2{at + offset, a}; }
   /// Heading when driving toward growing (+1) or shrinking (-1) coordinates.
   double heading(int dir) const { return alongX ? (dir > 0 ? 90 : -90) : (dir > 0 ? 0 : 180); }
@@ -35,7 +36,7 @@ struct Road {
 struct Crossing {
   int ew = -1, ns = -1;  // road indices
   P2 at;
-  Rect square;           // the area both roads cover
+  Rect square;  // the area both roads cover
 };
 
 class RoadNetwork {

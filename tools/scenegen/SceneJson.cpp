@@ -55,7 +55,10 @@ json triggerBox(V3 centre, V3 size) {
 }
 
 json pointLight(const json& col, double intensity, double range, bool enabled) {
-  json l = {{"type", "LightSource"}, {"kind", "point"}, {"color", col}, {"intensity", tidy(intensity)},
+  json l = {{"type", "LightSource"},
+            {"kind", "point"},
+            {"color", col},
+            {"intensity", tidy(intensity)},
             {"range", tidy(range)}};
   if (!enabled) l["enabled"] = false;
   return l;
@@ -67,7 +70,8 @@ json animation(const std::string& style, bool enabled) {
   return a;
 }
 
-json part(const std::string& name, const std::string& shape, V3 at, V3 size, const std::string& material, V3 rot) {
+json part(const std::string& name, const std::string& shape, V3 at, V3 size, const std::string& material,
+          V3 rot) {
   json o = object(name, at, rot);
   addComponent(o, meshView(shape, size, material));
   return o;

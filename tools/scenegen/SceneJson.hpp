@@ -33,7 +33,8 @@ json pointLight(const json& colour, double intensity, double range, bool enabled
 json animation(const std::string& style, bool enabled = true);
 
 /// A child that is only a shape: name, local position, size and material, optionally turned.
-json part(const std::string& name, const std::string& shape, V3 at, V3 size, const std::string& material, V3 rot = {});
+json part(const std::string& name, const std::string& shape, V3 at, V3 size, const std::string& material,
+          V3 rot = {});
 
 /// Writes `v` as indented JSON whose short lists and objects stay on one line.
 std::string prettyJson(const json& v, size_t width = 118);

@@ -94,10 +94,26 @@ void placeRow(TownPlan& plan, Block& b, Side side, const HouseRules& rules, Dice
     double frontLine = 0;  // the property line in front
     P2 at, door;
     switch (side) {
-      case Side::South: frontLine = prop.z0; at = {along, frontLine + rules.setback + look.depth / 2}; door = {along, frontLine}; break;
-      case Side::North: frontLine = prop.z1; at = {along, frontLine - rules.setback - look.depth / 2}; door = {along, frontLine}; break;
-      case Side::West: frontLine = prop.x0; at = {frontLine + rules.setback + look.depth / 2, along}; door = {frontLine, along}; break;
-      case Side::East: frontLine = prop.x1; at = {frontLine - rules.setback - look.depth / 2, along}; door = {frontLine, along}; break;
+      case Side::South:
+        frontLine = prop.z0;
+        at = {along, frontLine + rules.setback + look.depth / 2};
+        door = {along, frontLine};
+        break;
+      case Side::North:
+        frontLine = prop.z1;
+        at = {along, frontLine - rules.setback - look.depth / 2};
+        door = {along, frontLine};
+        break;
+      case Side::West:
+        frontLine = prop.x0;
+        at = {frontLine + rules.setback + look.depth / 2, along};
+        door = {frontLine, along};
+        break;
+      case Side::East:
+        frontLine = prop.x1;
+        at = {frontLine - rules.setback - look.depth / 2, along};
+        door = {frontLine, along};
+        break;
     }
     House h;
     h.name = (shops ? "Shop_" : "House_") + b.name + "_" + std::to_string(serial++);
@@ -109,7 +125,8 @@ void placeRow(TownPlan& plan, Block& b, Side side, const HouseRules& rules, Dice
     h.depth = look.depth;
     h.door = door;
     h.shop = shops;
-    addSolid(plan, footprint(at, look.width + 0.8, look.depth + 0.8, h.heading), h.name, plan.sidewalk - 0.05);
+    addSolid(plan, footprint(at, look.width + 0.8, look.depth + 0.8, h.heading), h.name,
+             plan.sidewalk - 0.05);
     plan.houseObjects.push_back(shops ? shopModel(h.name, at, plan.groundY, h.heading, look, serial % 3 == 0)
                                       : houseModel(h.name, at, plan.groundY, h.heading, look));
     plan.houses.push_back(h);
@@ -143,8 +160,8 @@ TownPlan planTown(json doc, const std::string& file) {
   plan.roads.connect();
 
   Node hr = top.at("houses");
-  HouseRules rules{readRange(hr, "spacing"), readRange(hr, "width"), readRange(hr, "depth"), readRange(hr, "height"),
-                   hr.number("setback")};
+  HouseRules rules{readRange(hr, "spacing"), readRange(hr, "width"), readRange(hr, "depth"),
+                   readRange(hr, "height"), hr.number("setback")};
   static const std::vector<std::string> kUses = {"houses", "shops", "park", "plaza", "garden", "village"};
   for (auto& bn : top.at("blocks").list()) {
     Block b;
@@ -156,9 +173,11 @@ TownPlan planTown(json doc, const std::string& file) {
       std::string name = bn.text(keys[i]);
       r[i] = plan.roads.find(name);
       if (!r[i]) bn.at(keys[i]).fail("no road named '" + name + "'");
-      if (r[i]->alongX != (i < 2)) bn.at(keys[i]).fail("road " + name + (i < 2 ? " runs north-south" : " runs east-west"));
+      if (r[i]->alongX != (i < 2))
+        bn.at(keys[i]).fail("road " + name + (i < 2 ? " runs north-south" : " runs east-west"));
     }
-    b.kerbs = {r[2]->at + r[2]->half(), r[0]->at + r[0]->half(), r[3]->at - r[3]->half(), r[1]->at - r[1]->half()};
+    b.kerbs = {r[2]->at + r[2]->half(), r[0]->at + r[0]->half(), r[3]->at - r[3]->half(),
+               r[1]->at - r[1]->half()};
     if (b.kerbs.empty()) bn.fail("its roads leave no room between them");
     for (int i = 0; i < 4; ++i) {
       // A side faces a road only where that road runs the whole side.
@@ -173,7 +192,8 @@ TownPlan planTown(json doc, const std::string& file) {
     Dice dice("houses:" + b.name);
     int serial = 0;
     for (Side s : {Side::South, Side::North, Side::West, Side::East}) {
-      if (b.use == "village" && (s == Side::West || s == Side::East)) continue;  // the village lines its long roads
+      if (b.use == "village" && (s == Side::West || s == Side::East))
+        continue;  // the village lines its long roads
       placeRow(plan, b, s, rules, dice, serial);
     }
   }
@@ -222,11 +242,14 @@ json buildTraffic(const TownPlan& plan, json& materials, TownCounts& counts) {
       const Road& a = *roads[i];
       const Road& b = *roads[i + 1];
       // The corner where the two lanes meet.
-      points.push_back(a.alongX ? P2{b.at + laneOff(i + 1), a.at + laneOff(i)} : P2{a.at + laneOff(i), b.at + laneOff(i + 1)});
+      points.push_back(a.alongX ? P2{b.at + laneOff(i + 1), a.at + laneOff(i)}
+                                : P2{a.at + laneOff(i), b.at + laneOff(i + 1)});
     }
     points.push_back(roads.back()->point(end, laneOff(roads.size() - 1)));
     for (size_t i = 0; i + 1 < points.size(); ++i)
-      if (!plan.roads.lineOnRoads(points[i], points[i + 1], 0.5)) t.fail("the path leaves the roads between its points " + std::to_string(i) + " and " + std::to_string(i + 1));
+      if (!plan.roads.lineOnRoads(points[i], points[i + 1], 0.5))
+        t.fail("the path leaves the roads between its points " + std::to_string(i) + " and " +
+               std::to_string(i + 1));
 
     std::string id = std::to_string(n);
     std::string paint = "TrafficPaint" + id;
@@ -242,7 +265,11 @@ json buildTraffic(const TownPlan& plan, json& materials, TownCounts& counts) {
     json car = vehicleModel("Vehicle" + id, kind, json(paint));
     car["position"] = vec(points[0].x, plan.groundY, points[0].z);
     car["rotation"] = vec(0, headingOf(points[1] - points[0]), 0);
-    addComponent(car, {{"type", "Traffic"}, {"path", "/Traffic/Path" + id}, {"speed", t.positive("speed")}, {"ReachDistance", 1.0}, {"rot", 4.0}});
+    addComponent(car, {{"type", "Traffic"},
+                       {"path", "/Traffic/Path" + id},
+                       {"speed", t.positive("speed")},
+                       {"ReachDistance", 1.0},
+                       {"rot", 4.0}});
     addChild(root, car);
     ++n;
   }

@@ -23,8 +23,8 @@ enum class Side { South, North, West, East };
 
 struct Block {
   std::string name, use;
-  Rect kerbs;                            // the area between the four roads' edges
-  const Road* roadOn[4] = {nullptr};     // the road along each side (by Side), when it runs the whole side
+  Rect kerbs;                         // the area between the four roads' edges
+  const Road* roadOn[4] = {nullptr};  // the road along each side (by Side), when it runs the whole side
 };
 
 struct House {
@@ -33,7 +33,7 @@ struct House {
   int roadSide = 0;            // +1: on the road's + side (north or east), -1: on its - side
   P2 at;                       // centre of the footprint
   double heading = 0, width = 0, depth = 0;
-  P2 door;                     // the middle of its front on the property line
+  P2 door;  // the middle of its front on the property line
   bool shop = false;
 };
 
@@ -44,7 +44,7 @@ struct Solid {
 };
 
 struct TownPlan {
-  std::string file;            // for messages
+  std::string file;  // for messages
   json doc;
   double groundY = 0, sidewalk = 3;
   RoadNetwork roads;

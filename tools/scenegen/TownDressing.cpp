@@ -25,7 +25,8 @@ struct Dresser {
     ++counts.things[kind];
   }
 
-  // Whether a thing with footprint `r` fits: off the roads by `roadClear`, off other solids, off reserved spots.
+  // Whether a thing with footprint `r` fits: off the roads by `roadClear`, off other solids, off reserved
+  // spots.
   bool fits(const Rect& r, double roadClear) const {
     if (!plan.roads.clearOfRoads(r, roadClear)) return false;
     for (auto& s : plan.solids)
@@ -38,7 +39,8 @@ struct Dresser {
   void ground() {
     Node top(plan.doc, plan.file);
     Node b = top.at("bounds");
-    Rect bounds{b.at(size_t{0}).number(), b.at(size_t{1}).number(), b.at(size_t{2}).number(), b.at(size_t{3}).number()};
+    Rect bounds{b.at(size_t{0}).number(), b.at(size_t{1}).number(), b.at(size_t{2}).number(),
+                b.at(size_t{3}).number()};
     if (bounds.empty()) b.fail("expected [x0, z0, x1, z1] with x0 < x1 and z0 < z1");
     P2 c = bounds.centre();
     json g = object("Ground", {c.x, plan.groundY, c.z});
@@ -48,8 +50,10 @@ struct Dresser {
     // Invisible walls on the four edges of the map.
     json walls = object("Bounds");
     const double t = 2, h = 12;
-    Rect sides[4] = {{bounds.x0 - t, bounds.z0, bounds.x0, bounds.z1}, {bounds.x1, bounds.z0, bounds.x1 + t, bounds.z1},
-                     {bounds.x0, bounds.z0 - t, bounds.x1, bounds.z0}, {bounds.x0, bounds.z1, bounds.x1, bounds.z1 + t}};
+    Rect sides[4] = {{bounds.x0 - t, bounds.z0, bounds.x0, bounds.z1},
+                     {bounds.x1, bounds.z0, bounds.x1 + t, bounds.z1},
+                     {bounds.x0, bounds.z0 - t, bounds.x1, bounds.z0},
+                     {bounds.x0, bounds.z1, bounds.x1, bounds.z1 + t}};
     for (int i = 0; i < 4; ++i) {
       P2 m = sides[i].centre();
       json w = object("Wall" + std::to_string(i), {m.x, plan.groundY + h / 2, m.z});
@@ -66,7 +70,8 @@ struct Dresser {
       // Stretches between the crossing squares on this road.
       std::vector<std::pair<double, double>> gaps;
       for (auto* c : plan.roads.crossingsOn(r))
-        gaps.push_back(r.alongX ? std::make_pair(c->square.x0, c->square.x1) : std::make_pair(c->square.z0, c->square.z1));
+        gaps.push_back(r.alongX ? std::make_pair(c->square.x0, c->square.x1)
+                                : std::make_pair(c->square.z0, c->square.z1));
       double pos = r.from;
       int piece = 0, walk = 0;
       auto stretch = [&](double a, double b, bool crossingBefore, bool crossingAfter) {
@@ -76,7 +81,8 @@ struct Dresser {
         for (int i = 0; i < n; ++i) {
           double mid = a + len * (i + 0.5) / n;
           P2 p = r.point(mid);
-          json o = object(r.name + "_" + std::to_string(piece++), {p.x, y, p.z}, {0, r.alongX ? 90.0 : 0.0, 0});
+          json o =
+              object(r.name + "_" + std::to_string(piece++), {p.x, y, p.z}, {0, r.alongX ? 90.0 : 0.0, 0});
           addComponent(o, meshView("plane", {r.width, 1, len / n}, "Road"));
           addChild(*roads, o);
           ++counts.things["road pieces"];
@@ -86,7 +92,8 @@ struct Dresser {
         if (s1 - s0 < 1) return;
         for (int side : {-1, 1}) {
           P2 p = r.point((s0 + s1) / 2, side * (r.half() + plan.sidewalk / 2));
-          json o = object(r.name + "_Walk" + std::to_string(walk++), {p.x, plan.groundY + 0.07, p.z}, {0, r.alongX ? 90.0 : 0.0, 0});
+          json o = object(r.name + "_Walk" + std::to_string(walk++), {p.x, plan.groundY + 0.07, p.z},
+                          {0, r.alongX ? 90.0 : 0.0, 0});
           addComponent(o, meshView("box", {plan.sidewalk, 0.14, s1 - s0}, "Sidewalk"));
           addChild(*roads, o);
         }
@@ -99,7 +106,8 @@ struct Dresser {
     }
     for (auto& c : plan.roads.crossings()) {
       P2 m = c.square.centre();
-      json o = object("Crossing_" + plan.roads.roads()[c.ew].name + "_" + plan.roads.roads()[c.ns].name, {m.x, y + 0.005, m.z});
+      json o = object("Crossing_" + plan.roads.roads()[c.ew].name + "_" + plan.roads.roads()[c.ns].name,
+                      {m.x, y + 0.005, m.z});
       addComponent(o, meshView("plane", {c.square.width(), 1, c.square.depth()}, "Asphalt"));
       addChild(*roads, o);
     }
@@ -146,7 +154,8 @@ struct Dresser {
         b = r->point(at, r->half() + 1.0);
         height = 6.5;
       } else {
-        std::string side = row.choice("side", r->alongX ? std::vector<std::string>{"north", "south"} : std::vector<std::string>{"east", "west"});
+        std::string side = row.choice("side", r->alongX ? std::vector<std::string>{"north", "south"}
+                                                        : std::vector<std::string>{"east", "west"});
         double s = (side == "north" || side == "east") ? 1 : -1;
         double off = s * (r->half() + plan.sidewalk - 0.5);
         a = r->point(row.number("from"), off);
@@ -154,7 +163,8 @@ struct Dresser {
         if (distance(a, b) < 10) row.fail("a light row needs at least 10 units");
       }
       for (P2 p : {a, b}) addSolid(plan, Rect::around(p, 0.3, 0.3), row.where() + " post", 0.2);
-      put("LightRows", lightRowModel("LightRow" + std::to_string(n++), a, b, plan.groundY, height, bulbs), "light rows");
+      put("LightRows", lightRowModel("LightRow" + std::to_string(n++), a, b, plan.groundY, height, bulbs),
+          "light rows");
     }
   }
 
@@ -166,7 +176,8 @@ struct Dresser {
       double at = bn.number("at");
       P2 a = r->point(at, -(r->half() + 1.4)), b = r->point(at, r->half() + 1.4);
       for (P2 p : {a, b}) addSolid(plan, Rect::around(p, 0.4, 0.4), bn.where() + " post", 0.2);
-      put("Banners", bannerModel("Banner" + std::to_string(n++), a, b, plan.groundY, bn.positive("speed")), "banners");
+      put("Banners", bannerModel("Banner" + std::to_string(n++), a, b, plan.groundY, bn.positive("speed")),
+          "banners");
     }
   }
 
@@ -183,14 +194,16 @@ struct Dresser {
   void scatterTrees(const Rect& area, double density, Dice& dice, bool simple = false) {
     int want = static_cast<int>(std::round(area.width() * area.depth() / 1000 * density));
     for (int tries = 0, got = 0; got < want && tries < want * 6; ++tries)
-      if (tree({dice.range(area.x0, area.x1), dice.range(area.z0, area.z1)}, dice.range(0.8, 1.35), simple)) ++got;
+      if (tree({dice.range(area.x0, area.x1), dice.range(area.z0, area.z1)}, dice.range(0.8, 1.35), simple))
+        ++got;
   }
 
   bool snowman(P2 p, double heading) {
     Rect fp = Rect::around(p, 1.8, 1.8);
     if (!fits(fp, 0.5)) return false;
     plan.solids.push_back({fp, "snowman"});
-    put("Snowmen", snowmanModel("Snowman" + std::to_string(snowmanSerial++), p, plan.groundY, heading), "snowmen");
+    put("Snowmen", snowmanModel("Snowman" + std::to_string(snowmanSerial++), p, plan.groundY, heading),
+        "snowmen");
     return true;
   }
 
@@ -201,7 +214,8 @@ struct Dresser {
     for (P2 k : keepOut)
       if (fp.grown(1.5).contains(k)) return;
     plan.solids.push_back({fp, "fence"});
-    put("Fences", fenceModel((hedge ? "Hedge" : "Fence") + std::to_string(fenceSerial++), a, b, plan.groundY, hedge),
+    put("Fences",
+        fenceModel((hedge ? "Hedge" : "Fence") + std::to_string(fenceSerial++), a, b, plan.groundY, hedge),
         hedge ? "hedges" : "fences");
   }
 
@@ -236,8 +250,12 @@ struct Dresser {
         P2 c = prop.centre();
         for (int side = 0; side < 4; ++side) {
           bool alongX = side < 2;
-          double line = side == 0 ? prop.z0 + 0.5 : side == 1 ? prop.z1 - 0.5 : side == 2 ? prop.x0 + 0.5 : prop.x1 - 0.5;
-          double lo = alongX ? prop.x0 + 0.5 : prop.z0 + 0.5, hi = alongX ? prop.x1 - 0.5 : prop.z1 - 0.5, mid = alongX ? c.x : c.z;
+          double line = side == 0   ? prop.z0 + 0.5
+                        : side == 1 ? prop.z1 - 0.5
+                        : side == 2 ? prop.x0 + 0.5
+                                    : prop.x1 - 0.5;
+          double lo = alongX ? prop.x0 + 0.5 : prop.z0 + 0.5, hi = alongX ? prop.x1 - 0.5 : prop.z1 - 0.5,
+                 mid = alongX ? c.x : c.z;
           auto pt = [&](double a) { return alongX ? P2{a, line} : P2{line, a}; };
           fence(pt(lo), pt(mid - 3), false);
           fence(pt(mid + 3), pt(hi), false);
@@ -247,7 +265,8 @@ struct Dresser {
         addComponent(pond, meshView("cylinder", {r * 2, 0.06, r * 1.4}, "Ice"));
         put("Parks", pond, "ponds");
         plan.solids.push_back({Rect::around(c, r * 2, r * 1.4), "pond"});
-        for (int k = 0; k < 3; ++k) snowman(c + P2{(k - 1) * r * 0.8, r * 0.85 * (k % 2 ? 1 : -1)}, k * 120.0);
+        for (int k = 0; k < 3; ++k)
+          snowman(c + P2{(k - 1) * r * 0.8, r * 0.85 * (k % 2 ? 1 : -1)}, k * 120.0);
         scatterTrees(prop.grown(-3), 1.8, dice);
       } else if (b.use == "garden") {
         bool alongX = prop.width() > prop.depth();
@@ -256,8 +275,10 @@ struct Dresser {
         int k = 0;
         for (double a = lo + 8; a < hi - 6; a += 13, ++k) {
           P2 p = alongX ? P2{a, c.z} : P2{c.x, a};
-          if (k % 4 == 3) snowman(p, alongX ? 180 : 90);
-          else tree(p, 0.75 + 0.1 * (k % 3));
+          if (k % 4 == 3)
+            snowman(p, alongX ? 180 : 90);
+          else
+            tree(p, 0.75 + 0.1 * (k % 3));
         }
       } else if (b.use == "plaza") {
         square(prop);
@@ -276,12 +297,16 @@ struct Dresser {
     Node top(plan.doc, plan.file);
     json variants = json::array();
     for (auto& v : top.at("squareVariants").list()) {
-      static const std::vector<std::string> kinds = {"redGold", "blueSilver", "candyCanes", "giftPiles", "snowmen", "rink", "market", "reindeer", "lanterns"};
-      if (std::find(kinds.begin(), kinds.end(), v.text()) == kinds.end()) v.fail("no square decoration named '" + v.text() + "'");
+      static const std::vector<std::string> kinds = {"redGold",   "blueSilver", "candyCanes",
+                                                     "giftPiles", "snowmen",    "rink",
+                                                     "market",    "reindeer",   "lanterns"};
+      if (std::find(kinds.begin(), kinds.end(), v.text()) == kinds.end())
+        v.fail("no square decoration named '" + v.text() + "'");
       addChild(sq, squareVariant(v.text(), c, plan.groundY));
       variants.push_back("./Variant_" + v.text());
     }
-    if (variants.size() < 9) top.at("squareVariants").fail("the square needs at least 9 decorations to choose from");
+    if (variants.size() < 9)
+      top.at("squareVariants").fail("the square needs at least 9 decorations to choose from");
     addComponent(sq, {{"type", "LevelSelectionRandomly"}, {"Levels", variants}});
     for (int i = 0; i < 4; ++i) {
       double a = (45 + 90 * i) * kPi / 180;
@@ -305,7 +330,8 @@ struct Dresser {
     int n = 0;
     for (auto& w : Node(plan.doc, plan.file).listOr("woods")) {
       Node r = w.at("rect");
-      Rect area{r.at(size_t{0}).number(), r.at(size_t{1}).number(), r.at(size_t{2}).number(), r.at(size_t{3}).number()};
+      Rect area{r.at(size_t{0}).number(), r.at(size_t{1}).number(), r.at(size_t{2}).number(),
+                r.at(size_t{3}).number()};
       if (area.empty()) r.fail("expected [x0, z0, x1, z1] with x0 < x1 and z0 < z1");
       Dice dice("woods:" + std::to_string(n++));
       scatterTrees(area, w.positive("density"), dice, true);

@@ -10,10 +10,16 @@ constexpr int kColumns = 5;
 constexpr double kCellW = 150, kCellH = 110;  // reference pixels between button centres
 
 json uiRect(json anchor, json offset, json size, int layer) {
-  return {{"type", "UiRect"}, {"anchor", std::move(anchor)}, {"offset", std::move(offset)}, {"size", std::move(size)}, {"layer", layer}};
+  return {{"type", "UiRect"},
+          {"anchor", std::move(anchor)},
+          {"offset", std::move(offset)},
+          {"size", std::move(size)},
+          {"layer", layer}};
 }
 
-json call(const std::string& target, const std::string& method) { return {{"target", target}, {"call", method}}; }
+json call(const std::string& target, const std::string& method) {
+  return {{"target", target}, {"call", method}};
+}
 
 }  // namespace
 
@@ -28,9 +34,10 @@ std::vector<json> variantLevelButtons(int count, const std::string& menuPath) {
     addComponent(b, {{"type", "Picture"}, {"color", colour(0.12, 0.36, 0.2, 0.95)}, {"corner", 16}});
     json select = call(menuPath, "SelectLevel");
     select["arg"] = i;
-    addComponent(b, {{"type", "PushButton"},
-                     {"interactable", false},
-                     {"onClick", json::array({select, call(menuPath, "Play"), call(menuPath, "clickSound")})}});
+    addComponent(b,
+                 {{"type", "PushButton"},
+                  {"interactable", false},
+                  {"onClick", json::array({select, call(menuPath, "Play"), call(menuPath, "clickSound")})}});
     addComponent(b, {{"type", "AnimationController"}, {"style", "pulse"}, {"enabled", false}});
     // The lock comes first: the menu hides a button's child 0 when it opens.
     json lock = object("Lock");
@@ -43,7 +50,8 @@ std::vector<json> variantLevelButtons(int count, const std::string& menuPath) {
     addChild(b, lock);
     json number = object("Text");
     addComponent(number, uiRect({0.5, 0.5}, {0, 0}, {110, 80}, 4));
-    addComponent(number, {{"type", "TextLabel"}, {"text", std::to_string(i + 1)}, {"size", 40}, {"bold", true}});
+    addComponent(number,
+                 {{"type", "TextLabel"}, {"text", std::to_string(i + 1)}, {"size", 40}, {"bold", true}});
     addChild(b, number);
     out.push_back(b);
   }

@@ -34,7 +34,8 @@ void checkNames(const json& list, const std::string& parent) {
   std::set<std::string> seen;
   for (auto& o : list) {
     std::string name = o.value("name", std::string());
-    if (name.empty() || name.find('/') != std::string::npos) throw LayoutError(parent + ": an object has no usable name");
+    if (name.empty() || name.find('/') != std::string::npos)
+      throw LayoutError(parent + ": an object has no usable name");
     if (!seen.insert(name).second) throw LayoutError(parent + ": two objects named '" + name + "'");
     if (o.contains("children")) checkNames(o["children"], parent + "/" + name);
   }
@@ -66,7 +67,8 @@ json pathList(const std::string& prefix, bool withZero) {
 int listHouses(const fs::path& layout) {
   TownPlan town = planTown(readJsonFile((layout / "town.json").string()), "town.json");
   for (auto& h : town.houses) {
-    const char* side = h.road->alongX ? (h.roadSide > 0 ? "north" : "south") : (h.roadSide > 0 ? "east" : "west");
+    const char* side =
+        h.road->alongX ? (h.roadSide > 0 ? "north" : "south") : (h.roadSide > 0 ? "east" : "west");
     std::printf("%s %s %.1f %s\n", h.road->name.c_str(), side, h.road->along(h.door), h.name.c_str());
   }
   return 0;
@@ -81,8 +83,9 @@ json mapRoads(const TownPlan& town) {
 }
 
 // The single-scene variant: its menu and gameplay canvases over the same town, carts and routes.
-json buildVariant(const std::string& path, const LevelPlan& levels, const TownPlan& town, const json& townRoot,
-                  const json& traffic, const json& trafficPaint, const CartModels& carts) {
+json buildVariant(const std::string& path, const LevelPlan& levels, const TownPlan& town,
+                  const json& townRoot, const json& traffic, const json& trafficPaint,
+                  const CartModels& carts) {
   const std::string name = "Variant.base.json";
   json scene = readJsonFile(path);
   std::vector<std::string> animals, driven;
@@ -100,7 +103,8 @@ json buildVariant(const std::string& path, const LevelPlan& levels, const TownPl
   fills.objects["@town"] = {townRoot};
   fills.objects["@traffic"] = {traffic};
   buildVariantLevelObjects(levels, town, cartPaths, fills.objects["@variantLevels"]);
-  fills.objects["@variantLevelButtons"] = variantLevelButtons(static_cast<int>(levels.delivery.size()), "/MenuCode");
+  fills.objects["@variantLevelButtons"] =
+      variantLevelButtons(static_cast<int>(levels.delivery.size()), "/MenuCode");
   fills.objects["@variantCartDetails"] = variantCartDetails(carts);
   json cartsJson = json::array(), animalsJson = json::array();
   for (auto& p : cartPaths) cartsJson.push_back(p);
@@ -112,10 +116,12 @@ json buildVariant(const std::string& path, const LevelPlan& levels, const TownPl
   fills.values["@variantRoutes"] = childPaths("", "VariantRoute", n);
   fills.values["@variantGifts"] = childPaths("/VariantGifts", "Gift", n);
   fills.values["@variantArrows"] = childPaths("/VariantArrows", "Arrow", n);
-  fills.values["@variantCartDetailsList"] = childPaths("/MenuCanvas/LevelPanel/CartList/Details", "Details", carts.count());
+  fills.values["@variantCartDetailsList"] =
+      childPaths("/MenuCanvas/LevelPanel/CartList/Details", "Details", carts.count());
   fills.values["@countdown"] = levels.countdownSeconds;
   fills.values["@mapRoads"] = mapRoads(town);
-  completeScene(scene, name, fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
+  completeScene(scene, name, fills,
+                {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(scene["objects"], "Variant");
   return scene;
 }
@@ -153,7 +159,8 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   fills.values["@parkingArrows"] = pathList("/GroundArrows/Parking", true);
   fills.values["@countdown"] = levels.countdownSeconds;
   fills.values["@mapRoads"] = mapRoads(town);
-  completeScene(level, "Scene_1.base.json", fills, {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
+  completeScene(level, "Scene_1.base.json", fills,
+                {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(level["objects"], "Scene_1");
 
   // The menu: the same carts in the showroom, one level button per route.
@@ -165,7 +172,8 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   completeScene(menu, "MainMenu.base.json", menuFills, {carts.assets()});
   checkNames(menu["objects"], "MainMenu");
 
-  json variant = buildVariant(file("Variant.base.json"), levels, town, townRoot, traffic, trafficPaint, carts);
+  json variant =
+      buildVariant(file("Variant.base.json"), levels, town, townRoot, traffic, trafficPaint, carts);
 
   fs::create_directories(out);
   writeFile(out / "Scene_1.json", prettyJson(level));
@@ -180,8 +188,10 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   report += "Variant: " + std::to_string(countAll(variant["objects"])) + " objects\n";
   for (int i = 0; i < carts.count(); ++i) report += "cart " + std::to_string(i) + ": " + carts.name(i) + "\n";
   if (!reportPath.empty()) writeFile(reportPath, report);
-  std::printf("santa-scenegen: wrote Scene_1.json (%d objects), MainMenu.json and Variant.json (%d objects) into %s\n",
-              countAll(level["objects"]), countAll(variant["objects"]), out.string().c_str());
+  std::printf(
+      "santa-scenegen: wrote Scene_1.json (%d objects), MainMenu.json and Variant.json (%d objects) into "
+      "%s\n",
+      countAll(level["objects"]), countAll(variant["objects"]), out.string().c_str());
   return 0;
 }
 
@@ -197,9 +207,12 @@ int main(int argc, char** argv) {
       houses = true;
     } else if ((a == "--layout" || a == "--out" || a == "--report") && i + 1 < argc) {
       std::string v = argv[++i];
-      if (a == "--layout") layout = v;
-      else if (a == "--out") out = v;
-      else report = v;
+      if (a == "--layout")
+        layout = v;
+      else if (a == "--out")
+        out = v;
+      else
+        report = v;
     } else {
       std::fprintf(stderr, "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] | --houses)\n");
       return 2;

@@ -11,10 +11,14 @@ void registerAdsCommands(Driver& d, LocalAds& ads) {
     if (a.size() != 2) throw DriverError("usage: " + usage);
     if (a[0] == "finish") {
       AdResult r;
-      if (a[1] == "finished") r = AdResult::Finished;
-      else if (a[1] == "skipped") r = AdResult::Skipped;
-      else if (a[1] == "failed") r = AdResult::Failed;
-      else throw DriverError("usage: " + usage);
+      if (a[1] == "finished")
+        r = AdResult::Finished;
+      else if (a[1] == "skipped")
+        r = AdResult::Skipped;
+      else if (a[1] == "failed")
+        r = AdResult::Failed;
+      else
+        throw DriverError("usage: " + usage);
       if (!ads.finish(r)) throw DriverError("no video is showing");
       return nullptr;
     }

@@ -21,7 +21,9 @@ class LocalAds : public AdsService {
   void initialize(std::string_view gameId, bool testMode) override;
   bool isReady(std::string_view placement) const override;
   /// Whether `placement` is one the service serves ("rewardedVideo", "video").
-  static bool knowsPlacement(std::string_view placement) { return placement == "rewardedVideo" || placement == "video"; }
+  static bool knowsPlacement(std::string_view placement) {
+    return placement == "rewardedVideo" || placement == "video";
+  }
   void show() override { show("video"); }
   void show(std::string_view placement) override;
 

@@ -60,7 +60,9 @@ void Mixer::mix(float* out, int frames) {
       v.pos += step;
     }
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.pos >= static_cast<double>(v.clip->samples.size()); });
+  std::erase_if(voices_, [](const Voice& v) {
+    return !v.loop && v.pos >= static_cast<double>(v.clip->samples.size());
+  });
   // A soft limit keeps several loud voices from clipping harshly.
   for (int i = 0; i < frames * 2; ++i) {
     float x = out[i];

@@ -11,26 +11,27 @@ constexpr float kTwoPi = 6.2831853f;
 
 // Melodies in G major. Jingle Bells (James Lord Pierpont, 1857), chorus.
 const Note kJingleBells[] = {
-    {71, 1}, {71, 1}, {71, 2},   {71, 1}, {71, 1},   {71, 2},   {71, 1}, {74, 1}, {67, 1.5f}, {69, 0.5f},
-    {71, 4}, {72, 1}, {72, 1},   {72, 1.5f}, {72, 0.5f}, {72, 1}, {71, 1}, {71, 1}, {71, 0.5f}, {71, 0.5f},
-    {71, 1}, {69, 1}, {69, 1},   {71, 1}, {69, 2},   {74, 2},   {71, 1}, {71, 1}, {71, 2},    {71, 1},
-    {71, 1}, {71, 2}, {71, 1},   {74, 1}, {67, 1.5f}, {69, 0.5f}, {71, 4}, {72, 1}, {72, 1},  {72, 1.5f},
-    {72, 0.5f}, {72, 1}, {71, 1}, {71, 1}, {71, 0.5f}, {71, 0.5f}, {74, 1}, {74, 1}, {72, 1}, {69, 1},
-    {67, 4},
+    {71, 1},    {71, 1},    {71, 2}, {71, 1},    {71, 1},    {71, 2},    {71, 1}, {74, 1},    {67, 1.5f},
+    {69, 0.5f}, {71, 4},    {72, 1}, {72, 1},    {72, 1.5f}, {72, 0.5f}, {72, 1}, {71, 1},    {71, 1},
+    {71, 0.5f}, {71, 0.5f}, {71, 1}, {69, 1},    {69, 1},    {71, 1},    {69, 2}, {74, 2},    {71, 1},
+    {71, 1},    {71, 2},    {71, 1}, {71, 1},    {71, 2},    {71, 1},    {74, 1}, {67, 1.5f}, {69, 0.5f},
+    {71, 4},    {72, 1},    {72, 1}, {72, 1.5f}, {72, 0.5f}, {72, 1},    {71, 1}, {71, 1},    {71, 0.5f},
+    {71, 0.5f}, {74, 1},    {74, 1}, {72, 1},    {69, 1},    {67, 4},
 };
 // Bass roots per bar of the chorus (16 bars).
 const int kJingleBass[] = {43, 43, 43, 43, 48, 43, 50, 50, 43, 43, 43, 43, 48, 43, 50, 43};
 
 // Deck the Halls (traditional Welsh carol).
 const Note kDeckTheHalls[] = {
-    {74, 1.5f}, {72, 0.5f}, {71, 1}, {69, 1}, {67, 1}, {69, 1}, {71, 1}, {67, 1},
-    {69, 0.5f}, {71, 0.5f}, {72, 0.5f}, {69, 0.5f}, {71, 1.5f}, {69, 0.5f}, {67, 1}, {66, 1}, {67, 2},
-    {74, 1.5f}, {72, 0.5f}, {71, 1}, {69, 1}, {67, 1}, {69, 1}, {71, 1}, {67, 1},
-    {69, 0.5f}, {71, 0.5f}, {72, 0.5f}, {69, 0.5f}, {71, 1.5f}, {69, 0.5f}, {67, 1}, {66, 1}, {67, 2},
-    {69, 1.5f}, {71, 0.5f}, {72, 1}, {69, 1}, {71, 1.5f}, {72, 0.5f}, {74, 1}, {69, 1},
-    {71, 0.5f}, {73, 0.5f}, {74, 1}, {76, 0.5f}, {78, 0.5f}, {79, 1}, {78, 1}, {76, 1}, {74, 2},
-    {74, 1.5f}, {72, 0.5f}, {71, 1}, {69, 1}, {67, 1}, {69, 1}, {71, 1}, {67, 1},
-    {76, 0.5f}, {76, 0.5f}, {76, 0.5f}, {76, 0.5f}, {74, 1.5f}, {72, 0.5f}, {71, 1}, {69, 1}, {67, 2},
+    {74, 1.5f}, {72, 0.5f}, {71, 1},    {69, 1},    {67, 1},    {69, 1},    {71, 1},    {67, 1},
+    {69, 0.5f}, {71, 0.5f}, {72, 0.5f}, {69, 0.5f}, {71, 1.5f}, {69, 0.5f}, {67, 1},    {66, 1},
+    {67, 2},    {74, 1.5f}, {72, 0.5f}, {71, 1},    {69, 1},    {67, 1},    {69, 1},    {71, 1},
+    {67, 1},    {69, 0.5f}, {71, 0.5f}, {72, 0.5f}, {69, 0.5f}, {71, 1.5f}, {69, 0.5f}, {67, 1},
+    {66, 1},    {67, 2},    {69, 1.5f}, {71, 0.5f}, {72, 1},    {69, 1},    {71, 1.5f}, {72, 0.5f},
+    {74, 1},    {69, 1},    {71, 0.5f}, {73, 0.5f}, {74, 1},    {76, 0.5f}, {78, 0.5f}, {79, 1},
+    {78, 1},    {76, 1},    {74, 2},    {74, 1.5f}, {72, 0.5f}, {71, 1},    {69, 1},    {67, 1},
+    {69, 1},    {71, 1},    {67, 1},    {76, 0.5f}, {76, 0.5f}, {76, 0.5f}, {76, 0.5f}, {74, 1.5f},
+    {72, 0.5f}, {71, 1},    {69, 1},    {67, 2},
 };
 const int kDeckBass[] = {43, 43, 50, 43, 43, 43, 50, 43, 50, 43, 50, 50, 43, 43, 48, 43};
 
@@ -44,7 +45,8 @@ float noise() {
 
 class Track {
  public:
-  Track(int rate, float seconds) : rate_(rate), buf_(static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)), 0.0f) {}
+  Track(int rate, float seconds)
+      : rate_(rate), buf_(static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)), 0.0f) {}
   int rate() const { return rate_; }
   size_t size() const { return buf_.size(); }
   float& at(size_t i) { return buf_[i]; }
@@ -80,7 +82,8 @@ class Track {
     for (float v : buf_) m = std::max(m, std::fabs(v));
     float k = peak / m;
     std::vector<int16_t> out(buf_.size());
-    for (size_t i = 0; i < buf_.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(buf_[i] * k, -1.0f, 1.0f) * 32767);
+    for (size_t i = 0; i < buf_.size(); ++i)
+      out[i] = static_cast<int16_t>(std::clamp(buf_[i] * k, -1.0f, 1.0f) * 32767);
     return out;
   }
 
@@ -96,7 +99,8 @@ class Track {
 };
 
 template <size_t N, size_t B>
-float playTune(Track& tr, float start, const Note (&tune)[N], const int (&bassRoots)[B], float bpm, bool bells) {
+float playTune(Track& tr, float start, const Note (&tune)[N], const int (&bassRoots)[B], float bpm,
+               bool bells) {
   float beat = 60.0f / bpm, t = start, pos = 0;
   for (const Note& n : tune) {
     if (n.midi > 0) tr.bell(t, midiToHz(n.midi), std::max(0.3f, n.beats * beat * 1.6f), 0.5f, 2.2f);
@@ -132,7 +136,8 @@ Clip music(int rate) {
 Clip jingle(int rate) {
   const float bpm = 170, beat = 60.0f / bpm;
   Track tr(rate, 12 * beat + 1.2f);
-  const Note opening[] = {{71, 1}, {71, 1}, {71, 2}, {71, 1}, {71, 1}, {71, 2}, {71, 1}, {74, 1}, {67, 1.5f}, {69, 0.5f}, {71, 2}};
+  const Note opening[] = {{71, 1}, {71, 1}, {71, 2},    {71, 1},    {71, 1}, {71, 2},
+                          {71, 1}, {74, 1}, {67, 1.5f}, {69, 0.5f}, {71, 2}};
   float t = 0;
   for (const Note& n : opening) {
     tr.bell(t, midiToHz(n.midi + 12), n.beats * beat * 2, 0.5f, 2.5f);
@@ -151,7 +156,8 @@ Clip ring(int rate) {
   Track tr(rate, 3.0f);
   for (int burst = 0; burst < 2; ++burst)
     for (int k = 0; k < 10; ++k)
-      tr.bell(static_cast<float>(burst) * 0.7f + static_cast<float>(k) * 0.05f, k % 2 ? 1318.5f : 1568.0f, 0.12f, 0.5f, 18);
+      tr.bell(static_cast<float>(burst) * 0.7f + static_cast<float>(k) * 0.05f, k % 2 ? 1318.5f : 1568.0f,
+              0.12f, 0.5f, 18);
   Clip c;
   c.rate = rate;
   c.samples = tr.toPcm(0.6f);
@@ -177,8 +183,8 @@ Clip engine(int rate, float seconds) {
   for (size_t i = 0; i < tr.size(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rate);
     float throb = 0.75f + 0.25f * std::sin(kTwoPi * 12 * t);
-    float v = std::sin(kTwoPi * 55 * t) + 0.5f * std::sin(kTwoPi * 110 * t) + 0.25f * std::sin(kTwoPi * 165 * t) +
-              0.12f * std::sin(kTwoPi * 220 * t);
+    float v = std::sin(kTwoPi * 55 * t) + 0.5f * std::sin(kTwoPi * 110 * t) +
+              0.25f * std::sin(kTwoPi * 165 * t) + 0.12f * std::sin(kTwoPi * 220 * t);
     tr.at(i) = v * throb;
   }
   Clip c;
@@ -189,7 +195,8 @@ Clip engine(int rate, float seconds) {
 
 Clip chime(int rate, const std::vector<int>& notes, float step, float len) {
   Track tr(rate, step * static_cast<float>(notes.size()) + len);
-  for (size_t k = 0; k < notes.size(); ++k) tr.bell(step * static_cast<float>(k), midiToHz(notes[k]), len, 0.5f, 4);
+  for (size_t k = 0; k < notes.size(); ++k)
+    tr.bell(step * static_cast<float>(k), midiToHz(notes[k]), len, 0.5f, 4);
   Clip c;
   c.rate = rate;
   c.samples = tr.toPcm(0.6f);
@@ -213,6 +220,8 @@ Clip synthesize(std::string_view name, int rate, float seconds, bool* known) {
   return chime(rate, {76}, 0, std::clamp(seconds, 0.1f, 2.0f));
 }
 
-std::vector<std::string> soundNames() { return {"music", "jingle", "ring", "click", "engine", "coin", "bell"}; }
+std::vector<std::string> soundNames() {
+  return {"music", "jingle", "ring", "click", "engine", "coin", "bell"};
+}
 
 }  // namespace sc

@@ -16,7 +16,9 @@ namespace sc {
 struct Clip {
   std::vector<int16_t> samples;
   int rate = 44100;
-  float seconds() const { return rate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(rate) : 0; }
+  float seconds() const {
+    return rate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(rate) : 0;
+  }
 };
 
 /// A note of a tune: MIDI number (0: rest) and length in beats.

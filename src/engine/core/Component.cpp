@@ -9,7 +9,9 @@ Transform& Component::transform() const { return object_->transform(); }
 void Component::setEnabled(bool on) { Runtime::get().setEnabled(this, on); }
 bool Component::isLive() const { return enabled_ && object_ && object_->shown() && !state_.destroyed; }
 
-void Component::schedule(std::string_view name, float delay) { Runtime::get().schedule(this, name, delay, -1); }
+void Component::schedule(std::string_view name, float delay) {
+  Runtime::get().schedule(this, name, delay, -1);
+}
 void Component::scheduleRepeating(std::string_view name, float firstDelay, float interval) {
   Runtime::get().schedule(this, name, firstDelay, interval);
 }

@@ -70,7 +70,9 @@ std::vector<SceneObject*> Runtime::findAllByTag(std::string_view tag) const {
   return out;
 }
 
-SceneObject* Runtime::findPath(std::string_view path) const { return scene_ ? scene_->findPath(path) : nullptr; }
+SceneObject* Runtime::findPath(std::string_view path) const {
+  return scene_ ? scene_->findPath(path) : nullptr;
+}
 
 void Runtime::loadNow(std::string_view name) {
   // Parse first: a broken file leaves the current scene running.
@@ -146,8 +148,10 @@ void Runtime::refreshHierarchy(SceneObject* o) {
     // Index loop: a hook may not add components, but stay safe if it does.
     auto& comps = o->componentsRaw();
     for (size_t i = 0; i < comps.size(); ++i) {
-      if (now) activateComponent(comps[i].get());
-      else deactivateComponent(comps[i].get());
+      if (now)
+        activateComponent(comps[i].get());
+      else
+        deactivateComponent(comps[i].get());
     }
   }
   // Children follow even when this object did not change (first refresh at load).
@@ -182,8 +186,10 @@ void Runtime::setEnabled(Component* c, bool on) {
   if (c->enabled() == on) return;
   c->setEnabledFlagOnly(on);
   if (!c->object() || !c->object()->shown()) return;
-  if (on) activateComponent(c);
-  else deactivateComponent(c);
+  if (on)
+    activateComponent(c);
+  else
+    deactivateComponent(c);
 }
 
 void Runtime::destroyComponent(Component* c) {
@@ -381,8 +387,10 @@ void Runtime::flushScheduler() {
       }
       // A repeating call keeps its place in the order; a zero interval runs once per frame.
       double due = call.interval > 0 ? e.due + call.interval : gameTime_ + 1e-9;
-      if (call.interval > 0) timed_.push({due, e.seq, e.id, false});
-      else later.push_back({due, e.seq, e.id, false});
+      if (call.interval > 0)
+        timed_.push({due, e.seq, e.id, false});
+      else
+        later.push_back({due, e.seq, e.id, false});
     }
   }
   for (auto& e : later) timed_.push(e);
@@ -407,8 +415,10 @@ void Runtime::flushScheduler() {
       reportError(std::string("routine condition failed: ") + e.what());
       ready = true;
     }
-    if (ready) resumeRoutine(id);
-    else untilRoutines_.push_back(id);
+    if (ready)
+      resumeRoutine(id);
+    else
+      untilRoutines_.push_back(id);
   }
 }
 

@@ -38,7 +38,10 @@ SceneObject* SceneObject::findChild(std::string_view rel) const {
     for (auto* c : at->children_) {
       if (c->name_ == head) {
         // With more path left, take the first child under which the rest resolves.
-        if (rel.empty()) { next = c; break; }
+        if (rel.empty()) {
+          next = c;
+          break;
+        }
         if (SceneObject* deeper = c->findChild(rel)) return deeper;
       }
     }

@@ -77,8 +77,10 @@ std::vector<std::string> Driver::split(const std::string& line) {
       char c = line[i];
       if (quoted) {
         w += c;
-        if (c == '\\' && i + 1 < line.size()) w += line[++i];
-        else if (c == '"') quoted = false;
+        if (c == '\\' && i + 1 < line.size())
+          w += line[++i];
+        else if (c == '"')
+          quoted = false;
       } else if (c == '"') {
         quoted = true;
         w += c;

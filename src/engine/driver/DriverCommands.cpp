@@ -21,9 +21,12 @@ using Args = std::vector<std::string>;
 
 std::string platformName(PlatformKind k) {
   switch (k) {
-    case PlatformKind::Android: return "android";
-    case PlatformKind::Other: return "other";
-    case PlatformKind::Editor: return "editor";
+    case PlatformKind::Android:
+      return "android";
+    case PlatformKind::Other:
+      return "other";
+    case PlatformKind::Editor:
+      return "editor";
   }
   return "other";
 }
@@ -52,11 +55,14 @@ std::string unwrap(const std::string& s) {
 Arg argFor(const MethodInfo& m, const std::string& text) {
   json v = parseValueText(text);
   switch (m.arg) {
-    case ArgKind::None: throw DriverError("method '" + m.name + "' takes no argument");
+    case ArgKind::None:
+      throw DriverError("method '" + m.name + "' takes no argument");
     case ArgKind::Int:
-      return static_cast<int32_t>(wholeArg(text, "the argument of method '" + m.name + "'", INT32_MIN, INT32_MAX));
+      return static_cast<int32_t>(
+          wholeArg(text, "the argument of method '" + m.name + "'", INT32_MIN, INT32_MAX));
     case ArgKind::Float:
-      return static_cast<float>(numberArg(text, "the argument of method '" + m.name + "'", -FLT_MAX, FLT_MAX));
+      return static_cast<float>(
+          numberArg(text, "the argument of method '" + m.name + "'", -FLT_MAX, FLT_MAX));
     case ArgKind::Bool:
       if (!v.is_boolean()) throw DriverError("method '" + m.name + "' takes true or false");
       return v.get<bool>();

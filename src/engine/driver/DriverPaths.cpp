@@ -35,7 +35,9 @@ json floatJson(float f) {
 namespace {
 
 json vec(Vec3 v) { return json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
-json colorJson(Color c) { return json::array({floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)}); }
+json colorJson(Color c) {
+  return json::array({floatJson(c.r), floatJson(c.g), floatJson(c.b), floatJson(c.a)});
+}
 
 Scene& currentScene() {
   Scene* s = Runtime::get().scene();
@@ -386,16 +388,22 @@ Parsed parse(const std::string& path) {
 
 json printSlot(void* slot, const TypeDesc* t) {
   switch (t->kind) {
-    case ValueKind::Bool: return *static_cast<bool*>(slot);
-    case ValueKind::Int: return *static_cast<int32_t*>(slot);
-    case ValueKind::Float: return floatJson(*static_cast<float*>(slot));
-    case ValueKind::String: return *static_cast<std::string*>(slot);
+    case ValueKind::Bool:
+      return *static_cast<bool*>(slot);
+    case ValueKind::Int:
+      return *static_cast<int32_t*>(slot);
+    case ValueKind::Float:
+      return floatJson(*static_cast<float*>(slot));
+    case ValueKind::String:
+      return *static_cast<std::string*>(slot);
     case ValueKind::Vec2: {
       Vec2 v = *static_cast<Vec2*>(slot);
       return json::array({floatJson(v.x), floatJson(v.y)});
     }
-    case ValueKind::Vec3: return vec(*static_cast<Vec3*>(slot));
-    case ValueKind::Color: return colorJson(*static_cast<Color*>(slot));
+    case ValueKind::Vec3:
+      return vec(*static_cast<Vec3*>(slot));
+    case ValueKind::Color:
+      return colorJson(*static_cast<Color*>(slot));
     case ValueKind::Object: {
       auto* o = static_cast<SceneObject*>(t->getPtr(slot));
       return o ? json(o->path()) : json(nullptr);
@@ -474,11 +482,15 @@ void writeSlot(const PathValue& target, const json& v, const std::string& path) 
       SceneObject* o = objectFromValue(v, path);
       void* ptr = nullptr;
       if (o) {
-        if (t->kind == ValueKind::Object) ptr = o;
-        else if (t->kind == ValueKind::Transform) ptr = &o->transform();
+        if (t->kind == ValueKind::Object)
+          ptr = o;
+        else if (t->kind == ValueKind::Transform)
+          ptr = &o->transform();
         else {
           ptr = o->findByType(t->refTypeName());
-          if (!ptr) throw DriverError("'" + path + "': object " + o->path() + " has no " + std::string(t->refTypeName()));
+          if (!ptr)
+            throw DriverError("'" + path + "': object " + o->path() + " has no " +
+                              std::string(t->refTypeName()));
         }
       }
       if (!t->setPtr(target.slot, ptr)) throw DriverError("'" + path + "': wrong type of target");
@@ -510,12 +522,18 @@ PathValue resolveRef(const std::string& ref) { return deref(walkPath(ref), ref);
 
 json printValue(const PathValue& v) {
   switch (v.kind) {
-    case PathValue::Object: return v.object->path();
-    case PathValue::Comp: return v.object->path() + ":" + std::string(v.component->typeName());
-    case PathValue::Slot: return printSlot(v.slot, v.type);
-    case PathValue::Mat: return v.material->name;
-    case PathValue::Property: return v.value;
-    default: return nullptr;
+    case PathValue::Object:
+      return v.object->path();
+    case PathValue::Comp:
+      return v.object->path() + ":" + std::string(v.component->typeName());
+    case PathValue::Slot:
+      return printSlot(v.slot, v.type);
+    case PathValue::Mat:
+      return v.material->name;
+    case PathValue::Property:
+      return v.value;
+    default:
+      return nullptr;
   }
 }
 
@@ -526,7 +544,8 @@ json parseValueText(const std::string& text) {
   if (text == "null") return nullptr;
   if (text.front() == '"') {
     if (text.size() < 2 || text.back() != '"') throw DriverError("unterminated text " + text);
-    return json::parse(text, nullptr, false).is_string() ? json::parse(text) : json(text.substr(1, text.size() - 2));
+    return json::parse(text, nullptr, false).is_string() ? json::parse(text)
+                                                         : json(text.substr(1, text.size() - 2));
   }
   if (text.front() == '(') {
     if (text.back() != ')') throw DriverError("'(' without ')' in " + text);
@@ -536,7 +555,8 @@ json parseValueText(const std::string& text) {
     json j;
     JsonFault fault;
     if (!parseJsonBounded(text, j, fault))
-      throw DriverError("bad list " + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + ": " + fault.what);
+      throw DriverError("bad list " + (text.size() > 40 ? text.substr(0, 40) + "..." : text) + ": " +
+                        fault.what);
     return j;
   }
   char* end = nullptr;
@@ -552,7 +572,8 @@ json parseValueText(const std::string& text) {
 
 void writePath(const std::string& path, const std::string& text) {
   Parsed p = parse(path);
-  if (p.segments.empty() && p.head.kind != PathValue::Slot) throw DriverError("'" + path + "' names nothing to set");
+  if (p.segments.empty() && p.head.kind != PathValue::Slot)
+    throw DriverError("'" + path + "' names nothing to set");
   PathValue cur = p.head;
   std::optional<PathSegment> last;
   if (!p.segments.empty()) {
@@ -562,7 +583,8 @@ void writePath(const std::string& path, const std::string& text) {
   }
   json v = parseValueText(text);
   if (last && !last->index) {
-    PathValue base = cur.kind == PathValue::Slot && cur.type->kind != ValueKind::Array ? deref(cur, path) : cur;
+    PathValue base =
+        cur.kind == PathValue::Slot && cur.type->kind != ValueKind::Array ? deref(cur, path) : cur;
     if (writeBuiltin(base, last->name, v, path)) return;
   }
   writeSlot(last ? step(cur, *last, path) : cur, v, path);

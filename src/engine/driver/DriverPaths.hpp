@@ -22,8 +22,8 @@ struct PathValue {
   void* slot = nullptr;            // Slot: field storage
   const TypeDesc* type = nullptr;  // Slot: its type
   Material* material = nullptr;
-  std::string property;            // Property: a built-in property name
-  nlohmann::json value;            // Property: its value when read
+  std::string property;  // Property: a built-in property name
+  nlohmann::json value;  // Property: its value when read
 };
 
 /// Walks `path` from the current scene; throws DriverError when it does not resolve.

@@ -9,7 +9,9 @@ class HeadlessScreen : public Screen {
   HeadlessScreen(int w, int h) : width_(w), height_(h) {}
   int width() const override { return width_; }
   int height() const override { return height_; }
-  void requestResolution(int w, int h, bool fullscreen) override { last_ = ResolutionRequest{w, h, fullscreen}; }
+  void requestResolution(int w, int h, bool fullscreen) override {
+    last_ = ResolutionRequest{w, h, fullscreen};
+  }
   std::optional<ResolutionRequest> lastRequest() const override { return last_; }
   void setFullScreen(bool on) override { fullScreen_ = on; }
   bool fullScreen() const override { return fullScreen_; }

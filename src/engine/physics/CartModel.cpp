@@ -82,7 +82,8 @@ struct CartRay final : btCollisionWorld::RayResultCallback {
       t = rayBox(from, dir, xf, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), n);
     } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       auto* c = static_cast<const btCompoundShape*>(shape);
-      for (int i = 0; i < c->getNumChildShapes(); ++i) test(o, c->getChildShape(i), xf * c->getChildTransform(i));
+      for (int i = 0; i < c->getNumChildShapes(); ++i)
+        test(o, c->getChildShape(i), xf * c->getChildTransform(i));
       return;
     } else if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
       auto* p = static_cast<const btStaticPlaneShape*>(shape);
@@ -161,8 +162,10 @@ CartModel::CartModel(btDiscreteDynamicsWorld& world, btRigidBody& chassis, Vec3 
   wheelBase_ = std::max(0.5f, 2 * z);
   rideHeight_ = com.y - lo.y;
   const btVector3 down(0, -1, 0), axle(-1, 0, 0);
-  const btVector3 corners[4] = {{cx - x, connectY, cz + z}, {cx + x, connectY, cz + z},
-                                {cx - x, connectY, cz - z}, {cx + x, connectY, cz - z}};
+  const btVector3 corners[4] = {{cx - x, connectY, cz + z},
+                                {cx + x, connectY, cz + z},
+                                {cx - x, connectY, cz - z},
+                                {cx + x, connectY, cz - z}};
   for (int i = 0; i < 4; ++i) {
     btWheelInfo& w = vehicle_->addWheel(corners[i], down, axle, kRestLength, r, tuning, i < 2);
     w.m_rollInfluence = kRollInfluence;
@@ -188,7 +191,8 @@ void CartModel::detach() {
 
 int CartModel::wheelsOnGround() const {
   int n = 0;
-  for (int i = 0; i < vehicle_->getNumWheels(); ++i) n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+  for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+    n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
   return n;
 }
 
@@ -277,13 +281,16 @@ void CartModel::beforeStep(Vehicle& v, float dt) {
   if (throttle > 0 && speed < -0.5f) brake = std::max(brake, throttle);
   float drive = 0;  // total force, along forward
   if (!shifting && brake <= 0.05f) {
-    if (v.gear() >= 1 && throttle > 0) drive = mass * accel * throttle * driveCurve(speed / top);
+    if (v.gear() >= 1 && throttle > 0)
+      drive = mass * accel * throttle * driveCurve(speed / top);
     else if (v.gear() == -1 && throttle < 0)
       drive = mass * accel * 0.6f * throttle * driveCurve(-speed / (top * kReverseShare));
   }
   float brakeImpulse = 0;  // per wheel and step
-  if (brake > 0.05f) brakeImpulse = brake * mass * (14 + 4 * handling) * dt / 4;
-  else if (drive == 0) brakeImpulse = mass * (std::fabs(speed) < kStopSpeed ? kHoldDecel : kCoastDecel) * dt / 4;
+  if (brake > 0.05f)
+    brakeImpulse = brake * mass * (14 + 4 * handling) * dt / 4;
+  else if (drive == 0)
+    brakeImpulse = mass * (std::fabs(speed) < kStopSpeed ? kHoldDecel : kCoastDecel) * dt / 4;
   if (brakeImpulse > 0) drive = 0;
 
   // Steering eases toward the input; the lock narrows with speed to stay within grip.
@@ -326,8 +333,10 @@ void CartModel::afterStep(Vehicle& v, float dt, float floorY) {
   v.setMeasuredSpeed(chassis_.getLinearVelocity().dot(forward));
 
   if (wheelsOnGround() == 4 && up.y() > 0.9f) lastStanding_ = xf;
-  if (up.y() < 0.3f && chassis_.getLinearVelocity().length() < 3) upsideDown_ += dt;
-  else upsideDown_ = 0;
+  if (up.y() < 0.3f && chassis_.getLinearVelocity().length() < 3)
+    upsideDown_ += dt;
+  else
+    upsideDown_ = 0;
   if (upsideDown_ > 1.0f) rightItself();
   if (xf.getOrigin().y() < floorY - 25) {
     setPose(lastStanding_);

@@ -48,7 +48,8 @@ class CartModel {
   void beforeStep(Vehicle& v, float dt);
   /// Before the Bullet step of a cart whose controller is disabled: no drive, rolling only.
   void coast();
-  /// After the Bullet step: measured speed, pinning, righting, falling out; `floorY` is the lowest static collider.
+  /// After the Bullet step: measured speed, pinning, righting, falling out; `floorY` is the lowest static
+  /// collider.
   void afterStep(Vehicle& v, float dt, float floorY);
   /// Code moved the cart: the new place is where it stands (and is held, when pinned).
   void teleported();
@@ -69,11 +70,11 @@ class CartModel {
   float rideHeight_ = 0.5f;  // centre of mass above the ground at rest
   float steerNow_ = 0;       // -1..1, eased
   int pendingGear_ = 0;
-  int shiftSteps_ = 0;       // steps left in a gear change
+  int shiftSteps_ = 0;  // steps left in a gear change
   bool pinned_ = false;
   btTransform pinPose_;
   btTransform lastStanding_;
-  float upsideDown_ = 0;     // seconds spent on its side or roof
+  float upsideDown_ = 0;  // seconds spent on its side or roof
 };
 
 }  // namespace sc

@@ -15,16 +15,16 @@ class Vehicle;
 class ChaseCamera : public Component {
   SC_COMPONENT(ChaseCamera)
  public:
-  int view = 0;              // 0 behind, 1 high and far
-  float distance = 7;        // behind view: units behind the cart
-  float height = 3;          // behind view: units above the cart
-  float farDistance = 13;    // high view: units behind the cart
-  float farHeight = 9;       // high view: units above the cart
-  float lookHeight = 1;      // the camera aims this far above the cart's origin, units
-  float smoothing = 4;       // how fast the camera closes on its place, 1/s
-  float turnCatchUp = 20;    // extra closing rate per radian the cart has turned away from it, 1/s
-  float clearance = 0.5f;    // radius kept free of static colliders, units; 0 passes through them
-  float lift = 3;            // how far the camera rises when a wall pushes it all the way in, units
+  int view = 0;            // 0 behind, 1 high and far
+  float distance = 7;      // behind view: units behind the cart
+  float height = 3;        // behind view: units above the cart
+  float farDistance = 13;  // high view: units behind the cart
+  float farHeight = 9;     // high view: units above the cart
+  float lookHeight = 1;    // the camera aims this far above the cart's origin, units
+  float smoothing = 4;     // how fast the camera closes on its place, 1/s
+  float turnCatchUp = 20;  // extra closing rate per radian the cart has turned away from it, 1/s
+  float clearance = 0.5f;  // radius kept free of static colliders, units; 0 passes through them
+  float lift = 3;          // how far the camera rises when a wall pushes it all the way in, units
 
   /// Switches to the next view (the camera button).
   void NextView();

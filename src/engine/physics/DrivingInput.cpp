@@ -71,7 +71,8 @@ DrivingInput::Merged DrivingInput::merged() const {
   float touchThrottle = clampTo(touch_.axis("Vertical", "HControls"), -1, 1);
   float touchSteer = clampTo(touch_.axis("Horizontal", "HControls"), -1, 1);
   Merged m;
-  m.throttle = strongest({controller_.throttle, b(kbUp_) - b(kbDown_), b(race_) - b(brakeButton_), touchThrottle});
+  m.throttle =
+      strongest({controller_.throttle, b(kbUp_) - b(kbDown_), b(race_) - b(brakeButton_), touchThrottle});
   m.steer = strongest({controller_.steer, b(kbRight_) - b(kbLeft_), b(right_) - b(left_), touchSteer});
   m.brake = std::fmax(controller_.brake, b(kbBrake_));
   return m;

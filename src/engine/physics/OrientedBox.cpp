@@ -28,7 +28,8 @@ OrientedBox orientedBox(const Affine& frame, Vec3 center, Vec3 size) {
   Vec3 x = len.x > 1e-12f ? frame.linear[0] / len.x : Vec3(1, 0, 0);
   Vec3 y = frame.linear[1] - x * glm::dot(x, frame.linear[1]);
   float ly = glm::length(y);
-  y = ly > 1e-12f ? y / ly : (std::fabs(x.y) < 0.9f ? glm::normalize(glm::cross(Vec3(0, 0, 1), x)) : Vec3(1, 0, 0));
+  y = ly > 1e-12f ? y / ly
+                  : (std::fabs(x.y) < 0.9f ? glm::normalize(glm::cross(Vec3(0, 0, 1), x)) : Vec3(1, 0, 0));
   // A box is symmetric, so a mirrored frame needs no flipped axis.
   b.axes = glm::mat3(x, y, glm::cross(x, y));
   return b;

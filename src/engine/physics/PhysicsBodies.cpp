@@ -68,10 +68,12 @@ Vec3 PhysicsWorld::Impl::volumeCentre(const std::vector<LocalBox>& local) {
 // off above the wheels, which need the space below the chassis.
 void PhysicsWorld::Impl::fitCart(BodyRec& b, std::vector<LocalBox>& local) {
   Vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
-  if (local.empty()) local.push_back({{0, 0.75f, 0}, glm::mat3(1.0f), {0.9f, 0.75f, 1.8f}});  // a cart-sized default
+  if (local.empty())
+    local.push_back({{0, 0.75f, 0}, glm::mat3(1.0f), {0.9f, 0.75f, 1.8f}});  // a cart-sized default
   for (const LocalBox& l : local) {
     if (l.bumper) continue;
-    Vec3 ext = glm::abs(l.axes[0]) * l.half.x + glm::abs(l.axes[1]) * l.half.y + glm::abs(l.axes[2]) * l.half.z;
+    Vec3 ext =
+        glm::abs(l.axes[0]) * l.half.x + glm::abs(l.axes[1]) * l.half.y + glm::abs(l.axes[2]) * l.half.z;
     lo = glm::min(lo, l.center - ext);
     hi = glm::max(hi, l.center + ext);
   }
@@ -90,23 +92,29 @@ void PhysicsWorld::Impl::fitCart(BodyRec& b, std::vector<LocalBox>& local) {
 }
 
 // A cart turns as its own boxes make it.
-btVector3 PhysicsWorld::Impl::inertiaOf(const BodyRec& b, btCollisionShape* shape, const std::vector<LocalBox>& local,
-                    float mass) {
+btVector3 PhysicsWorld::Impl::inertiaOf(const BodyRec& b, btCollisionShape* shape,
+                                        const std::vector<LocalBox>& local, float mass) {
   btVector3 inertia(0, 0, 0);
   if (!(mass > 0)) return inertia;
   btCompoundShape core;
   for (int i = 0; b.compound && i < b.compound->getNumChildShapes(); ++i)
-    if (!local[static_cast<size_t>(i)].bumper) core.addChildShape(b.compound->getChildTransform(i), b.compound->getChildShape(i));
-  bool anyBumper = b.compound && core.getNumChildShapes() > 0 && core.getNumChildShapes() < b.compound->getNumChildShapes();
+    if (!local[static_cast<size_t>(i)].bumper)
+      core.addChildShape(b.compound->getChildTransform(i), b.compound->getChildShape(i));
+  bool anyBumper = b.compound && core.getNumChildShapes() > 0 &&
+                   core.getNumChildShapes() < b.compound->getNumChildShapes();
   (anyBumper ? static_cast<btCollisionShape*>(&core) : shape)->calculateLocalInertia(mass, inertia);
   return inertia;
 }
 
-btCollisionShape* PhysicsWorld::Impl::shapeFor(BodyRec& b, const std::vector<LocalBox>& local, float& minHalf) {
+btCollisionShape* PhysicsWorld::Impl::shapeFor(BodyRec& b, const std::vector<LocalBox>& local,
+                                               float& minHalf) {
   b.shapes.clear();
   minHalf = std::numeric_limits<float>::max();
-  const bool single = !b.vehicle && local.size() == 1 && glm::all(glm::lessThan(glm::abs(glm::vec3(
-                          local[0].axes[0].x - 1, local[0].axes[1].y - 1, local[0].axes[2].z - 1)), Vec3(1e-6f)));
+  const bool single =
+      !b.vehicle && local.size() == 1 &&
+      glm::all(glm::lessThan(
+          glm::abs(glm::vec3(local[0].axes[0].x - 1, local[0].axes[1].y - 1, local[0].axes[2].z - 1)),
+          Vec3(1e-6f)));
   if (single) {
     // One box around the centre of mass: a plain box, which also gets Bullet's continuous collision.
     b.shapes.push_back(boxShape(local[0].half));
@@ -166,8 +174,10 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
   info.m_angularDamping = b.vehicle ? 0.3f : 0.05f;
   b.rb = std::make_unique<btRigidBody>(info);
   b.rb->setUserIndex(bodyUser(b.index));
-  if (local.empty()) b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (b.kinematic) b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (local.empty())
+    b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (b.kinematic)
+    b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   b.rb->setActivationState(DISABLE_DEACTIVATION);
   if (!b.kinematic && !local.empty()) {
     // Continuous collision (Bullet applies it to plain boxes) so that small

@@ -21,7 +21,8 @@ float argument(const std::string& text, const char* name, float lo, float hi) {
   char* end = nullptr;
   double d = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !std::isfinite(d))
-    throw DriverError(std::string(name) + " must be a number, not '" + text + "' (usage: " + kDriveUsage + ")");
+    throw DriverError(std::string(name) + " must be a number, not '" + text + "' (usage: " + kDriveUsage +
+                      ")");
   if (d < lo || d > hi)
     throw DriverError(std::string(name) + " must lie in " + (lo < 0 ? "-1..1" : "0..1") + ", not " + text);
   return static_cast<float>(d);
@@ -63,7 +64,8 @@ json vehicleReport(const Vehicle* v) {
 
 void registerPhysicsCommands(Driver& d, PhysicsWorld& w, DrivingInput& in) {
   (void)w;  // the vehicle's own state is what the report shows
-  d.addCommand("drive", kDriveUsage, [&in](const std::vector<std::string>& a) { return driveCommand(in, a); });
+  d.addCommand("drive", kDriveUsage,
+               [&in](const std::vector<std::string>& a) { return driveCommand(in, a); });
   d.addCommand("vehicle", "vehicle", [](const std::vector<std::string>& a) -> json {
     if (!a.empty()) throw DriverError("usage: vehicle");
     return vehicleReport(Vehicle::current.get());

@@ -16,7 +16,8 @@ struct StaticSweep final : btCollisionWorld::ClosestConvexResultCallback {
   StaticSweep(const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o->isStaticObject() && o->getUserIndex() >= 0 && o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    return o->isStaticObject() && o->getUserIndex() >= 0 &&
+           o->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
   }
 };
 

@@ -31,7 +31,8 @@ void PhysicsWorld::Impl::makeWorld() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                    config.get());
   world->setGravity(btVector3(0, -kGravity, 0));
   world->setForceUpdateAllAabbs(false);  // static colliders are updated when they move
   btContactSolverInfo& info = world->getSolverInfo();
@@ -99,7 +100,8 @@ void PhysicsWorld::Impl::build(Scene& s) {
     } else if (auto* v = dynamic_cast<Vehicle*>(c)) {
       Body* b = v->body();
       if (!b) {
-        runtime.reportError("Vehicle on '" + v->object()->path() + "' has no Body on its object: the cart cannot move");
+        runtime.reportError("Vehicle on '" + v->object()->path() +
+                            "' has no Body on its object: the cart cannot move");
         continue;
       }
       BodyRec& rec = *bodies[bodyIndex.at(b)];
@@ -174,7 +176,8 @@ void PhysicsWorld::Impl::updateNodes(bool bodiesOnly) {
     Vec3 lp = t.localPosition(), ls = t.localScale();
     Quat lr = t.localRotation();
     // Most of a town stands still: skip what did not change.
-    if (n.stamp != 0 && parentStamp == n.parentStamp && lp == n.localPos && lr == n.localRot && ls == n.localScale)
+    if (n.stamp != 0 && parentStamp == n.parentStamp && lp == n.localPos && lr == n.localRot &&
+        ls == n.localScale)
       continue;
     Affine base = n.parent >= 0 ? nodes[n.parent].world : Affine{};
     Affine world = base.then(lp, lr, ls);
@@ -322,12 +325,15 @@ void PhysicsWorld::physicsStep(float dt) {
   w.syncBodies();
   for (auto& b : w.bodies) {
     if (!b->live || !b->cart || b->vehicle->state().destroyed) continue;
-    if (b->vehicle->enabled()) b->cart->beforeStep(*b->vehicle, dt);
-    else b->cart->coast();
+    if (b->vehicle->enabled())
+      b->cart->beforeStep(*b->vehicle, dt);
+    else
+      b->cart->coast();
   }
   for (auto& b : w.bodies) {
     float drag = b->body->linearDrag;
-    if (b->live && !b->kinematic && drag > 0) b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
+    if (b->live && !b->kinematic && drag > 0)
+      b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
   }
   w.world->stepSimulation(dt, 0);
   for (auto& b : w.bodies)

@@ -33,7 +33,7 @@ struct PhysicsWorld::Impl {
     int parent = -1;
     bool underBody = false;  // a body's object or below one: moves when bodies move
     Affine world;
-    uint64_t stamp = 0;      // changes whenever `world` changes
+    uint64_t stamp = 0;  // changes whenever `world` changes
     // What `world` was made from.
     Vec3 localPos{0, 0, 0}, localScale{1, 1, 1};
     Quat localRot{1, 0, 0, 0};
@@ -44,13 +44,13 @@ struct PhysicsWorld::Impl {
     BoxVolume* box = nullptr;
     SceneObject* obj = nullptr;
     int node = -1;
-    int body = -1;           // owning body, or -1: static
+    int body = -1;  // owning body, or -1: static
     bool solidInWorld = false;
-    OrientedBox obb;         // world box, as of node stamp `obbStamp` and the box's own fields below
+    OrientedBox obb;  // world box, as of node stamp `obbStamp` and the box's own fields below
     uint64_t obbStamp = 0;
     Vec3 obbCenter{0, 0, 0}, obbSize{0, 0, 0};
-    OrientedBox placed;      // static solids: where the Bullet object stands
-    float lowY = 0;          // static solids: bottom of their bounds
+    OrientedBox placed;  // static solids: where the Bullet object stands
+    float lowY = 0;      // static solids: bottom of their bounds
     std::unique_ptr<btBoxShape> shape;
     Vec3 shapeHalf{-1, -1, -1};
     std::unique_ptr<btRigidBody> rb;
@@ -69,7 +69,7 @@ struct PhysicsWorld::Impl {
     std::vector<char> built;  // per entry of `boxes`: solid and live at the last build
     bool live = false, kinematic = false, reportedMass = false;
     float mass = 1;
-    Vec3 com{0, 0, 0};        // centre of mass in the object's frame
+    Vec3 com{0, 0, 0};                      // centre of mass in the object's frame
     Vec3 cartLo{0, 0, 0}, cartHi{0, 0, 0};  // carts: bounds of the solid boxes, object frame
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
@@ -118,7 +118,8 @@ struct PhysicsWorld::Impl {
   /// The body's collision shape around its centre of mass; `minHalf` gets its smallest half extent (units).
   static btCollisionShape* shapeFor(BodyRec& b, const std::vector<LocalBox>& local, float& minHalf);
   /// The inertia of `mass` (kg) in `shape`, a cart's bumpers left out.
-  static btVector3 inertiaOf(const BodyRec& b, btCollisionShape* shape, const std::vector<LocalBox>& local, float mass);
+  static btVector3 inertiaOf(const BodyRec& b, btCollisionShape* shape, const std::vector<LocalBox>& local,
+                             float mass);
   /// A box shape of half size `half` (units) whose margin lies inside it.
   static std::unique_ptr<btBoxShape> boxShape(Vec3 half);
   void dropBody(BodyRec& b);

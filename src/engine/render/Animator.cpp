@@ -1,9 +1,9 @@
 #include "engine/render/Animator.hpp"
 
-#include <utility>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Scene.hpp"
 #include "platform/AnimationController.hpp"

@@ -34,14 +34,21 @@ std::unique_ptr<FontFace> FontFace::load(const std::string& path, int id) {
 
 FontFace::~FontFace() = default;
 
-float FontFace::scaleFor(float pixelHeight) const { return stbtt_ScaleForPixelHeight(info_.get(), pixelHeight); }
-float FontFace::ascent(float pixelHeight) const { return static_cast<float>(ascent_) * scaleFor(pixelHeight); }
-float FontFace::descent(float pixelHeight) const { return static_cast<float>(descent_) * scaleFor(pixelHeight); }
+float FontFace::scaleFor(float pixelHeight) const {
+  return stbtt_ScaleForPixelHeight(info_.get(), pixelHeight);
+}
+float FontFace::ascent(float pixelHeight) const {
+  return static_cast<float>(ascent_) * scaleFor(pixelHeight);
+}
+float FontFace::descent(float pixelHeight) const {
+  return static_cast<float>(descent_) * scaleFor(pixelHeight);
+}
 
 float FontFace::advance(uint32_t cp, uint32_t next, float pixelHeight) const {
   int adv = 0, lsb = 0;
   stbtt_GetCodepointHMetrics(info_.get(), static_cast<int>(cp), &adv, &lsb);
-  int kern = next ? stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(cp), static_cast<int>(next)) : 0;
+  int kern =
+      next ? stbtt_GetCodepointKernAdvance(info_.get(), static_cast<int>(cp), static_cast<int>(next)) : 0;
   return static_cast<float>(adv + kern) * scaleFor(pixelHeight);
 }
 
@@ -96,8 +103,8 @@ const GlyphSlot& GlyphAtlas::glyph(const FontFace& face, uint32_t cp, int pixelH
   s.xoff = x0;
   s.yoff = y0;
   if (w > 0 && h > 0) {
-    stbtt_MakeCodepointBitmap(&face.info(), pixels_.data() + static_cast<size_t>(s.y) * kSize + s.x, w, h, kSize,
-                              scale, scale, static_cast<int>(cp));
+    stbtt_MakeCodepointBitmap(&face.info(), pixels_.data() + static_cast<size_t>(s.y) * kSize + s.x, w, h,
+                              kSize, scale, scale, static_cast<int>(cp));
     dirty0_ = std::min(dirty0_, s.y);
     dirty1_ = std::max(dirty1_, s.y + h);
   }
@@ -153,9 +160,15 @@ std::vector<uint32_t> decodeUtf8(std::string_view s) {
       cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
       bool ok = true;
       for (int k = 1; ok && k <= extra; ++k) {
-        if (i + static_cast<size_t>(k) >= s.size()) { ok = false; break; }
+        if (i + static_cast<size_t>(k) >= s.size()) {
+          ok = false;
+          break;
+        }
         auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-        if ((cc & 0xC0) != 0x80) { ok = false; break; }
+        if ((cc & 0xC0) != 0x80) {
+          ok = false;
+          break;
+        }
         cp = (cp << 6) | (cc & 0x3F);
       }
       if (ok) {
@@ -170,11 +183,13 @@ std::vector<uint32_t> decodeUtf8(std::string_view s) {
   return out;
 }
 
-std::vector<uint8_t> rasterizeText(const FontFace& face, std::string_view text, int pixelHeight, int& w, int& h) {
+std::vector<uint8_t> rasterizeText(const FontFace& face, std::string_view text, int pixelHeight, int& w,
+                                   int& h) {
   std::vector<uint32_t> cps = decodeUtf8(text);
   auto px = static_cast<float>(pixelHeight);
   float width = 0;
-  for (size_t i = 0; i < cps.size(); ++i) width += face.advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, px);
+  for (size_t i = 0; i < cps.size(); ++i)
+    width += face.advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, px);
   float asc = face.ascent(px), desc = face.descent(px);
   w = static_cast<int>(std::ceil(width)) + 2;
   h = static_cast<int>(std::ceil(asc - desc)) + 2;
@@ -246,8 +261,8 @@ std::vector<Line> breakLines(const FontFace& face, const std::vector<uint32_t>& 
 
 }  // namespace
 
-TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view text, int pixelHeight, float boxW,
-                      float boxH, std::string_view align) {
+TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view text, int pixelHeight,
+                      float boxW, float boxH, std::string_view align) {
   TextLayout out;
   std::vector<uint32_t> cps = decodeUtf8(text);
   int px = std::max(4, pixelHeight);
@@ -258,7 +273,8 @@ TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view 
     lineH = std::ceil(face.ascent(static_cast<float>(px)) - face.descent(static_cast<float>(px)));
     float widest = 0;
     for (auto& l : lines) widest = std::max(widest, l.width);
-    bool fits = (boxH <= 0 || lineH * static_cast<float>(lines.size()) <= boxH * 1.15f) && (boxW <= 0 || widest <= boxW + 0.5f);
+    bool fits = (boxH <= 0 || lineH * static_cast<float>(lines.size()) <= boxH * 1.15f) &&
+                (boxW <= 0 || widest <= boxW + 0.5f);
     if (fits || px <= std::max(4, pixelHeight / 2) || attempt > 12) break;
     px = std::max(std::max(4, pixelHeight / 2), static_cast<int>(static_cast<float>(px) * 0.9f));
   }
@@ -273,8 +289,10 @@ TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view 
     const Line& l = lines[li];
     out.width = std::max(out.width, l.width);
     float x = 0;
-    if (align == "right") x = boxW - l.width;
-    else if (align != "left") x = (boxW - l.width) * 0.5f;
+    if (align == "right")
+      x = boxW - l.width;
+    else if (align != "left")
+      x = (boxW - l.width) * 0.5f;
     x = std::round(x);
     float baseline = top + asc + lineH * static_cast<float>(li);
     for (size_t i = l.begin; i < l.end; ++i) {
@@ -284,7 +302,9 @@ TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view 
         // The atlas was cleared under us: lay out again with a fresh atlas.
         return layoutText(face, atlas, text, pixelHeight, boxW, boxH, align);
       }
-      if (g.w > 0) out.glyphs.push_back({g, std::round(x) + static_cast<float>(g.xoff), baseline + static_cast<float>(g.yoff)});
+      if (g.w > 0)
+        out.glyphs.push_back(
+            {g, std::round(x) + static_cast<float>(g.xoff), baseline + static_cast<float>(g.yoff)});
       x += face.advance(c, i + 1 < l.end ? cps[i + 1] : 0, static_cast<float>(px));
     }
   }

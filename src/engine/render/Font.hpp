@@ -40,8 +40,8 @@ class FontFace {
 
 /// Where a baked glyph sits in the atlas, with its placement relative to the pen.
 struct GlyphSlot {
-  int x = 0, y = 0, w = 0, h = 0;   // atlas pixels
-  int xoff = 0, yoff = 0;           // from the pen on the baseline, y down
+  int x = 0, y = 0, w = 0, h = 0;  // atlas pixels
+  int xoff = 0, yoff = 0;          // from the pen on the baseline, y down
 };
 
 /// A single-channel atlas of baked glyphs; cleared whole when it runs full.
@@ -100,7 +100,8 @@ struct TextLayout {
 
 /// Coverage mask (0..255, rows top to bottom) of `text` on one line at
 /// `pixelHeight`; `w` and `h` receive its size.
-std::vector<uint8_t> rasterizeText(const FontFace& face, std::string_view text, int pixelHeight, int& w, int& h);
+std::vector<uint8_t> rasterizeText(const FontFace& face, std::string_view text, int pixelHeight, int& w,
+                                   int& h);
 
 /// Decodes UTF-8 into code points; bad bytes become U+FFFD.
 std::vector<uint32_t> decodeUtf8(std::string_view s);
@@ -109,7 +110,7 @@ std::vector<uint32_t> decodeUtf8(std::string_view s);
 /// lines break at '\n' and between words that would pass the box width;
 /// the size shrinks (down to half) while the block does not fit. `align` is
 /// "left", "center" or "right"; the block is centred vertically.
-TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view text, int pixelHeight, float boxW,
-                      float boxH, std::string_view align);
+TextLayout layoutText(const FontFace& face, GlyphAtlas& atlas, std::string_view text, int pixelHeight,
+                      float boxW, float boxH, std::string_view align);
 
 }  // namespace sc

@@ -5,7 +5,8 @@
 namespace sc {
 
 std::string shaderHeader(bool gles) {
-  if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
+  if (gles)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n";
   return "#version 330 core\n";
 }
 
@@ -36,8 +37,8 @@ GLuint compile(GLenum stage, const std::string& src, std::string& log) {
 
 }  // namespace
 
-bool GlProgram::build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, bool gles,
-                      std::string& error, std::string_view defines) {
+bool GlProgram::build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                      bool gles, std::string& error, std::string_view defines) {
   std::string head = shaderHeader(gles) + std::string(defines);
   std::string log;
   GLuint vs = compile(GL_VERTEX_SHADER, head + std::string(vertexBody), log);

@@ -70,9 +70,7 @@ void phone(IconPen& d, float angle, Color c) {
 // The kGold and its shade of the coin-like pictures.
 const Color kGold{1, 0.8f, 0.2f, 1}, kGoldShade{0.55f, 0.38f, 0.05f, 1};
 
-void drawPlay(std::string_view, IconPen& d) {
-  d.poly({0.3f, 0.18f, 0.82f, 0.5f, 0.3f, 0.82f});
-}
+void drawPlay(std::string_view, IconPen& d) { d.poly({0.3f, 0.18f, 0.82f, 0.5f, 0.3f, 0.82f}); }
 
 void drawPause(std::string_view, IconPen& d) {
   d.rect(0.25f, 0.18f, 0.42f, 0.82f, 0.04f);
@@ -118,31 +116,27 @@ void drawSwitchview(std::string_view, IconPen& d) {
   d.circle(0.5f, 0.5f, 0.045f);
 }
 
-void drawLeft(std::string_view, IconPen& d) {
-  arrowHead(d, -1);
-}
+void drawLeft(std::string_view, IconPen& d) { arrowHead(d, -1); }
 
-void drawRight(std::string_view, IconPen& d) {
-  arrowHead(d, 1);
-}
+void drawRight(std::string_view, IconPen& d) { arrowHead(d, 1); }
 
 void drawUp(std::string_view, IconPen& d) {
   d.rect(0.25f, 0.08f, 0.75f, 0.92f, 0.12f);
-  for (int i = 0; i < 4; ++i) d.rect(0.33f, 0.2f + 0.17f * static_cast<float>(i), 0.67f, 0.27f + 0.17f * static_cast<float>(i), 0.03f, {0.3f, 0.3f, 0.3f, 1});
+  for (int i = 0; i < 4; ++i)
+    d.rect(0.33f, 0.2f + 0.17f * static_cast<float>(i), 0.67f, 0.27f + 0.17f * static_cast<float>(i), 0.03f,
+           {0.3f, 0.3f, 0.3f, 1});
 }
 
 void drawDown(std::string_view, IconPen& d) {
   d.rect(0.12f, 0.3f, 0.88f, 0.75f, 0.12f);
-  for (int i = 0; i < 4; ++i) d.rect(0.2f + 0.17f * static_cast<float>(i), 0.38f, 0.27f + 0.17f * static_cast<float>(i), 0.67f, 0.03f, {0.3f, 0.3f, 0.3f, 1});
+  for (int i = 0; i < 4; ++i)
+    d.rect(0.2f + 0.17f * static_cast<float>(i), 0.38f, 0.27f + 0.17f * static_cast<float>(i), 0.67f, 0.03f,
+           {0.3f, 0.3f, 0.3f, 1});
 }
 
-void drawPhone(std::string_view, IconPen& d) {
-  phone(d, -0.75f, kWhite);
-}
+void drawPhone(std::string_view, IconPen& d) { phone(d, -0.75f, kWhite); }
 
-void drawHangup(std::string_view, IconPen& d) {
-  phone(d, 0, kWhite);
-}
+void drawHangup(std::string_view, IconPen& d) { phone(d, 0, kWhite); }
 
 void drawLock(std::string_view, IconPen& d) {
   d.ring(0.5f, 0.38f, 0.18f, 0.08f);
@@ -151,9 +145,7 @@ void drawLock(std::string_view, IconPen& d) {
   d.rect(0.47f, 0.62f, 0.53f, 0.76f, 0.02f, {0.3f, 0.3f, 0.3f, 1});
 }
 
-void drawStar(std::string_view, IconPen& d) {
-  d.poly(starPoints(0.5f * 1, 0.54f, 0.45f, 0.45f));
-}
+void drawStar(std::string_view, IconPen& d) { d.poly(starPoints(0.5f * 1, 0.54f, 0.45f, 0.45f)); }
 
 void drawCoin(std::string_view, IconPen& d) {
   d.circle(0.5f, 0.5f, 0.44f, kGoldShade);
@@ -172,7 +164,7 @@ void drawGift(std::string_view, IconPen& d) {
 
 void drawWheel(std::string_view, IconPen& d) {
   const Color seg[6] = {{0.9f, 0.15f, 0.15f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.98f, 0.8f, 0.2f, 1},
-                        {0.15f, 0.4f, 0.85f, 1}, {0.95f, 0.5f, 0.1f, 1}, {0.6f, 0.2f, 0.7f, 1}};
+                        {0.15f, 0.4f, 0.85f, 1}, {0.95f, 0.5f, 0.1f, 1},  {0.6f, 0.2f, 0.7f, 1}};
   d.circle(0.5f, 0.5f, 0.48f, kGoldShade);
   for (int k = 0; k < 12; ++k) {
     std::vector<float> pts = {0.5f, 0.5f};
@@ -260,9 +252,7 @@ void drawVideo(std::string_view, IconPen& d) {
   d.poly({0.66f, 0.5f, 0.92f, 0.28f, 0.92f, 0.72f});
 }
 
-void drawCircle(std::string_view, IconPen& d) {
-  d.circle(0.5f, 0.5f, 0.48f);
-}
+void drawCircle(std::string_view, IconPen& d) { d.circle(0.5f, 0.5f, 0.48f); }
 
 void drawSnowflake(std::string_view, IconPen& d) {
   for (int k = 0; k < 6; ++k) {
@@ -290,8 +280,8 @@ void drawAppicon(std::string_view, IconPen& d) {
   d.rect(0.3f, 0.36f, 0.5f, 0.52f, 0.02f, {0.1f, 0.55f, 0.25f, 1});
   d.rect(0.38f, 0.36f, 0.42f, 0.52f, 0, kGold);
   for (int i = 0; i < 12; ++i)
-    d.circle(0.08f + 0.84f * hash01(static_cast<uint32_t>(i), 1), 0.08f + 0.5f * hash01(static_cast<uint32_t>(i), 2),
-             0.012f, kWhite);
+    d.circle(0.08f + 0.84f * hash01(static_cast<uint32_t>(i), 1),
+             0.08f + 0.5f * hash01(static_cast<uint32_t>(i), 2), 0.012f, kWhite);
 }
 
 // Every picture drawn here, by name; a picture of two names shares its drawing.
@@ -337,7 +327,6 @@ const IconDrawing kIcons[] = {
     {"snowflake", drawSnowflake},
     {"appicon", drawAppicon},
 };
-
 
 }  // namespace
 

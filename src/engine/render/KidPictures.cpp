@@ -23,13 +23,19 @@ bool makeKidPicture(std::string_view name, int size, RgbaImage& out) {
   const float f = static_cast<float>(s);
 
   const Color backgrounds[] = {{0.55f, 0.75f, 0.95f, 1}, {0.95f, 0.75f, 0.55f, 1}, {0.7f, 0.9f, 0.7f, 1},
-                               {0.9f, 0.7f, 0.9f, 1},   {0.95f, 0.9f, 0.55f, 1}, {0.6f, 0.85f, 0.85f, 1}};
-  const Color skins[] = {{0.98f, 0.84f, 0.72f, 1}, {0.9f, 0.72f, 0.56f, 1}, {0.72f, 0.52f, 0.38f, 1},
-                         {0.5f, 0.34f, 0.24f, 1}, {0.96f, 0.8f, 0.66f, 1}};
-  const Color hairs[] = {{0.3f, 0.18f, 0.08f, 1}, {0.9f, 0.72f, 0.35f, 1}, {0.1f, 0.08f, 0.07f, 1},
-                         {0.65f, 0.28f, 0.1f, 1}, {0.45f, 0.3f, 0.15f, 1}};
+                               {0.9f, 0.7f, 0.9f, 1},    {0.95f, 0.9f, 0.55f, 1},  {0.6f, 0.85f, 0.85f, 1}};
+  const Color skins[] = {{0.98f, 0.84f, 0.72f, 1},
+                         {0.9f, 0.72f, 0.56f, 1},
+                         {0.72f, 0.52f, 0.38f, 1},
+                         {0.5f, 0.34f, 0.24f, 1},
+                         {0.96f, 0.8f, 0.66f, 1}};
+  const Color hairs[] = {{0.3f, 0.18f, 0.08f, 1},
+                         {0.9f, 0.72f, 0.35f, 1},
+                         {0.1f, 0.08f, 0.07f, 1},
+                         {0.65f, 0.28f, 0.1f, 1},
+                         {0.45f, 0.3f, 0.15f, 1}};
   const Color hats[] = {{0.85f, 0.1f, 0.15f, 1}, {0.15f, 0.45f, 0.85f, 1}, {0.1f, 0.6f, 0.3f, 1},
-                        {0.95f, 0.6f, 0.1f, 1}, {0.6f, 0.2f, 0.7f, 1},  {0.95f, 0.4f, 0.6f, 1}};
+                        {0.95f, 0.6f, 0.1f, 1},  {0.6f, 0.2f, 0.7f, 1},    {0.95f, 0.4f, 0.6f, 1}};
   Color bg = backgrounds[n % 6], skin = skins[(n * 3 + 1) % 5], hair = hairs[(n * 7 + 2) % 5];
   Color hat = hats[(n * 5 + 3) % 6];
   bool longHair = (n % 2) == 1;

@@ -14,7 +14,8 @@ namespace sc {
 
 void meshBounds(const MeshView& mv, const glm::mat4& world, glm::vec3& centre, float& radius) {
   // The unit shape scaled by its size: columns of the model matrix without building it.
-  glm::vec3 x = glm::vec3(world[0]) * mv.size.x, y = glm::vec3(world[1]) * mv.size.y, z = glm::vec3(world[2]) * mv.size.z;
+  glm::vec3 x = glm::vec3(world[0]) * mv.size.x, y = glm::vec3(world[1]) * mv.size.y,
+            z = glm::vec3(world[2]) * mv.size.z;
   centre = glm::vec3(world[3]);
   radius = 0.5f * std::sqrt(glm::dot(x, x) + glm::dot(y, y) + glm::dot(z, z));
 }
@@ -45,7 +46,8 @@ MeshItem meshItem(const MeshView& mv, const glm::mat4& world, TextureCache& text
   }
   it.mirrored = glm::determinant(glm::mat3(model)) < 0;
   // Flat shapes have a zero size along one axis; their normals still need an inverse.
-  glm::vec3 nonZero(mv.size.x == 0 ? 1 : mv.size.x, mv.size.y == 0 ? 1 : mv.size.y, mv.size.z == 0 ? 1 : mv.size.z);
+  glm::vec3 nonZero(mv.size.x == 0 ? 1 : mv.size.x, mv.size.y == 0 ? 1 : mv.size.y,
+                    mv.size.z == 0 ? 1 : mv.size.z);
   glm::mat3 nm3(world * glm::scale(glm::mat4(1), nonZero));
   glm::mat3 normal = std::fabs(glm::determinant(nm3)) > 1e-12f ? glm::transpose(glm::inverse(nm3)) : nm3;
   std::copy_n(glm::value_ptr(model), 16, it.inst.model);

@@ -24,8 +24,8 @@ void quad(MeshData& m, const float o[3], const float du[3], const float dv[3], c
   int base = static_cast<int>(m.vertices.size());
   for (int j = 0; j < 2; ++j)
     for (int i = 0; i < 2; ++i)
-      add(m, o[0] + du[0] * i + dv[0] * j, o[1] + du[1] * i + dv[1] * j, o[2] + du[2] * i + dv[2] * j, n[0], n[1],
-          n[2], static_cast<float>(i), static_cast<float>(j));
+      add(m, o[0] + du[0] * i + dv[0] * j, o[1] + du[1] * i + dv[1] * j, o[2] + du[2] * i + dv[2] * j, n[0],
+          n[1], n[2], static_cast<float>(i), static_cast<float>(j));
   tri(m, base, base + 1, base + 3);
   tri(m, base, base + 3, base + 2);
 }
@@ -35,9 +35,9 @@ MeshData box() {
   const float h = 0.5f;
   // +x, -x, +y, -y, +z, -z faces.
   const float faces[6][4][3] = {
-      {{h, -h, h}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},   {{-h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
-      {{-h, h, -h}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{-h, -h, h}, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
-      {{-h, -h, h}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},   {{h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+      {{h, -h, h}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}}, {{-h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+      {{-h, h, -h}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{-h, -h, h}, {0, 0, -1}, {1, 0, 0}, {0, -1, 0}},
+      {{-h, -h, h}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
   };
   for (auto& f : faces) {
     float du[3] = {f[1][0] * 2 * h, f[1][1] * 2 * h, f[1][2] * 2 * h};
@@ -79,11 +79,14 @@ MeshData round(float topRadius, int kRoundSegments) {
     add(m, 0, y, 0, 0, ny, 0, 0.5f, 0.5f);
     for (int i = 0; i <= kRoundSegments; ++i) {
       float a = static_cast<float>(i) / kRoundSegments * 2 * kPi;
-      add(m, std::cos(a) * r, y, std::sin(a) * r, 0, ny, 0, 0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f);
+      add(m, std::cos(a) * r, y, std::sin(a) * r, 0, ny, 0, 0.5f + std::cos(a) * 0.5f,
+          0.5f + std::sin(a) * 0.5f);
     }
     for (int i = 0; i < kRoundSegments; ++i) {
-      if (ny > 0) tri(m, centre, centre + 2 + i, centre + 1 + i);
-      else tri(m, centre, centre + 1 + i, centre + 2 + i);
+      if (ny > 0)
+        tri(m, centre, centre + 2 + i, centre + 1 + i);
+      else
+        tri(m, centre, centre + 1 + i, centre + 2 + i);
     }
   };
   cap(-0.5f, r0, -1);
@@ -131,12 +134,24 @@ MeshData makeShape(ShapeKind kind, int segments) {
   MeshData m;
   segments = std::max(3, segments);
   switch (kind) {
-    case ShapeKind::Box: m = box(); break;
-    case ShapeKind::Plane: m = plane(); break;
-    case ShapeKind::Cylinder: m = round(0.5f, segments); break;
-    case ShapeKind::Cone: m = round(0, segments); break;
-    case ShapeKind::Sphere: m = sphere(segments); break;
-    case ShapeKind::Count: m = box(); break;
+    case ShapeKind::Box:
+      m = box();
+      break;
+    case ShapeKind::Plane:
+      m = plane();
+      break;
+    case ShapeKind::Cylinder:
+      m = round(0.5f, segments);
+      break;
+    case ShapeKind::Cone:
+      m = round(0, segments);
+      break;
+    case ShapeKind::Sphere:
+      m = sphere(segments);
+      break;
+    case ShapeKind::Count:
+      m = box();
+      break;
   }
   // Pictures are stored top row first: v grows downward on a surface.
   for (auto& v : m.vertices) v.uv[1] = 1 - v.uv[1];

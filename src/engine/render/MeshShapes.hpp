@@ -22,7 +22,9 @@ struct MeshData {
 enum class ShapeKind { Box, Plane, Cylinder, Cone, Sphere, Count };
 
 /// Whether the shape comes in several detail levels (cylinder, cone, sphere).
-inline bool isRound(ShapeKind k) { return k == ShapeKind::Cylinder || k == ShapeKind::Cone || k == ShapeKind::Sphere; }
+inline bool isRound(ShapeKind k) {
+  return k == ShapeKind::Cylinder || k == ShapeKind::Cone || k == ShapeKind::Sphere;
+}
 /// The shape named in a MeshView ("box", "plane", ...); Box for an unknown name.
 ShapeKind shapeFromName(std::string_view name, bool* known = nullptr);
 /// Round shapes are made in these detail levels (segments around), finest first.

@@ -20,8 +20,10 @@ bool OffscreenView::bind(int width, int height, bool gles) {
     // software GL copies it to the window much faster than it blits a differently ordered buffer.
     glGenTextures(1, &colorTex_);
     glBindTexture(GL_TEXTURE_2D, colorTex_);
-    if (gles) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (gles)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -47,7 +49,8 @@ bool OffscreenView::bind(int width, int height, bool gles) {
   return true;
 }
 
-void OffscreenView::present(GlProgram& p, GLuint emptyVao, int viewWidth, int viewHeight, int width, int height) {
+void OffscreenView::present(GlProgram& p, GLuint emptyVao, int viewWidth, int viewHeight, int width,
+                            int height) {
   // Scale the view up onto the window with one textured quad; the UI is drawn over it at full
   // resolution. At exactly twice the size each view pixel covers 2x2 window pixels, so the
   // nearest texel is exact and much cheaper to shade than a filtered one.

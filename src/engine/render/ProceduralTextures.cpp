@@ -85,7 +85,8 @@ void Painter::blend(int x, int y, Color c, float cov) {
 
 template <class Dist>
 void Painter::shape(float x0, float y0, float x1, float y1, Color c, Dist dist) {
-  int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1))), iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
+  int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1))),
+      iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
   int ix1 = std::min(img_.width - 1, static_cast<int>(std::ceil(x1 + 1)));
   int iy1 = std::min(img_.height - 1, static_cast<int>(std::ceil(y1 + 1)));
   for (int y = iy0; y <= iy1; ++y)
@@ -108,7 +109,8 @@ void Painter::ring(float cx, float cy, float r, float width, Color c) {
 
 void Painter::arc(float cx, float cy, float r, float width, float a0, float a1, Color c) {
   float o = r + width;
-  float ex0 = cx + std::cos(a0) * r, ey0 = cy + std::sin(a0) * r, ex1 = cx + std::cos(a1) * r, ey1 = cy + std::sin(a1) * r;
+  float ex0 = cx + std::cos(a0) * r, ey0 = cy + std::sin(a0) * r, ex1 = cx + std::cos(a1) * r,
+        ey1 = cy + std::sin(a1) * r;
   shape(cx - o, cy - o, cx + o, cy + o, c, [=](float x, float y) {
     float a = std::atan2(y - cy, x - cx);
     // Bring the angle into [a0, a0 + 2pi).
@@ -120,8 +122,10 @@ void Painter::arc(float cx, float cy, float r, float width, float a0, float a1, 
 }
 
 void Painter::punch(float cx, float cy, float r) {
-  for (int y = std::max(0, static_cast<int>(cy - r - 1)); y < std::min(img_.height, static_cast<int>(cy + r + 2)); ++y)
-    for (int x = std::max(0, static_cast<int>(cx - r - 1)); x < std::min(img_.width, static_cast<int>(cx + r + 2)); ++x) {
+  for (int y = std::max(0, static_cast<int>(cy - r - 1));
+       y < std::min(img_.height, static_cast<int>(cy + r + 2)); ++y)
+    for (int x = std::max(0, static_cast<int>(cx - r - 1));
+         x < std::min(img_.width, static_cast<int>(cx + r + 2)); ++x) {
       float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) - r;
       float keep = std::clamp(0.5f + d, 0.0f, 1.0f);
       uint8_t* p = img_.at(x, y);
@@ -170,7 +174,7 @@ void Painter::polygon(const std::vector<float>& pts, Color c) {
       float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0;
       float bx = wx - ex * t, by = wy - ey * t;
       d = std::min(d, bx * bx + by * by);
-      bool c1 = y >= viy, c2 = y < vjy, c3 = ex * wy > ey * wx;
+      bool c1 = y >= viy, c2 = y<vjy, c3 = ex * wy> ey * wx;
       if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);

@@ -123,8 +123,10 @@ void Renderer::frameEnd() {
   animator_.update(runtime_.frameTime());
   draw();
   // The first frame is out: what comes next may be prepared now.
-  if (frames_ == 1) textures_->startWorker();
-  else world_->warmUp();
+  if (frames_ == 1)
+    textures_->startWorker();
+  else
+    world_->warmUp();
 }
 
 void Renderer::relayout() {

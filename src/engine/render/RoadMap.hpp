@@ -22,8 +22,8 @@ namespace sc {
 class RoadMap : public Component {
   SC_COMPONENT(RoadMap)
  public:
-  std::vector<float> roads;          // axis-aligned road rectangles, world units: x0, z0, x1, z1 each
-  float span = 90;                   // world units from the cart to the map's edge
+  std::vector<float> roads;  // axis-aligned road rectangles, world units: x0, z0, x1, z1 each
+  float span = 90;           // world units from the cart to the map's edge
   Color ground{0.10f, 0.14f, 0.24f, 0.82f};
   Color road{0.78f, 0.80f, 0.86f, 1};
 

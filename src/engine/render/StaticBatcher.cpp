@@ -78,8 +78,10 @@ template <typename Emit>
 void cutQuad(const BakedVertex c[4], int nu, int nv, Emit&& emit) {
   for (int j = 0; j < nv; ++j)
     for (int i = 0; i < nu; ++i) {
-      float a0 = static_cast<float>(i) / static_cast<float>(nu), a1 = static_cast<float>(i + 1) / static_cast<float>(nu);
-      float b0 = static_cast<float>(j) / static_cast<float>(nv), b1 = static_cast<float>(j + 1) / static_cast<float>(nv);
+      float a0 = static_cast<float>(i) / static_cast<float>(nu),
+            a1 = static_cast<float>(i + 1) / static_cast<float>(nu);
+      float b0 = static_cast<float>(j) / static_cast<float>(nv),
+            b1 = static_cast<float>(j + 1) / static_cast<float>(nv);
       const BakedVertex q[4] = {bilerp(c, a0, b0), bilerp(c, a1, b0), bilerp(c, a0, b1), bilerp(c, a1, b1)};
       emit(q);
     }
@@ -152,7 +154,8 @@ std::vector<BakedMesh> StaticBatcher::bake(const std::vector<StaticPart>& parts,
     // Each piece goes to the area of its centre, lit by the lights that reach it: a triangle,
     // or a quad (corners 00, 10, 01, 11) cut into nu x nv cells that share their corners.
     auto meshAt = [&](glm::vec3 centre) -> BakedMesh& {
-      int cx = static_cast<int>(std::floor(centre.x / cellSize_)), cz = static_cast<int>(std::floor(centre.z / cellSize_));
+      int cx = static_cast<int>(std::floor(centre.x / cellSize_)),
+          cz = static_cast<int>(std::floor(centre.z / cellSize_));
       Key key{cx, cz, part.texture, part.detail, part.twoSided, part.small};
       if (!last || key != lastKey) {
         last = &meshes[key];
@@ -197,7 +200,8 @@ std::vector<BakedMesh> StaticBatcher::bake(const std::vector<StaticPart>& parts,
       auto base = static_cast<uint32_t>(m.vertices.size());
       for (int j = 0; j <= nv; ++j)
         for (int i = 0; i <= nu; ++i)
-          put(m, bilerp(c, static_cast<float>(i) / static_cast<float>(nu), static_cast<float>(j) / static_cast<float>(nv)));
+          put(m, bilerp(c, static_cast<float>(i) / static_cast<float>(nu),
+                        static_cast<float>(j) / static_cast<float>(nv)));
       const auto row = static_cast<uint32_t>(nu + 1);
       for (uint32_t j = 0; j < static_cast<uint32_t>(nv); ++j)
         for (uint32_t i = 0; i < static_cast<uint32_t>(nu); ++i) {
@@ -223,8 +227,10 @@ std::vector<BakedMesh> StaticBatcher::bake(const std::vector<StaticPart>& parts,
         cutQuad(face, cuts(lu, kCoarseEdge, kMaxCoarseCuts), cuts(lv, kCoarseEdge, kMaxCoarseCuts),
                 [&](const BakedVertex piece[4]) {
                   boundsOf(piece, 4, lo, hi);
-                  if (lit) grid.reaching(lo, hi, reach);
-                  else reach.clear();
+                  if (lit)
+                    grid.reaching(lo, hi, reach);
+                  else
+                    reach.clear();
                   if (reach.empty()) return emitGrid(piece, 1, 1);
                   float step = 1e9f;
                   for (int i : reach) step = std::min(step, grid[i].range * kFineShare);
@@ -238,8 +244,10 @@ std::vector<BakedMesh> StaticBatcher::bake(const std::vector<StaticPart>& parts,
         const BakedVertex tri[3] = {corners[shape.indices[t]], corners[shape.indices[t + 1]],
                                     corners[shape.indices[t + 2]]};
         boundsOf(tri, 3, lo, hi);
-        if (lit) grid.reaching(lo, hi, reach);
-        else reach.clear();
+        if (lit)
+          grid.reaching(lo, hi, reach);
+        else
+          reach.clear();
         emitTriangle(tri);
       }
     }

@@ -64,7 +64,8 @@ class StaticBatcher {
 
   /// Merges `parts` into meshes per area and texture pair, lit by `lights` per vertex; large
   /// triangles are cut where a light reaches them so that its pool keeps its shape.
-  std::vector<BakedMesh> bake(const std::vector<StaticPart>& parts, const std::vector<StaticLight>& lights) const;
+  std::vector<BakedMesh> bake(const std::vector<StaticPart>& parts,
+                              const std::vector<StaticLight>& lights) const;
 
   /// Light of `light` on a surface at `pos` facing `normal` (unit), as the mesh programme shades it.
   static glm::vec3 lightAt(glm::vec3 pos, glm::vec3 normal, const StaticLight& light);

@@ -65,16 +65,17 @@ void StaticTown::signature(const ObjectParts& p, const glm::mat4& world, std::ve
     push(out, m);
     if (!m) continue;
     Vec2 off = m->mainTextureOffset();
-    out.insert(out.end(), {m->color.r, m->color.g, m->color.b, m->color.a, m->alpha, m->emissive ? 1.0f : 0.0f,
-                           off.x, off.y});
+    out.insert(out.end(), {m->color.r, m->color.g, m->color.b, m->color.a, m->alpha,
+                           m->emissive ? 1.0f : 0.0f, off.x, off.y});
     push(out, m->texture());
   }
   for (const LightSource* l : p.lights)
-    out.insert(out.end(), {l->enabled() ? 1.0f : 0.0f, l->color.r, l->color.g, l->color.b, l->intensity, l->range});
+    out.insert(out.end(),
+               {l->enabled() ? 1.0f : 0.0f, l->color.r, l->color.g, l->color.b, l->intensity, l->range});
 }
 
-void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<Skip>& skip,
-                        const Animator& poses, TextureCache& textures) {
+void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& world,
+                        const std::vector<Skip>& skip, const Animator& poses, TextureCache& textures) {
   const auto& objs = index.objects();
   if (index.scene() != scene_ || objs.size() != count_) {
     reset();
@@ -102,8 +103,8 @@ void StaticTown::update(const SceneIndex& index, const std::vector<glm::mat4>& w
   if (changed) bake(index, world, skip, poses, textures);
 }
 
-void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& world, const std::vector<Skip>& skip,
-                      const Animator& poses, TextureCache& textures) {
+void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& world,
+                      const std::vector<Skip>& skip, const Animator& poses, TextureCache& textures) {
   auto start = std::chrono::steady_clock::now();
   const auto& objs = index.objects();
   std::vector<uint8_t> still(objs.size(), 0);  // neither it nor an ancestor moves
@@ -178,12 +179,13 @@ void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& wor
       GLuint location;
       GLint size;
       size_t offset;
-    } attributes[] = {{0, 3, offsetof(BakedVertex, pos)},      {1, 3, offsetof(BakedVertex, normal)},
-                      {2, 2, offsetof(BakedVertex, uv)},       {3, 2, offsetof(BakedVertex, detailUv)},
-                      {4, 4, offsetof(BakedVertex, color)},    {5, 4, offsetof(BakedVertex, light)}};
+    } attributes[] = {{0, 3, offsetof(BakedVertex, pos)},   {1, 3, offsetof(BakedVertex, normal)},
+                      {2, 2, offsetof(BakedVertex, uv)},    {3, 2, offsetof(BakedVertex, detailUv)},
+                      {4, 4, offsetof(BakedVertex, color)}, {5, 4, offsetof(BakedVertex, light)}};
     for (const auto& a : attributes) {
       glEnableVertexAttribArray(a.location);
-      glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(a.offset));
+      glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(a.offset));
     }
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);

@@ -34,8 +34,9 @@ template <class F>
 void eachPixel(RgbaImage& img, F f) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
-      put(img, x, y, f((static_cast<float>(x) + 0.5f) / static_cast<float>(img.width),
-                       (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height), x, y));
+      put(img, x, y,
+          f((static_cast<float>(x) + 0.5f) / static_cast<float>(img.width),
+            (static_cast<float>(y) + 0.5f) / static_cast<float>(img.height), x, y));
 }
 
 void snow(RgbaImage& img) {
@@ -60,7 +61,8 @@ void road(RgbaImage& img) {
     Color c = scale(Color{0.24f, 0.25f, 0.28f, 1}, 0.8f + 0.4f * n);
     // Snowy kerbs at the edges, a dashed centre line along v.
     float edge = std::min(u, 1 - u);
-    if (edge < 0.06f) c = mix(c, Color{0.88f, 0.91f, 0.97f, 1}, std::clamp((0.06f - edge) / 0.03f, 0.0f, 1.0f));
+    if (edge < 0.06f)
+      c = mix(c, Color{0.88f, 0.91f, 0.97f, 1}, std::clamp((0.06f - edge) / 0.03f, 0.0f, 1.0f));
     if (std::fabs(u - 0.5f) < 0.018f && std::fmod(v * 4, 1.0f) < 0.55f) c = {0.95f, 0.82f, 0.25f, 1};
     return c;
   });
@@ -86,8 +88,9 @@ void bricks(RgbaImage& img) {
     float cidx = std::floor(uu);
     float fu = uu - cidx, fv = v * rows - r;
     float n = tileFbm(u * 16, v * 16, 16, 3, 31);
-    Color brick = scale(Color{0.62f, 0.25f, 0.2f, 1},
-                        0.8f + 0.25f * hash01(static_cast<uint32_t>(cidx) % 4, static_cast<uint32_t>(r)) + 0.15f * n);
+    Color brick =
+        scale(Color{0.62f, 0.25f, 0.2f, 1},
+              0.8f + 0.25f * hash01(static_cast<uint32_t>(cidx) % 4, static_cast<uint32_t>(r)) + 0.15f * n);
     if (fu < 0.04f || fv < 0.08f) return Color{0.78f, 0.76f, 0.72f, 1};
     return brick;
   });
@@ -131,8 +134,8 @@ void door(RgbaImage& img) {
   Painter p(img);
   float s = static_cast<float>(img.width);
   for (int i = 0; i < 4; ++i)
-    p.line(s * (0.12f + 0.25f * static_cast<float>(i)), 0, s * (0.12f + 0.25f * static_cast<float>(i)), s, s * 0.02f,
-           {0.25f, 0.14f, 0.08f, 1});
+    p.line(s * (0.12f + 0.25f * static_cast<float>(i)), 0, s * (0.12f + 0.25f * static_cast<float>(i)), s,
+           s * 0.02f, {0.25f, 0.14f, 0.08f, 1});
   p.circle(s * 0.8f, s * 0.55f, s * 0.04f, {0.95f, 0.8f, 0.3f, 1});
 }
 
@@ -164,7 +167,8 @@ void ice(RgbaImage& img) {
   eachPixel(img, [](float u, float v, int, int) {
     float n = tileFbm(u * 4, v * 4, 4, 5, 91);
     float crack = std::fabs(tileNoise(u * 12, v * 12, 12, 92) - 0.5f) < 0.02f ? 1.0f : 0.0f;
-    return mix(mix(Color{0.55f, 0.75f, 0.9f, 1}, Color{0.85f, 0.95f, 1, 1}, n), Color{1, 1, 1, 1}, crack * 0.6f);
+    return mix(mix(Color{0.55f, 0.75f, 0.9f, 1}, Color{0.85f, 0.95f, 1, 1}, n), Color{1, 1, 1, 1},
+               crack * 0.6f);
   });
 }
 
@@ -221,7 +225,8 @@ void background(RgbaImage& img) {
   auto hills = [&](float base, float amp, float freq, Color c, uint32_t seed) {
     for (int x = 0; x < img.width; ++x) {
       float u = static_cast<float>(x) / w;
-      float top = h * (base - amp * (0.5f * std::sin(u * 2 * kPi * freq) + 0.5f * tileFbm(u * 4, 0, 4, 3, seed)));
+      float top =
+          h * (base - amp * (0.5f * std::sin(u * 2 * kPi * freq) + 0.5f * tileFbm(u * 4, 0, 4, 3, seed)));
       for (int y = std::max(0, static_cast<int>(top)); y < img.height; ++y) {
         float cov = std::clamp(static_cast<float>(y) + 1 - top, 0.0f, 1.0f);
         p.blend(x, y, c, cov);
@@ -304,23 +309,41 @@ const SurfaceEntry kSurfaces[] = {
     {"snow", 128, 128, snow},
     {"road", 128, 128, road},
     {"asphalt", 128, 128, asphalt},
-    {"wall", 128, 128, [](RgbaImage& i) { planks(i, {0.72f, 0.45f, 0.28f, 1}, 8, 111); }},
-    {"house", 128, 128, [](RgbaImage& i) { planks(i, {0.82f, 0.6f, 0.4f, 1}, 8, 112); }},
-    {"wood", 128, 128, [](RgbaImage& i) { planks(i, {0.6f, 0.38f, 0.2f, 1}, 4, 113); }},
+    {"wall", 128, 128,
+     [](RgbaImage& i) {
+       planks(i, {0.72f, 0.45f, 0.28f, 1}, 8, 111);
+     }},
+    {"house", 128, 128,
+     [](RgbaImage& i) {
+       planks(i, {0.82f, 0.6f, 0.4f, 1}, 8, 112);
+     }},
+    {"wood", 128, 128,
+     [](RgbaImage& i) {
+       planks(i, {0.6f, 0.38f, 0.2f, 1}, 4, 113);
+     }},
     {"brick", 128, 128, bricks},
     {"plaster", 128, 128, plaster},
     {"roof", 128, 128, roof},
     {"window", 128, 128, window},
     {"door", 64, 128, door},
     {"pine", 128, 128, pine},
-    {"fabric", 128, 128, [](RgbaImage& i) { fabric(i, {0.8f, 0.1f, 0.1f, 1}, 121); }},
-    {"fur", 128, 128, [](RgbaImage& i) { fabric(i, {0.97f, 0.97f, 0.97f, 1}, 122); }},
+    {"fabric", 128, 128,
+     [](RgbaImage& i) {
+       fabric(i, {0.8f, 0.1f, 0.1f, 1}, 121);
+     }},
+    {"fur", 128, 128,
+     [](RgbaImage& i) {
+       fabric(i, {0.97f, 0.97f, 0.97f, 1}, 122);
+     }},
     {"metal", 128, 128, metal},
     {"ice", 128, 128, ice},
     {"candy", 128, 128, candy},
     {"giftwrap", 128, 128, giftWrap},
     {"checker", 64, 64, checker},
-    {"white", 4, 4, [](RgbaImage& i) { Painter(i).fill({1, 1, 1, 1}); }},
+    {"white", 4, 4,
+     [](RgbaImage& i) {
+       Painter(i).fill({1, 1, 1, 1});
+     }},
     {"glow", 64, 64, glow},
     {"sky", 64, 256, [](RgbaImage& i) { nightSky(i, true); }},
     {"background", 1024, 576, background},  // 16:9, as the screens it fills: nothing stretched

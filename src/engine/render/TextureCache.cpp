@@ -33,7 +33,8 @@ void TextureCache::prepare(const std::vector<std::string>& generators) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& g : generators)
-      if (!textures_.count(g) && !drawn_.count(g) && std::find(queue_.begin(), queue_.end(), g) == queue_.end())
+      if (!textures_.count(g) && !drawn_.count(g) &&
+          std::find(queue_.begin(), queue_.end(), g) == queue_.end())
         queue_.push_back(g);
   }
   wake_.notify_all();
@@ -99,13 +100,15 @@ const GlTexture& TextureCache::get(const std::string& name) {
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               img.rgba.data());
   // The smaller levels come from the CPU (see halfSize), down to 1x1.
   GLint level = 0;
   RgbaImage mip;
   for (const RgbaImage* from = &img; from->width > 1 || from->height > 1; from = &mip) {
     mip = halfSize(*from);
-    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 mip.rgba.data());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   GLint wrap = img.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -57,7 +57,7 @@ class TextureCache {
   std::vector<std::string> queue_;
   std::map<std::string, RgbaImage> drawn_;
   std::map<std::string, bool> drawnKnown_;
-  std::string drawing_;  // what the worker draws right now
+  std::string drawing_;          // what the worker draws right now
   std::set<std::string> taken_;  // drawn by the main thread while the worker drew it too
   bool stop_ = false, started_ = false;
   std::thread worker_;

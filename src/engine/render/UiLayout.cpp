@@ -56,8 +56,10 @@ void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, 
   for (size_t i = 0; i < objs.size(); ++i) {
     const ObjectParts& p = objs[i];
     if (!p.rect || !p.object->shown()) continue;
-    if (p.uiParent < 0) roots.push_back(static_cast<int>(i));
-    else kids[static_cast<size_t>(p.uiParent)].push_back(static_cast<int>(i));
+    if (p.uiParent < 0)
+      roots.push_back(static_cast<int>(i));
+    else
+      kids[static_cast<size_t>(p.uiParent)].push_back(static_cast<int>(i));
   }
   auto byLayer = [&objs](std::vector<int>& v) {
     std::stable_sort(v.begin(), v.end(), [&objs](int x, int y) {
@@ -147,7 +149,8 @@ float noticeBandY(const UiLayout& layout, float halfW, float halfH) {
     WindowRect band{w / 2 - halfW, h - y - halfH, 2 * halfW, 2 * halfH};
     bool clear = true;
     for (const WindowRect& b : buttons)
-      if (b.x < band.x + band.w && band.x < b.x + b.w && b.y < band.y + band.h && band.y < b.y + b.h) clear = false;
+      if (b.x < band.x + band.w && band.x < b.x + b.w && b.y < band.y + band.h && band.y < b.y + b.h)
+        clear = false;
     if (clear) return y;
   }
   return top;

@@ -48,7 +48,6 @@ struct WindowRect {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
-
 class UiLayout {
  public:
   static constexpr float kRefWidth = 1280, kRefHeight = 720;

@@ -34,8 +34,10 @@ void UiPass::roadMap(const UiElement& e, const RoadMap& map) {
   quad(e.toScreen, -e.half, e.half, {0, 0}, {1, 1}, map.ground, kCorner * scale_, false);
   // Roads are axis-aligned: each is clipped to the map exactly.
   for (size_t i = 0; i + 3 < map.roads.size(); i += 4) {
-    Vec2 lo = glm::max(glm::min(local(map.roads[i], map.roads[i + 1]), local(map.roads[i + 2], map.roads[i + 3])), -inner);
-    Vec2 hi = glm::min(glm::max(local(map.roads[i], map.roads[i + 1]), local(map.roads[i + 2], map.roads[i + 3])), inner);
+    Vec2 lo = glm::max(
+        glm::min(local(map.roads[i], map.roads[i + 1]), local(map.roads[i + 2], map.roads[i + 3])), -inner);
+    Vec2 hi = glm::min(
+        glm::max(local(map.roads[i], map.roads[i + 1]), local(map.roads[i + 2], map.roads[i + 3])), inner);
     if (lo.x < hi.x && lo.y < hi.y) quad(e.toScreen, lo, hi, {0, 0}, {1, 1}, map.road, 0, false);
   }
   // The delivery point under the checkpoint; a mark out of reach sits on the edge toward it.
@@ -48,7 +50,8 @@ void UiPass::roadMap(const UiElement& e, const RoadMap& map) {
       Vec2 room = inner - Vec2(r, r);
       float over = std::max(std::fabs(l.x) / std::max(room.x, 1.0f), std::fabs(l.y) / std::max(room.y, 1.0f));
       if (over > 1) l /= over;
-      quad(e.toScreen, l - Vec2(r, r), l + Vec2(r, r), {0, 0}, {1, 1}, kind == 1 ? kDelivery : kCheckpoint, r, false);
+      quad(e.toScreen, l - Vec2(r, r), l + Vec2(r, r), {0, 0}, {1, 1}, kind == 1 ? kDelivery : kCheckpoint, r,
+           false);
     }
   // The cart in the middle, its arrow turned to its heading (clockwise from north).
   Vec3 f = ct.forward();

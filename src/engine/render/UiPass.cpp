@@ -47,7 +47,8 @@ UiPass::UiPass(TextureCache& textures, bool gles) : textures_(textures) {
   size_t off = 0;
   for (GLuint a = 0; a < 5; ++a) {
     glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off * sizeof(float)));
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(off * sizeof(float)));
     off += static_cast<size_t>(sizes[a]);
   }
   glBindVertexArray(0);
@@ -114,7 +115,8 @@ void UiPass::submit() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // Fresh storage for every upload: the draws queued on the old data need not finish first.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
+               GL_STREAM_DRAW);
   const Run* last = nullptr;
   for (const Run& r : runs_) {
     if (!last || r.mode != last->mode) programs_[r.mode].use();
@@ -142,8 +144,8 @@ void UiPass::quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color 
   for (int k : {0, 1, 2, 0, 2, 3}) {
     Vec2 p = m.apply(corners[k]);
     Vec2 rel = corners[k] - centre;
-    verts_.insert(verts_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, rel.x, rel.y, half.x, half.y,
-                                 radius, 0.0f});
+    verts_.insert(verts_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, rel.x, rel.y, half.x,
+                                 half.y, radius, 0.0f});
   }
   ++quads_;
 }
@@ -156,8 +158,9 @@ void UiPass::text(const Affine2& m, Vec2 half, const std::string& s, float refSi
   float sx = std::max(1e-3f, m.scaleX());
   int px = std::max(4, static_cast<int>(std::lround(refSize * scale_ * sx)));
   float boxW = std::round(half.x * 2 * sx), boxH = std::round(half.y * 2 * sx);
-  std::string key = std::to_string(face->id()) + '|' + std::to_string(px) + '|' + std::to_string(static_cast<int>(boxW)) +
-                    '|' + std::to_string(static_cast<int>(boxH)) + '|' + align + '|' + s;
+  std::string key = std::to_string(face->id()) + '|' + std::to_string(px) + '|' +
+                    std::to_string(static_cast<int>(boxW)) + '|' + std::to_string(static_cast<int>(boxH)) +
+                    '|' + align + '|' + s;
   auto found = layouts_.find(key);
   if (found == layouts_.end()) {
     if (layouts_.size() > 2048) layouts_.clear();
@@ -185,7 +188,8 @@ void UiPass::text(const Affine2& m, Vec2 half, const std::string& s, float refSi
         Affine2 direct;
         direct.tx = snapped.x;
         direct.ty = snapped.y;
-        quad(direct, {0, 0}, {static_cast<float>(g.slot.w), static_cast<float>(g.slot.h)}, uv0, uv1, col, 0, true);
+        quad(direct, {0, 0}, {static_cast<float>(g.slot.w), static_cast<float>(g.slot.h)}, uv0, uv1, col, 0,
+             true);
       } else {
         quad(m, lo + shift / sx, hi + shift / sx, uv0, uv1, col, 0, true);
       }
@@ -295,7 +299,8 @@ void UiPass::gather(const UiLayout& layout, const UiOverlay& overlay) {
     // Placed where it hides no button: the screenshot's path or the store's notice stays readable.
     top.ty = noticeBandY(layout, half.x, half.y);
     bindImage(textures_.white().id);
-    quad(top, -half, half, {0, 0}, {1, 1}, {0.02f, 0.04f, 0.12f, 0.8f * overlay.noticeAlpha}, 12 * scale_, false);
+    quad(top, -half, half, {0, 0}, {1, 1}, {0.02f, 0.04f, 0.12f, 0.8f * overlay.noticeAlpha}, 12 * scale_,
+         false);
     text(top, half, overlay.notice, 20, false, "center", {1, 1, 1, overlay.noticeAlpha}, false);
   }
   flush();
@@ -308,7 +313,8 @@ void UiPass::video(int width, int height, float progress) {
   middle.tx = w * 0.5f;
   middle.ty = h * 0.5f;
   // The video covers everything; the game waits behind it.
-  quad(middle, {-w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {0, 0}, {1, 1}, {0.01f, 0.02f, 0.06f, 0.94f}, 0, false);
+  quad(middle, {-w * 0.5f, -h * 0.5f}, {w * 0.5f, h * 0.5f}, {0, 0}, {1, 1}, {0.01f, 0.02f, 0.06f, 0.94f}, 0,
+       false);
   Affine2 title = middle;
   title.ty += 90 * s;
   text(title, {420 * s, 50 * s}, "VIDEO", 54, true, "center", {1, 0.92f, 0.3f, 1}, true);
@@ -318,8 +324,8 @@ void UiPass::video(int width, int height, float progress) {
   float p = progress < 0 ? 0 : (progress > 1 ? 1 : progress);
   quad(bar, {-halfBar, -9 * s}, {halfBar, 9 * s}, {0, 0}, {1, 1}, {0.25f, 0.28f, 0.4f, 1}, 9 * s, false);
   if (p > 0)
-    quad(bar, {-halfBar, -9 * s}, {-halfBar + 2 * halfBar * p, 9 * s}, {0, 0}, {1, 1}, {1, 0.8f, 0.1f, 1}, 9 * s,
-         false);
+    quad(bar, {-halfBar, -9 * s}, {-halfBar + 2 * halfBar * p, 9 * s}, {0, 0}, {1, 1}, {1, 0.8f, 0.1f, 1},
+         9 * s, false);
   Vec2 centre, half;
   videoSkipControl(width, height, s, centre, half);
   Affine2 skip;

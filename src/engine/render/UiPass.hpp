@@ -26,8 +26,8 @@ struct UiOverlay {
   const SceneObject* focused = nullptr;  // drawn with a focus ring
   std::string notice;                    // a short message at the top (empty: none)
   float noticeAlpha = 0;
-  std::string keyHints;                  // put into objects tagged "KeyHints"
-  float videoProgress = -1;              // a video ad on screen: 0..1 played; below 0: none
+  std::string keyHints;      // put into objects tagged "KeyHints"
+  float videoProgress = -1;  // a video ad on screen: 0..1 played; below 0: none
 };
 
 /// The video ad's skip control: centre and half size in window pixels (y up)
@@ -63,8 +63,8 @@ class UiPass {
   void bindImage(GLuint tex);
   // A quad of local rect (x0, y0)-(x1, y1) through `m`, with texture rect (u0, v0)-(u1, v1).
   void quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text);
-  void text(const Affine2& m, Vec2 half, const std::string& s, float refSize, bool bold, const std::string& align,
-            Color c, bool shadow);
+  void text(const Affine2& m, Vec2 half, const std::string& s, float refSize, bool bold,
+            const std::string& align, Color c, bool shadow);
   void slider(const UiElement& e);
   // The small map in its element (UiMap.cpp).
   void roadMap(const UiElement& e, const RoadMap& map);
@@ -88,7 +88,7 @@ class UiPass {
   std::vector<float> verts_;
   std::vector<Run> runs_;
   size_t runStart_ = 0;  // where the run being gathered starts in verts_
-  GLuint image_ = 0;  // of the run being gathered
+  GLuint image_ = 0;     // of the run being gathered
   float scale_ = 1;
   size_t quads_ = 0;
   uint32_t atlasGeneration_ = 0;

@@ -14,7 +14,9 @@ bool sameBatch(const ViewBatch& b, const ViewItem& it) {
 }
 }  // namespace
 
-int detailLevel(float onScreenPx) { return onScreenPx < kCoarseUnderPx ? 2 : onScreenPx < kFineOverPx ? 1 : 0; }
+int detailLevel(float onScreenPx) {
+  return onScreenPx < kCoarseUnderPx ? 2 : onScreenPx < kFineOverPx ? 1 : 0;
+}
 
 void sortItems(std::vector<ViewItem>& opaque, std::vector<ViewItem>& clear) {
   std::sort(opaque.begin(), opaque.end(), [](const ViewItem& a, const ViewItem& b) {
@@ -25,7 +27,8 @@ void sortItems(std::vector<ViewItem>& opaque, std::vector<ViewItem>& clear) {
     if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
     return a.depth < b.depth;  // front to back inside a batch
   });
-  std::sort(clear.begin(), clear.end(), [](const ViewItem& a, const ViewItem& b) { return a.depth > b.depth; });
+  std::sort(clear.begin(), clear.end(),
+            [](const ViewItem& a, const ViewItem& b) { return a.depth > b.depth; });
 }
 
 size_t collectBatches(const std::vector<ViewItem>& items, std::vector<MeshInstance>& instances,
@@ -39,8 +42,8 @@ size_t collectBatches(const std::vector<ViewItem>& items, std::vector<MeshInstan
       b->lo = glm::min(b->lo, it.centre - r);
       b->hi = glm::max(b->hi, it.centre + r);
     } else {
-      batches.push_back(
-          {it.shape, it.lod, it.tex, it.detail, it.mirrored, instances.size(), 1, it.centre - r, it.centre + r});
+      batches.push_back({it.shape, it.lod, it.tex, it.detail, it.mirrored, instances.size(), 1, it.centre - r,
+                         it.centre + r});
     }
     instances.push_back(it.inst);
   }
@@ -56,7 +59,8 @@ LightSet lightsFor(const std::vector<ViewLight>& points, glm::vec3 lo, glm::vec3
     glm::vec3 nearest = glm::clamp(pt.pos, lo, hi);
     if (glm::dot(nearest - pt.pos, nearest - pt.pos) > pt.range * pt.range) continue;
     glm::vec3 rel = pt.pos - camPos;
-    const float p[4] = {rel.x, rel.y, rel.z, 1.0f / (pt.range * pt.range)}, c[4] = {pt.color.r, pt.color.g, pt.color.b, 0};
+    const float p[4] = {rel.x, rel.y, rel.z, 1.0f / (pt.range * pt.range)},
+                c[4] = {pt.color.r, pt.color.g, pt.color.b, 0};
     std::copy(p, p + 4, s.pos + n * 4);
     std::copy(c, c + 4, s.col + n * 4);
     ++n;

@@ -58,8 +58,8 @@ struct ViewLight {
 /// The point lights one draw takes, as the mesh programme's uniforms want them.
 struct LightSet {
   static constexpr int kSlots = shaders::kMaxPointLights;
-  int count = 0;    // lights used
-  int variant = 0;  // index into kLightVariants of the programme that holds them
+  int count = 0;          // lights used
+  int variant = 0;        // index into kLightVariants of the programme that holds them
   float pos[kSlots * 4];  // relative to the camera, then 1 / range²
   float col[kSlots * 4];
 };

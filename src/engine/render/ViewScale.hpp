@@ -15,7 +15,7 @@ class ViewScale {
  public:
   static constexpr double kFrameBudgetMs = 7.5;  // 120 frames a second, with a little room
   static constexpr size_t kFramesPerAdjust = 12;
-  static constexpr double kIgnoreOverMs = 100;   // loading or a stall says nothing about drawing
+  static constexpr double kIgnoreOverMs = 100;  // loading or a stall says nothing about drawing
   static constexpr float kMin = 0.5f, kMax = 1.0f;
 
   /// Takes one frame's time in ms at view scale `scale`; after every run of

@@ -38,7 +38,6 @@ constexpr float kFogGone = 5.5f / kFogDensity;
 // Merged meshes of small parts (door handles, window frames, fixtures) are left out past this distance.
 constexpr float kNearDetail = 120;
 
-
 glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
   glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
                 glm::scale(glm::mat4(1), t.localScale());
@@ -95,7 +94,7 @@ struct WorldPass::View {
   size_t opaqueBatches = 0;
   std::vector<std::pair<float, const StaticTown::Mesh*>> town;  // merged meshes in view, nearest first
   std::vector<LightSet> townLights, batchLights;                // one per entry of `town` and `batches`
-  GlProgram* current = nullptr;                                 // the programme in use, its frame uniforms set
+  GlProgram* current = nullptr;  // the programme in use, its frame uniforms set
 };
 
 WorldPass::WorldPass(TextureCache& textures, bool gles) : textures_(textures), gles_(gles) {
@@ -141,7 +140,9 @@ GlProgram& WorldPass::program(GlProgram& p, const char* name, const char* vertex
   return p;
 }
 
-GlProgram& WorldPass::skyProgram() { return program(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment); }
+GlProgram& WorldPass::skyProgram() {
+  return program(sky_, "sky", shaders::kSkyVertex, shaders::kSkyFragment);
+}
 GlProgram& WorldPass::unlitProgram() {
   return program(unlit_, "unlit", shaders::kUnlitVertex, shaders::kUnlitFragment);
 }
@@ -151,7 +152,8 @@ GlProgram& WorldPass::depthProgram() {
 GlProgram& WorldPass::depthMergedProgram() {
   if (!depthMerged_.id()) {
     std::string err;
-    if (!depthMerged_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles_, err, "#define BAKED\n"))
+    if (!depthMerged_.build("depth", shaders::kDepthVertex, shaders::kDepthFragment, gles_, err,
+                            "#define BAKED\n"))
       throw std::runtime_error(err);
   }
   return depthMerged_;
@@ -222,8 +224,10 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   v.height = height;
   if (!placeObjects(index, poses, v)) return;
   stats_.camera = true;
-  if (mergeStill_) town_.update(index, world_, skip_, poses, textures_);
-  else town_.clear();
+  if (mergeStill_)
+    town_.update(index, world_, skip_, poses, textures_);
+  else
+    town_.clear();
   setCamera(index, v);
   gatherLights(index, v);
   gatherItems(index, v);
@@ -273,8 +277,8 @@ void WorldPass::setCamera(const SceneIndex& index, View& v) const {
   float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1;
   float nearPlane = std::max(0.01f, camera.nearPlane);
   v.farPlane = std::max(nearPlane + 1, camera.farPlane);
-  glm::mat4 proj =
-      glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect, nearPlane, v.farPlane);
+  glm::mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect,
+                                    nearPlane, v.farPlane);
   v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
   v.frustum = Frustum(v.viewProj);
   v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
@@ -340,8 +344,11 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
       ++stats_.drawn;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
       float onScreen = distance > m.radius ? m.radius * v.pixelsPerUnit / distance : 1e9f;
-      ViewItem it{m.shape, detailLevel(onScreen), m.tex, m.detail, m.mirrored,
-                  glm::dot(m.centre - v.camPos, v.camForward), m.centre, m.radius, m.inst};
+      ViewItem it{m.shape,    detailLevel(onScreen),
+                  m.tex,      m.detail,
+                  m.mirrored, glm::dot(m.centre - v.camPos, v.camForward),
+                  m.centre,   m.radius,
+                  m.inst};
       (m.transparent ? v.clear : v.opaque).push_back(it);
     }
   }
@@ -355,7 +362,8 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
   for (const StaticTown::Mesh& m : town_.meshes()) {
     glm::vec3 nearest = glm::clamp(v.camPos, m.lo, m.hi);
     float distance = glm::length(nearest - v.camPos);
-    if (distance > kFogGone || (m.nearOnly && distance > kNearDetail) || !v.frustum.seesBox(m.lo, m.hi)) continue;
+    if (distance > kFogGone || (m.nearOnly && distance > kNearDetail) || !v.frustum.seesBox(m.lo, m.hi))
+      continue;
     v.town.emplace_back(distance, &m);
   }
   std::sort(v.town.begin(), v.town.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -500,7 +508,8 @@ void WorldPass::drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat
                           float farPlane, float fovDeg, int height) {
   // Far away, inside the far plane; sized to about one and a half pixels.
   const float r = farPlane * 0.9f;
-  const float pixel = 2 * std::tan(std::clamp(fovDeg, 1.0f, 170.0f) * kDegToRad * 0.5f) / static_cast<float>(std::max(1, height));
+  const float pixel = 2 * std::tan(std::clamp(fovDeg, 1.0f, 170.0f) * kDegToRad * 0.5f) /
+                      static_cast<float>(std::max(1, height));
   glm::vec3 right = camRot * glm::vec3(1, 0, 0), up = camRot * glm::vec3(0, 1, 0);
   std::vector<float> v;
   v.reserve(kStars * 54);
@@ -508,7 +517,8 @@ void WorldPass::drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat
     glm::vec3 p = camPos + dir * r, rr = right * half, uu = up * half;
     glm::vec3 q[4] = {p - rr - uu, p + rr - uu, p + rr + uu, p - rr + uu};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, a});
+    for (int k : {0, 1, 2, 0, 2, 3})
+      v.insert(v.end(), {q[k].x, q[k].y, q[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, a});
   };
   for (size_t i = 0; i < kStars; ++i) {
     // Directions spread over the upper sky, the same every frame.
@@ -529,8 +539,8 @@ void WorldPass::drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat
   drawUnlit(viewProj, camPos, v, textures_.get("circle").id, false, 0);
 }
 
-void WorldPass::drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
-                          bool additive, float fogDensity) {
+void WorldPass::drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts,
+                          GLuint tex, bool additive, float fogDensity) {
   GlProgram& unlit = unlitProgram();
   unlit.use();
   setMat4(unlit.uniform("uViewProj"), viewProj);
@@ -541,14 +551,17 @@ void WorldPass::drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glEnable(GL_BLEND);
-  if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-  else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (additive)
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  else
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glBindVertexArray(unlitVao_);
   glBindBuffer(GL_ARRAY_BUFFER, unlitVbo_);
   // Fresh storage for every upload: the draws queued on the old data need not finish first.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(),
+               GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
 }
 

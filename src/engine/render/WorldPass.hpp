@@ -93,8 +93,8 @@ class WorldPass {
   bool priming_ = false;
   void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                  bool additive, float fogDensity);
-  void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane,
-                 float fovDeg, int height);
+  void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir,
+                 float farPlane, float fovDeg, int height);
   static constexpr size_t kStars = 700;
 
   TextureCache& textures_;

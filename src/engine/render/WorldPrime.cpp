@@ -28,11 +28,11 @@ const PrimeState kPrimeStates[] = {
     {Pass::Depth, GL_LESS, true, false, NoBlend, nullptr},
     {Pass::Opaque, GL_LEQUAL, false, true, NoBlend, nullptr},
     {Pass::Sky, GL_LEQUAL, false, true, NoBlend, nullptr},
-    {Pass::Unlit, GL_LEQUAL, false, true, Additive, "glow"},     // stars and the moon's halo
-    {Pass::Unlit, GL_LEQUAL, false, true, AlphaBlend, "circle"}, // the moon's disc
+    {Pass::Unlit, GL_LEQUAL, false, true, Additive, "glow"},      // stars and the moon's halo
+    {Pass::Unlit, GL_LEQUAL, false, true, AlphaBlend, "circle"},  // the moon's disc
     {Pass::Clear, GL_LEQUAL, false, true, AlphaBlend, nullptr},
-    {Pass::Unlit, GL_LESS, false, true, Additive, "glow"},       // the point lights' glows
-    {Pass::Unlit, GL_LESS, false, true, AlphaBlend, "white"},    // line renderers
+    {Pass::Unlit, GL_LESS, false, true, Additive, "glow"},     // the point lights' glows
+    {Pass::Unlit, GL_LESS, false, true, AlphaBlend, "white"},  // line renderers
     {Pass::MergedDepth, GL_LESS, true, false, NoBlend, nullptr},
     {Pass::Merged, GL_LEQUAL, true, true, NoBlend, nullptr},
 };
@@ -86,7 +86,8 @@ void WorldPass::prime(int target) {
   glScissor(0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
   for (; next < primes_.size(); ++next) {
-    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > kPrimeBudgetMs)
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
+        kPrimeBudgetMs)
       break;
     const Prime& p = primes_[next];
     const PrimeState& s = kPrimeStates[p.state];
@@ -96,18 +97,21 @@ void WorldPass::prime(int target) {
     glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
     GLboolean c = s.colour ? GL_TRUE : GL_FALSE;
     glColorMask(c, c, c, c);
-    if (s.blend == NoBlend) glDisable(GL_BLEND);
-    else glEnable(GL_BLEND);
+    if (s.blend == NoBlend)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, s.blend == Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     if (s.pass == Pass::Unlit) {
-      drawUnlit(outside, glm::vec3(0), std::vector<float>(27, 0.0f), textures_.get(s.texture).id, s.blend == Additive,
-                0.01f);
+      drawUnlit(outside, glm::vec3(0), std::vector<float>(27, 0.0f), textures_.get(s.texture).id,
+                s.blend == Additive, 0.01f);
       continue;
     }
     GlProgram& prog = s.pass == Pass::Depth         ? depthProgram()
                       : s.pass == Pass::MergedDepth ? depthMergedProgram()
                       : s.pass == Pass::Sky         ? skyProgram()
-                                                    : meshProgram(p.lights, s.pass == Pass::Clear, static_cast<Texturing>(p.texturing), merged);
+                                                    : meshProgram(p.lights, s.pass == Pass::Clear,
+                                                                  static_cast<Texturing>(p.texturing), merged);
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(outside));
     glUniform1i(prog.uniform("uTex"), 0);

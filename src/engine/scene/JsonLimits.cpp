@@ -23,8 +23,10 @@ size_t tooDeepAt(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quoted) {
-      if (c == '\\') ++i;
-      else if (c == '"') quoted = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
     } else if (c == '"') {
       quoted = true;
     } else if (c == '[' || c == '{') {
@@ -47,7 +49,8 @@ std::string untagged(const json::exception& e) {
 
 }  // namespace
 
-bool parseJsonBounded(std::string_view text, json& out, JsonFault& fault, const json::parser_callback_t& callback) {
+bool parseJsonBounded(std::string_view text, json& out, JsonFault& fault,
+                      const json::parser_callback_t& callback) {
   if (size_t at = tooDeepAt(text); at != std::string_view::npos) {
     fault = {at, "lists and objects nest deeper than " + std::to_string(kMaxNesting) + " levels"};
     return false;

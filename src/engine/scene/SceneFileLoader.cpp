@@ -47,7 +47,8 @@ class Builder {
       prefabs_ = doc["prefabs"];
     }
     if (doc.contains("assets")) buildAssets(doc["assets"]);
-    if (!doc.contains("objects") || !doc["objects"].is_array()) fail("objects", "a list of objects is required");
+    if (!doc.contains("objects") || !doc["objects"].is_array())
+      fail("objects", "a list of objects is required");
     const json& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
       std::string where = "objects[" + std::to_string(i) + "]";
@@ -91,18 +92,23 @@ class Builder {
         if (!m.is_object()) fail(where, "must be an object");
         auto* mat = scene_.addAsset<Material>(name);
         for (auto& [key, v] : m.items()) {
-          if (key == "color") setColor(mat->color, v, where + ".color");
-          else if (key == "emissive") mat->emissive = v.is_boolean() && v.get<bool>();
-          else if (key == "texture") mat->setTexture(Material::kMainTex, texture(v, where + ".texture"));
+          if (key == "color")
+            setColor(mat->color, v, where + ".color");
+          else if (key == "emissive")
+            mat->emissive = v.is_boolean() && v.get<bool>();
+          else if (key == "texture")
+            mat->setTexture(Material::kMainTex, texture(v, where + ".texture"));
           else if (key == "textures") {
             if (!v.is_object()) fail(where + ".textures", "must map property names to texture names");
-            for (auto& [prop, tv] : v.items()) mat->setTexture(prop, texture(tv, where + ".textures." + prop));
+            for (auto& [prop, tv] : v.items())
+              mat->setTexture(prop, texture(tv, where + ".textures." + prop));
           } else if (key == "offset") {
             float f[2];
             size_t n;
             if (!readFloats(v, f, 2, 2, n)) fail(where + ".offset", "expected [x, y]");
             mat->setMainTextureOffset({f[0], f[1]});
-          } else fail(where + "." + key, "unknown material property");
+          } else
+            fail(where + "." + key, "unknown material property");
         }
       }
     }
@@ -162,7 +168,8 @@ class Builder {
     }
     if (o.contains("children") && o["children"].is_array()) {
       json& ch = o["children"];
-      for (size_t i = 0; i < ch.size(); ++i) expand(ch[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
+      for (size_t i = 0; i < ch.size(); ++i)
+        expand(ch[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
     }
   }
 
@@ -172,7 +179,8 @@ class Builder {
     for (auto& [key, v] : over.items()) {
       if (key == "prefab") continue;
       std::string here = where + "." + key;
-      if (key == "components" && base.contains("components") && v.is_array() && base["components"].is_array()) {
+      if (key == "components" && base.contains("components") && v.is_array() &&
+          base["components"].is_array()) {
         json& bc = base["components"];
         std::vector<bool> used(bc.size(), false);
         for (size_t k = 0; k < v.size(); ++k) {
@@ -187,14 +195,16 @@ class Builder {
           }
           if (!merged) bc.push_back(c);
         }
-      } else if (key == "children" && base.contains("children") && v.is_array() && base["children"].is_array()) {
+      } else if (key == "children" && base.contains("children") && v.is_array() &&
+                 base["children"].is_array()) {
         json& bch = base["children"];
         for (size_t k = 0; k < v.size(); ++k) {
           const json& ch = v[k];
           if (!ch.is_object()) fail(here + "[" + std::to_string(k) + "]", "an object must be a JSON object");
           bool merged = false;
           for (auto& b : bch) {
-            if (!merged && b.is_object() && b.contains("name") && ch.contains("name") && b["name"] == ch["name"]) {
+            if (!merged && b.is_object() && b.contains("name") && ch.contains("name") &&
+                b["name"] == ch["name"]) {
               merge(b, ch, here + "[" + std::to_string(k) + "]");
               merged = true;
             }
@@ -207,7 +217,9 @@ class Builder {
     }
   }
 
-  static json typeOf(const json& component) { return component.contains("type") ? component["type"] : json(); }
+  static json typeOf(const json& component) {
+    return component.contains("type") ? component["type"] : json();
+  }
 
   void buildObject(const json& o, SceneObject* parent, const std::string& where) {
     if (!o.contains("name")) fail(where, "every object needs a \"name\"");
@@ -234,12 +246,16 @@ class Builder {
           continue;
         }
         if (!readFloats(v, f, 3, 3, n)) fail(here + "." + key, "expected [x, y, z]");
-        if (key == "position") obj->transform().setLocalPosition({f[0], f[1], f[2]});
-        else if (key == "rotation") obj->transform().setLocalEuler({f[0], f[1], f[2]});
-        else obj->transform().setLocalScale({f[0], f[1], f[2]});
+        if (key == "position")
+          obj->transform().setLocalPosition({f[0], f[1], f[2]});
+        else if (key == "rotation")
+          obj->transform().setLocalEuler({f[0], f[1], f[2]});
+        else
+          obj->transform().setLocalScale({f[0], f[1], f[2]});
       } else {
         fail(here + "." + key,
-             "unknown object key (expected name, tag, active, position, rotation, scale, components, children, prefab)");
+             "unknown object key (expected name, tag, active, position, rotation, scale, components, "
+             "children, prefab)");
       }
     }
     if (o.contains("components")) {
@@ -273,7 +289,8 @@ class Builder {
       }
       const FieldInfo* f = t->field(key);
       if (!f) fail(here + "." + key, "type " + typeName + " has no public field '" + key + "'");
-      if (f->isStatic) fail(here + "." + key, "'" + key + "' is a static field; scenes set instance fields only");
+      if (f->isStatic)
+        fail(here + "." + key, "'" + key + "' is a static field; scenes set instance fields only");
       assign(comp, f->slot(comp), f->type, v, here + "." + key);
     }
   }
@@ -347,7 +364,8 @@ class Builder {
     const json& v = p.value;
     if (!v.is_object() || !v.contains("target") || !v.contains("call") || !v["target"].is_string() ||
         !v["call"].is_string())
-      fail(p.where, "a binding needs \"target\" (object path, optionally \"path:Type\") and \"call\" (method)");
+      fail(p.where,
+           "a binding needs \"target\" (object path, optionally \"path:Type\") and \"call\" (method)");
     for (auto& [key, x] : v.items())
       if (key != "target" && key != "call" && key != "arg") fail(p.where + "." + key, "unknown binding key");
     std::string target = v["target"], method = v["call"];
@@ -454,8 +472,8 @@ std::unique_ptr<Scene> SceneFileLoader::loadText(const std::string& name, const 
   if (!parseJsonBounded(text, doc, fault)) {
     auto [line, col] = lineColumnAt(text, fault.offset);
     size_t cut = fault.what.find("syntax error");
-    throw SceneError(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " +
-                     (cut == std::string::npos ? fault.what : fault.what.substr(cut)));
+    throw SceneError(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                     ": malformed JSON: " + (cut == std::string::npos ? fault.what : fault.what.substr(cut)));
   }
   auto scene = std::make_unique<Scene>(name);
   try {

@@ -17,7 +17,8 @@ class SceneFileLoader {
   /// Reads "<dir>/<name>.json" and builds the scene. Throws SceneError.
   std::unique_ptr<Scene> loadFile(const std::string& dir, const std::string& name);
   /// Builds a scene from JSON text; `fileLabel` names it in errors. Throws SceneError.
-  std::unique_ptr<Scene> loadText(const std::string& name, const std::string& text, const std::string& fileLabel);
+  std::unique_ptr<Scene> loadText(const std::string& name, const std::string& text,
+                                  const std::string& fileLabel);
 };
 
 }  // namespace sc

@@ -10,19 +10,32 @@ using nlohmann::json;
 
 std::string describeKind(const TypeDesc* t) {
   switch (t->kind) {
-    case ValueKind::Bool: return "true or false";
-    case ValueKind::Int: return "a whole number";
-    case ValueKind::Float: return "a number";
-    case ValueKind::String: return "a text";
-    case ValueKind::Vec2: return "[x, y]";
-    case ValueKind::Vec3: return "[x, y, z]";
-    case ValueKind::Color: return "[r, g, b] or [r, g, b, a]";
-    case ValueKind::Object: return "an object path";
-    case ValueKind::Transform: return "an object path";
-    case ValueKind::Component: return "an object path (optionally \"path:Type\")";
-    case ValueKind::Asset: return "an asset name";
-    case ValueKind::Binding: return "{\"target\": path, \"call\": method, \"arg\": value}";
-    case ValueKind::Array: return "a list";
+    case ValueKind::Bool:
+      return "true or false";
+    case ValueKind::Int:
+      return "a whole number";
+    case ValueKind::Float:
+      return "a number";
+    case ValueKind::String:
+      return "a text";
+    case ValueKind::Vec2:
+      return "[x, y]";
+    case ValueKind::Vec3:
+      return "[x, y, z]";
+    case ValueKind::Color:
+      return "[r, g, b] or [r, g, b, a]";
+    case ValueKind::Object:
+      return "an object path";
+    case ValueKind::Transform:
+      return "an object path";
+    case ValueKind::Component:
+      return "an object path (optionally \"path:Type\")";
+    case ValueKind::Asset:
+      return "an asset name";
+    case ValueKind::Binding:
+      return "{\"target\": path, \"call\": method, \"arg\": value}";
+    case ValueKind::Array:
+      return "a list";
   }
   return "a value";
 }

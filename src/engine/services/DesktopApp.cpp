@@ -5,8 +5,8 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>

@@ -55,7 +55,8 @@ std::unique_ptr<JsonConfig> JsonConfig::parse(std::string_view content, std::str
       error = where + ": " + fault.what;
     } else {
       auto [line, col] = lineColumnAt(content, fault.offset);
-      error = where + ": at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + fault.what;
+      error =
+          where + ": at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + fault.what;
     }
     return nullptr;
   }

@@ -52,12 +52,15 @@ void persistDataFolder(const std::string& folder) {
   if (stamp == written) return;
   written = stamp;
   // The page's script (page.js) queues the write when one is running.
-  EM_ASM({ if (Module.santaPersist) Module.santaPersist(); });
+  EM_ASM({
+    if (Module.santaPersist) Module.santaPersist();
+  });
 }
 
 void canvasSize(int& width, int& height) {
   double w = 0, h = 0;
-  if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return;
+  if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1)
+    return;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
 }
@@ -67,6 +70,8 @@ void openInNewTab(std::string_view address) {
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, text.c_str());
 }
 
-bool browserOnline() { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; }
+bool browserOnline() {
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
 
 }  // namespace sc::web

@@ -22,8 +22,8 @@ void FrameLog::shown(const std::string& scene, double worldMs, double uiMs, doub
   auto now = std::chrono::steady_clock::now();
   if (any_) {
     double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-    std::fprintf(file_, "frame %.3f %s %.3f %.3f %.3f %.2f\n", ms, scene.empty() ? "-" : scene.c_str(), worldMs, uiMs,
-                 swapMs, static_cast<double>(viewScale));
+    std::fprintf(file_, "frame %.3f %s %.3f %.3f %.3f %.2f\n", ms, scene.empty() ? "-" : scene.c_str(),
+                 worldMs, uiMs, swapMs, static_cast<double>(viewScale));
   }
   if (!any_ || scene != lastScene_) {
     double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -24,7 +24,8 @@ float axisValue(Sint16 v) { return std::max(-1.0f, static_cast<float>(v) / 32767
 
 }  // namespace
 
-InputRouter::InputRouter(SdlWindow& window, Renderer& renderer, GlScreen& screen, DrivingInput* drive, Hooks hooks)
+InputRouter::InputRouter(SdlWindow& window, Renderer& renderer, GlScreen& screen, DrivingInput* drive,
+                         Hooks hooks)
     : window_(window), renderer_(renderer), screen_(screen), drive_(drive), hooks_(std::move(hooks)) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i))
@@ -103,7 +104,8 @@ void InputRouter::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         renderer_.setSize(window_.drawableWidth(), window_.drawableHeight());
         renderer_.relayout();
-        if (e.window.event == SDL_WINDOWEVENT_RESIZED && !screen_.expectedSize(e.window.data1, e.window.data2))
+        if (e.window.event == SDL_WINDOWEVENT_RESIZED &&
+            !screen_.expectedSize(e.window.data1, e.window.data2))
           screen_.personChose();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         releaseAll();
@@ -161,18 +163,29 @@ bool InputRouter::moveFocus(int k) {
   const UiLayout& layout = renderer_.layout();
   if (!focus_.current(layout)) return false;
   switch (k) {
-    case SDLK_UP: focus_.move(layout, 0, -1); break;
-    case SDLK_DOWN: focus_.move(layout, 0, 1); break;
-    case SDLK_LEFT: focus_.move(layout, -1, 0); break;
-    case SDLK_RIGHT: focus_.move(layout, 1, 0); break;
-    default: return false;
+    case SDLK_UP:
+      focus_.move(layout, 0, -1);
+      break;
+    case SDLK_DOWN:
+      focus_.move(layout, 0, 1);
+      break;
+    case SDLK_LEFT:
+      focus_.move(layout, -1, 0);
+      break;
+    case SDLK_RIGHT:
+      focus_.move(layout, 1, 0);
+      break;
+    default:
+      return false;
   }
   return true;
 }
 
 void InputRouter::back() {
-  if (PushButton* b = actionButton(renderer_.layout(), KeyAction::Back)) b->click();
-  else pressAction(static_cast<int>(KeyAction::Pause));
+  if (PushButton* b = actionButton(renderer_.layout(), KeyAction::Back))
+    b->click();
+  else
+    pressAction(static_cast<int>(KeyAction::Pause));
 }
 
 void InputRouter::key(const SDL_Event& e, bool down) {
@@ -181,12 +194,27 @@ void InputRouter::key(const SDL_Event& e, bool down) {
   if (down && moveFocus(k)) return;
   bool* held = nullptr;
   switch (k) {
-    case SDLK_UP: case SDLK_w: held = &up_; break;
-    case SDLK_DOWN: case SDLK_s: held = &down_; break;
-    case SDLK_LEFT: case SDLK_a: held = &left_; break;
-    case SDLK_RIGHT: case SDLK_d: held = &right_; break;
-    case SDLK_SPACE: held = &brake_; break;
-    default: break;
+    case SDLK_UP:
+    case SDLK_w:
+      held = &up_;
+      break;
+    case SDLK_DOWN:
+    case SDLK_s:
+      held = &down_;
+      break;
+    case SDLK_LEFT:
+    case SDLK_a:
+      held = &left_;
+      break;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      held = &right_;
+      break;
+    case SDLK_SPACE:
+      held = &brake_;
+      break;
+    default:
+      break;
   }
   if (held) {
     if (*held != down) {
@@ -198,17 +226,31 @@ void InputRouter::key(const SDL_Event& e, bool down) {
   if (!down || e.key.repeat) return;
   const UiLayout& layout = renderer_.layout();
   switch (k) {
-    case SDLK_ESCAPE: back(); break;
-    case SDLK_TAB: focus_.step(layout, (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1); break;
+    case SDLK_ESCAPE:
+      back();
+      break;
+    case SDLK_TAB:
+      focus_.step(layout, (e.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+      break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (PushButton* f = focus_.current(layout)) f->click();
-      else if (PushButton* b = actionButton(layout, KeyAction::Answer)) b->click();
+      if (PushButton* f = focus_.current(layout))
+        f->click();
+      else if (PushButton* b = actionButton(layout, KeyAction::Answer))
+        b->click();
       break;
-    case SDLK_BACKSPACE: pressAction(static_cast<int>(KeyAction::Decline)); break;
-    case SDLK_c: pressAction(static_cast<int>(KeyAction::Camera)); break;
-    case SDLK_m: pressAction(static_cast<int>(KeyAction::Sound)); break;
-    case SDLK_n: RoadMap::toggle(); break;  // the small map's stored setting
+    case SDLK_BACKSPACE:
+      pressAction(static_cast<int>(KeyAction::Decline));
+      break;
+    case SDLK_c:
+      pressAction(static_cast<int>(KeyAction::Camera));
+      break;
+    case SDLK_m:
+      pressAction(static_cast<int>(KeyAction::Sound));
+      break;
+    case SDLK_n:
+      RoadMap::toggle();
+      break;  // the small map's stored setting
     case SDLK_F11:
       // Laid out for the new size at once: without a window manager no resize event may follow.
       screen_.setFullScreen(!window_.fullscreen());
@@ -218,7 +260,8 @@ void InputRouter::key(const SDL_Event& e, bool down) {
     case SDLK_F12:
       if (hooks_.screenshot) hooks_.screenshot();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -247,9 +290,12 @@ void InputRouter::pad(const SDL_Event& e) {
       // The player's "InvertSteering" setting turns the stick round.
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
         stickX_ = services().store && services().store->readInt("InvertSteering") == 1 ? -v : v;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) rightTrigger_ = std::max(0.0f, v);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) leftTrigger_ = std::max(0.0f, v);
-      else break;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        rightTrigger_ = std::max(0.0f, v);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        leftTrigger_ = std::max(0.0f, v);
+      else
+        break;
       // Driving hides the button focus.
       if (std::fabs(stickX_) > 0.5f || rightTrigger_ > 0.3f || leftTrigger_ > 0.3f) focus_.clear();
       pushPad();
@@ -257,10 +303,18 @@ void InputRouter::pad(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: focus_.move(layout, 0, -1); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focus_.move(layout, 0, 1); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focus_.move(layout, -1, 0); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focus_.move(layout, 1, 0); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          focus_.move(layout, 0, -1);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          focus_.move(layout, 0, 1);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          focus_.move(layout, -1, 0);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          focus_.move(layout, 1, 0);
+          break;
         case SDL_CONTROLLER_BUTTON_A:
           if (PushButton* f = focus_.current(layout)) {
             if (f->press()) padPressed_ = f;
@@ -269,16 +323,29 @@ void InputRouter::pad(const SDL_Event& e) {
             pushPad();
           }
           break;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: focus_.step(layout, -1); break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: focus_.step(layout, 1); break;
-        case SDL_CONTROLLER_BUTTON_B: back(); break;
-        case SDL_CONTROLLER_BUTTON_START:
-          if (PushButton* b = actionButton(layout, KeyAction::Pause)) b->click();
-          else pressAction(static_cast<int>(KeyAction::Back));
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+          focus_.step(layout, -1);
           break;
-        case SDL_CONTROLLER_BUTTON_Y: pressAction(static_cast<int>(KeyAction::Camera)); break;
-        case SDL_CONTROLLER_BUTTON_BACK: pressAction(static_cast<int>(KeyAction::Sound)); break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+          focus_.step(layout, 1);
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          back();
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          if (PushButton* b = actionButton(layout, KeyAction::Pause))
+            b->click();
+          else
+            pressAction(static_cast<int>(KeyAction::Back));
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          pressAction(static_cast<int>(KeyAction::Camera));
+          break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+          pressAction(static_cast<int>(KeyAction::Sound));
+          break;
+        default:
+          break;
       }
       break;
     case SDL_CONTROLLERBUTTONUP:
@@ -291,7 +358,8 @@ void InputRouter::pad(const SDL_Event& e) {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -27,9 +27,9 @@ class GlScreen;
 class InputRouter {
  public:
   struct Hooks {
-    std::function<void()> screenshot;        // F12
-    std::function<void()> quit;              // the window was closed
-    std::function<void()> pressed;           // a pointer pressed a button (the click sound)
+    std::function<void()> screenshot;  // F12
+    std::function<void()> quit;        // the window was closed
+    std::function<void()> pressed;     // a pointer pressed a button (the click sound)
     // A modal overlay (the video ad) sees presses first, at window point (x, y),
     // y down; true when it took the press.
     std::function<bool(float x, float y)> overlay;

@@ -9,33 +9,47 @@ namespace sc {
 
 std::string_view actionTag(KeyAction a) {
   switch (a) {
-    case KeyAction::Back: return "Back";
-    case KeyAction::Pause: return "Pause";
-    case KeyAction::Answer: return "Answer";
-    case KeyAction::Decline: return "Decline";
-    case KeyAction::Camera: return "Camera";
-    case KeyAction::Sound: return "Sound";
+    case KeyAction::Back:
+      return "Back";
+    case KeyAction::Pause:
+      return "Pause";
+    case KeyAction::Answer:
+      return "Answer";
+    case KeyAction::Decline:
+      return "Decline";
+    case KeyAction::Camera:
+      return "Camera";
+    case KeyAction::Sound:
+      return "Sound";
   }
   return "";
 }
 
 const std::vector<std::string_view>& actionMethods(KeyAction a) {
-  static const std::vector<std::string_view> back = {"Resume",    "NoExit",    "BackRateUs",      "BackMode",
-                                                     "BackMode1", "BackMode2", "BackLevelSelect", "BackCartSelection",
-                                                     "BackSpin",  "Close",     "Back"};
+  static const std::vector<std::string_view> back = {
+      "Resume",    "NoExit",          "BackRateUs",        "BackMode", "BackMode1",
+      "BackMode2", "BackLevelSelect", "BackCartSelection", "BackSpin", "Close",
+      "Back"};
   // With nothing to go back from, Esc pauses a level or, on the main menu, asks whether to leave.
   static const std::vector<std::string_view> pause = {"Pause", "Exit"};
   static const std::vector<std::string_view> answer = {"RecieveCall"};
   static const std::vector<std::string_view> decline = {"BusyCall"};
   static const std::vector<std::string_view> camera = {"NextView", "Camera"};
-  static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton", "SoundOn", "SoundOff"};
+  static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton", "SoundOn",
+                                                      "SoundOff"};
   switch (a) {
-    case KeyAction::Back: return back;
-    case KeyAction::Pause: return pause;
-    case KeyAction::Answer: return answer;
-    case KeyAction::Decline: return decline;
-    case KeyAction::Camera: return camera;
-    case KeyAction::Sound: return sound;
+    case KeyAction::Back:
+      return back;
+    case KeyAction::Pause:
+      return pause;
+    case KeyAction::Answer:
+      return answer;
+    case KeyAction::Decline:
+      return decline;
+    case KeyAction::Camera:
+      return camera;
+    case KeyAction::Sound:
+      return sound;
   }
   return back;
 }
@@ -52,7 +66,8 @@ std::vector<const UiElement*> reachableButtons(const UiLayout& layout) {
   std::vector<const UiElement*> out;
   for (const UiElement* e : clickableButtons(layout)) {
     auto r = layout.rectOf(e->parts->object);
-    if (r && layout.hitTest(r->x + r->w * 0.5f, r->y + r->h * 0.5f).button == e->parts->button) out.push_back(e);
+    if (r && layout.hitTest(r->x + r->w * 0.5f, r->y + r->h * 0.5f).button == e->parts->button)
+      out.push_back(e);
   }
   return out;
 }

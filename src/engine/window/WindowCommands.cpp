@@ -53,8 +53,10 @@ json clickCommand(const WindowParts& p, const std::vector<std::string>& a) {
   std::string path = hit.button && hit.button->object() ? hit.button->object()->path() : "";
   bool clickable = hit.button && hit.button->clickable();
   // Window units: the same as drawable pixels unless the display scales.
-  float kx = static_cast<float>(p.window.windowWidth()) / static_cast<float>(std::max(1, p.window.drawableWidth()));
-  float ky = static_cast<float>(p.window.windowHeight()) / static_cast<float>(std::max(1, p.window.drawableHeight()));
+  float kx =
+      static_cast<float>(p.window.windowWidth()) / static_cast<float>(std::max(1, p.window.drawableWidth()));
+  float ky = static_cast<float>(p.window.windowHeight()) /
+             static_cast<float>(std::max(1, p.window.drawableHeight()));
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.windowID = SDL_GetWindowID(p.window.sdl());
@@ -67,7 +69,9 @@ json clickCommand(const WindowParts& p, const std::vector<std::string>& a) {
   e.type = SDL_MOUSEBUTTONUP;
   e.button.state = SDL_RELEASED;
   deliver(p.input, e);
-  return {{"click", json::array({x, y})}, {"button", path.empty() ? json(nullptr) : json(path)}, {"clicked", clickable}};
+  return {{"click", json::array({x, y})},
+          {"button", path.empty() ? json(nullptr) : json(path)},
+          {"clicked", clickable}};
 }
 
 json fingerCommand(const WindowParts& p, const std::vector<std::string>& a) {
@@ -91,7 +95,8 @@ json keyCommand(const WindowParts& p, const std::vector<std::string>& a) {
   if (a.empty() || a.size() > 2 || (a.size() == 2 && a[1] != "down" && a[1] != "up"))
     throw DriverError("usage: key NAME [down|up]");
   SDL_Keycode k = SDL_GetKeyFromName(a[0].c_str());
-  if (k == SDLK_UNKNOWN) throw DriverError("'" + a[0] + "' names no key (SDL key names: Escape, Return, Up, C, ...)");
+  if (k == SDLK_UNKNOWN)
+    throw DriverError("'" + a[0] + "' names no key (SDL key names: Escape, Return, Up, C, ...)");
   auto send = [&](bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -108,7 +113,8 @@ json keyCommand(const WindowParts& p, const std::vector<std::string>& a) {
 
 json resizeCommand(const WindowParts& p, const std::vector<std::string>& a) {
   if (a.size() != 2) throw DriverError("usage: resize W H");
-  int w = static_cast<int>(wholeArg(a[0], "W", 160, 16384)), h = static_cast<int>(wholeArg(a[1], "H", 120, 16384));
+  int w = static_cast<int>(wholeArg(a[0], "W", 160, 16384)),
+      h = static_cast<int>(wholeArg(a[1], "H", 120, 16384));
   p.window.setSize(w, h);
   // The window system answers with a resize; wait for it, up to 3 s on a busy machine.
   for (int i = 0; i < 600 && (p.window.drawableWidth() != w || p.window.drawableHeight() != h); ++i) {
@@ -142,7 +148,8 @@ json buttonsCommand(const WindowParts& p, const std::vector<std::string>& a) {
     for (const Binding& b : e->parts->button->onClick)
       if (b.method) calls.push_back(b.method->name);
     auto r = p.renderer.layout().rectOf(e->parts->object);
-    list.push_back({{"path", e->parts->object->path()}, {"rect", r ? rectJson(*r) : json(nullptr)}, {"calls", calls}});
+    list.push_back(
+        {{"path", e->parts->object->path()}, {"rect", r ? rectJson(*r) : json(nullptr)}, {"calls", calls}});
   }
   return {{"buttons", list}};
 }
@@ -177,14 +184,10 @@ struct WindowCommand {
   json (*run)(const WindowParts&, const std::vector<std::string>&);
 };
 const WindowCommand kWindowCommands[] = {
-    {"click", "click X Y", clickCommand},
-    {"finger", "finger down|move|up ID X Y", fingerCommand},
-    {"key", "key NAME [down|up]", keyCommand},
-    {"resize", "resize W H", resizeCommand},
-    {"where", "where PATH", whereCommand},
-    {"buttons", "buttons", buttonsCommand},
-    {"focus", "focus", focusCommand},
-    {"render", "render", renderCommand},
+    {"click", "click X Y", clickCommand},      {"finger", "finger down|move|up ID X Y", fingerCommand},
+    {"key", "key NAME [down|up]", keyCommand}, {"resize", "resize W H", resizeCommand},
+    {"where", "where PATH", whereCommand},     {"buttons", "buttons", buttonsCommand},
+    {"focus", "focus", focusCommand},          {"render", "render", renderCommand},
 };
 
 }  // namespace
@@ -193,7 +196,8 @@ void registerWindowCommands(Driver& driver, SdlWindow& window, Renderer& rendere
   // The parts outlive the driver's commands: both belong to the windowed host.
   auto parts = std::make_shared<WindowParts>(WindowParts{window, renderer, input});
   for (const WindowCommand& c : kWindowCommands)
-    driver.addCommand(c.name, c.usage, [parts, run = c.run](const std::vector<std::string>& a) { return run(*parts, a); });
+    driver.addCommand(c.name, c.usage,
+                      [parts, run = c.run](const std::vector<std::string>& a) { return run(*parts, a); });
 }
 
 }  // namespace sc

@@ -17,8 +17,8 @@ namespace {
 using nlohmann::json;
 
 struct LevelCase {
-  int mode;           // 1 Delivery, 2 Parking
-  int level;          // 1..20
+  int mode;              // 1 Delivery, 2 Parking
+  int level;             // 1..20
   bool slowest = false;  // with cart 0, the slowest, which must keep 20-35 % of the countdown
   int cart() const { return slowest ? 0 : (level - 1) % 7; }  // every cart drives some levels
   std::string name() const {

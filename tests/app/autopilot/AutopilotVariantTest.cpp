@@ -29,7 +29,8 @@ TEST(AutopilotVariant, WinsEveryOneOfTheTwentyLevelsInTurn) {
   ASSERT_GE(completed.size(), 20u) << "levels won: " << completed.size();
   for (int i = 0; i < 20; ++i) EXPECT_EQ(completed[static_cast<size_t>(i)], i + 1) << "in level order";
   // A lost level shows the failure panel, whose restart the autopilot would press.
-  EXPECT_EQ(r.logCount("autopilot pressed /GameCanvas/OverPanel/Restart (Restart)"), 0) << "no level was lost";
+  EXPECT_EQ(r.logCount("autopilot pressed /GameCanvas/OverPanel/Restart (Restart)"), 0)
+      << "no level was lost";
 }
 
 }  // namespace

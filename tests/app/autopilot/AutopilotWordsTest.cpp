@@ -19,8 +19,8 @@ TEST(AutopilotWords, RenamedWordsAreEachNamed) {
   words.arrowField = "ArrowTarget";
   words.deliveryType = "TriggerDelivery";
   EXPECT_EQ(unknownAutopilotWords(TypeRegistry::instance(), words),
-            (std::vector<std::string>{"operation ReceiveCall", "operation SelectTheShownCart", "type TriggerDelivery",
-                                      "field PointCollection.ArrowTarget"}));
+            (std::vector<std::string>{"operation ReceiveCall", "operation SelectTheShownCart",
+                                      "type TriggerDelivery", "field PointCollection.ArrowTarget"}));
 }
 
 }  // namespace

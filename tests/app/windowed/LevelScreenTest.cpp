@@ -16,7 +16,6 @@
 #include "support/RgbImage.hpp"
 #include "support/TempDir.hpp"
 
-
 namespace sc::test {
 namespace {
 
@@ -31,14 +30,16 @@ bool mapRoad(const uint8_t* p) { return p[0] > 170 && p[1] > 170 && p[2] > 185 &
 class LevelScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "Scene_1.json")) GTEST_SKIP() << "no level scene built";
+    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "Scene_1.json"))
+      GTEST_SKIP() << "no level scene built";
     if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
     game = std::make_unique<WindowedGame>(xvfb.display(), data.path());
     ASSERT_TRUE(game->started());
   }
   // Delivery level `level` with the call answered and `seconds` driven straight on.
   void drive(int level, double seconds) {
-    game->send("run 3\nstore Mode 1\nstore LevelIndex " + std::to_string(level) + "\nstore CartNo 0\nload Scene_1\nrun 7");
+    game->send("run 3\nstore Mode 1\nstore LevelIndex " + std::to_string(level) +
+               "\nstore CartNo 0\nload Scene_1\nrun 7");
     game->send("key Return\nrun 1\ndrive 1 0 0\nrun " + std::to_string(seconds));
   }
   Shot shot(const std::string& name) {
@@ -63,7 +64,9 @@ TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesIt
   double shown = shot("map.png").share(rect, mapRoad);
   EXPECT_GT(shown, 0.08) << "too few road pixels in the map";
   // The next checkpoint (gold) and the delivery point (red) are marked.
-  EXPECT_GT(readPng(data / "map.png").share(rect, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }), 0.001);
+  EXPECT_GT(readPng(data / "map.png")
+                .share(rect, [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }),
+            0.001);
 
   game->send("key N\nframes 2");
   EXPECT_LT(shot("nomap.png").share(rect, mapRoad), shown / 10) << "N leaves the map on the screen";
@@ -100,10 +103,12 @@ TEST_F(LevelScreenTest, TheMenuIsNotBlownOutAndItsLevelButtonsShowLockedAndCompl
   for (int k : {5, 8, 13, 20}) {
     json r = game->ask("where " + list + std::to_string(k), "where")["rect"];
     ASSERT_TRUE(r.is_array()) << k;
-    locked.push_back(mean(levels, static_cast<int>(r[0].get<double>()) + 10, static_cast<int>(r[1].get<double>() + r[3].get<double>() * 0.7), 14, 12));
+    locked.push_back(mean(levels, static_cast<int>(r[0].get<double>()) + 10,
+                          static_cast<int>(r[1].get<double>() + r[3].get<double>() * 0.7), 14, 12));
   }
   for (auto& c : locked)
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(c[k], locked[0][k], 4) << "a locked button lets the scene show through";
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(c[k], locked[0][k], 4) << "a locked button lets the scene show through";
   // Levels 1 to 3 were completed: their buttons carry the mark, level 4 (open) and 5 (locked) do not.
   for (int k = 1; k <= 5; ++k)
     EXPECT_EQ(game->get("(" + list + std::to_string(k) + "/Done).shown"), k <= 3) << "level " << k;
@@ -134,12 +139,15 @@ TEST_F(LevelScreenTest, TheTimerAndTheCameraControlsLeaveTheRoadAheadFreeAtEvery
 }
 
 TEST_F(LevelScreenTest, TheLoadingScreenBetweenLevelsIsIllustrated) {
-  game->send("run 3\nstore Mode 1\nstore LevelIndex 2\nload Scene_1\nrun 1\ncall LevelManager.LoadingPanelStatus true\nframes 2");
+  game->send(
+      "run 3\nstore Mode 1\nstore LevelIndex 2\nload Scene_1\nrun 1\ncall LevelManager.LoadingPanelStatus "
+      "true\nframes 2");
   Shot s = shot("loading.png");
   // The snowy hills and houses of the lower half, not a dark fill; the gift above the text.
   auto low = mean(s, 0, 400, 1280, 320);
   EXPECT_GT(0.3 * low[0] + 0.59 * low[1] + 0.11 * low[2], 60);
-  EXPECT_GT(s.share(json{560, 190, 160, 150}, [](const uint8_t* p) { return p[0] > 180 && p[1] < 90; }), 0.2) << "no gift";
+  EXPECT_GT(s.share(json{560, 190, 160, 150}, [](const uint8_t* p) { return p[0] > 180 && p[1] < 90; }), 0.2)
+      << "no gift";
   EXPECT_EQ(quit(), 0);
 }
 

@@ -50,7 +50,8 @@ class WindowedGame {
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, in[0], 0);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-    posix_spawn_file_actions_addopen(&fa, 2, (data + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, (data + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     if (posix_spawn(&pid_, SANTA_BINARY, &fa, nullptr, av.data(), ev.data()) != 0) pid_ = -1;
@@ -100,7 +101,9 @@ class WindowedGame {
         lines_.push_back(j);
         if (j.is_object() && j.contains(key)) return j;
       }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+              .count();
       if (left <= 0) return nullptr;
       pollfd p{fromGame_, POLLIN, 0};
       if (poll(&p, 1, static_cast<int>(left)) <= 0) return nullptr;
@@ -126,7 +129,8 @@ class WindowedGame {
   }
   /// Clicks the middle of `rect`; returns the click's report.
   nlohmann::json clickMiddle(const nlohmann::json& rect) {
-    double x = rect[0].get<double>() + rect[2].get<double>() / 2, y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    double x = rect[0].get<double>() + rect[2].get<double>() / 2,
+           y = rect[1].get<double>() + rect[3].get<double>() / 2;
     return ask("click " + std::to_string(x) + " " + std::to_string(y), "click");
   }
   /// Closes the script and waits for the exit status (-1 after the timeout).

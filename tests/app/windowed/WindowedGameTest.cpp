@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "app/windowed/WindowedGame.hpp"
 #include "support/RgbImage.hpp"
 #include "support/TempDir.hpp"
-
 
 namespace sc::test {
 namespace {
@@ -23,13 +22,15 @@ namespace fs = std::filesystem;
 using Png = RgbImage;
 
 double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 class WindowedGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "MainMenu.json")) GTEST_SKIP() << "no menu scene built";
+    if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "MainMenu.json"))
+      GTEST_SKIP() << "no menu scene built";
     if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
   }
   std::unique_ptr<WindowedGame> start(std::vector<std::string> args = {}) {
@@ -97,7 +98,8 @@ TEST_F(WindowedGameTest, ClickingPlayOpensTheGarageAlsoAfterTheWindowWasResized)
   g->send("frames 2");
   auto bigger = g->buttonCalling("Play");
   ASSERT_FALSE(bigger.is_null());
-  EXPECT_NEAR(bigger[2].get<double>(), play[2].get<double>() * 1.25, 1.0) << "the button scales with the window";
+  EXPECT_NEAR(bigger[2].get<double>(), play[2].get<double>() * 1.25, 1.0)
+      << "the button scales with the window";
   EXPECT_EQ(g->get("MainMenuScript.CartSelectionPanel.shown"), false);
   auto click = g->clickMiddle(bigger);
   EXPECT_EQ(click["clicked"], true);
@@ -115,7 +117,10 @@ TEST_F(WindowedGameTest, EscapeGoesBackFromEveryMenuPanel) {
   const struct {
     const char* opens;  // the menu button's operation
     const char* panel;  // the panel it shows
-  } cases[] = {{"Play", "CartSelectionPanel"}, {"Spin", "SpinPanel"}, {"RateUs", "RateUsPanel"}, {"Exit", "ExitPanel"}};
+  } cases[] = {{"Play", "CartSelectionPanel"},
+               {"Spin", "SpinPanel"},
+               {"RateUs", "RateUsPanel"},
+               {"Exit", "ExitPanel"}};
   for (auto c : cases) {
     SCOPED_TRACE(c.opens);
     auto open = g->buttonCalling(c.opens);
@@ -166,9 +171,7 @@ TEST_F(WindowedGameTest, MenusWorkByKeyboardTabEnterAndEscOnTheMainMenuAsksToLea
 TEST_F(WindowedGameTest, CornerControlsFollowTheWindowsCornersAtAnyShape) {
   auto g = start();
   toMenu(*g);
-  const struct {
-    int w, h;
-  } shapes[] = {{1280, 720}, {800, 600}, {1500, 600}, {720, 960}};
+  const struct { int w, h; } shapes[] = {{1280, 720}, {800, 600}, {1500, 600}, {720, 960}};
   for (auto shape : shapes) {
     SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
     g->ask("resize " + std::to_string(shape.w) + " " + std::to_string(shape.h), "resize");
@@ -252,8 +255,10 @@ TEST_F(WindowedGameTest, OnOpenGlEsTheMenuAndALevelFrameLookAsOnDesktopGl) {
     std::set<uint32_t> colours;
     double diff = 0;
     for (size_t i = 0; i < es.rgb.size(); i += 3) {
-      if (i % (3 * 61) == 0) colours.insert(static_cast<uint32_t>(es.rgb[i]) << 16 | es.rgb[i + 1] << 8 | es.rgb[i + 2]);
-      for (size_t k = 0; k < 3; ++k) diff += std::abs(static_cast<int>(es.rgb[i + k]) - static_cast<int>(core.rgb[i + k]));
+      if (i % (3 * 61) == 0)
+        colours.insert(static_cast<uint32_t>(es.rgb[i]) << 16 | es.rgb[i + 1] << 8 | es.rgb[i + 2]);
+      for (size_t k = 0; k < 3; ++k)
+        diff += std::abs(static_cast<int>(es.rgb[i + k]) - static_cast<int>(core.rgb[i + k]));
     }
     EXPECT_GT(colours.size(), 50u) << "the ES picture is (nearly) uniform";
     // The scenes animate (the snow, the clock): only what the GL draws differently would go far.
@@ -342,7 +347,8 @@ TEST_F(WindowedGameTest, DamagedSettingsAreToldInABandAtTheTopThatLeavesTheRestO
   }
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &db), SQLITE_OK);
-  const int rc = sqlite3_exec(db, "UPDATE settings SET value = 2.5 WHERE key = 'TotalSP'", nullptr, nullptr, nullptr);
+  const int rc =
+      sqlite3_exec(db, "UPDATE settings SET value = 2.5 WHERE key = 'TotalSP'", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK);
   auto shoot = [&](const std::string& name, nlohmann::json& notice, double wait) {
@@ -385,8 +391,8 @@ struct FailedStart {
 };
 FailedStart startWith(const std::string& env, const TempDir& data) {
   std::string errFile = data / "err.txt";
-  std::string cmd = "timeout -s KILL 20 env " + env + " '" + std::string(SANTA_BINARY) + "' --data '" + data.path() +
-                    "' >/dev/null 2>'" + errFile + "'";
+  std::string cmd = "timeout -s KILL 20 env " + env + " '" + std::string(SANTA_BINARY) + "' --data '" +
+                    data.path() + "' >/dev/null 2>'" + errFile + "'";
   int status = std::system(cmd.c_str());
   FailedStart r;
   r.exited = WIFEXITED(status);
@@ -423,7 +429,8 @@ TEST(WindowedStart, WithoutItsFontTheGameSaysWhatToInstall) {
 // The menu's coin video plays over everything: a click elsewhere does nothing,
 // its skip control ends it unpaid, and a video played to the end pays 100.
 TEST(WindowedVideo, SkipControlEndsTheVideoUnpaidAndAFullVideoPays) {
-  if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "MainMenu.json")) GTEST_SKIP() << "no menu scene built";
+  if (!fs::exists(fs::path(SANTA_BINARY).parent_path() / "scenes" / "MainMenu.json"))
+    GTEST_SKIP() << "no menu scene built";
   XvfbDisplay xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "Xvfb is not available";
   TempDir data;

@@ -19,7 +19,7 @@ TEST(SoundSynth, EveryNamedSoundIsMadeAndAudible) {
   struct Case {
     const char* name;
     float minSeconds, maxSeconds;
-  } cases[] = {{"music", 20, 90}, {"jingle", 2, 8}, {"ring", 1, 5}, {"click", 0.01f, 0.2f},
+  } cases[] = {{"music", 20, 90},      {"jingle", 2, 8},  {"ring", 1, 5},   {"click", 0.01f, 0.2f},
                {"engine", 0.9f, 1.1f}, {"coin", 0.2f, 2}, {"bell", 0.2f, 3}};
   ASSERT_EQ(soundNames().size(), std::size(cases));
   for (auto& c : cases) {
@@ -39,7 +39,8 @@ TEST(SoundSynth, TheEngineHumLoopsWithoutASeam) {
   Clip c = synthesize("engine", 44100, 1);
   // The jump from the last sample to the first is no bigger than an ordinary step.
   int maxStep = 0;
-  for (size_t i = 1; i < c.samples.size(); ++i) maxStep = std::max(maxStep, std::abs(c.samples[i] - c.samples[i - 1]));
+  for (size_t i = 1; i < c.samples.size(); ++i)
+    maxStep = std::max(maxStep, std::abs(c.samples[i] - c.samples[i - 1]));
   EXPECT_LE(std::abs(c.samples.front() - c.samples.back()), maxStep + 1);
   // Asked for two seconds, it is two seconds long.
   EXPECT_NEAR(synthesize("engine", 8000, 2).seconds(), 2, 0.01);

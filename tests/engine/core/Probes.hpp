@@ -38,7 +38,7 @@ class LifeProbe : public Component {
   void Add(int32_t n) { count += n; }
   void Say(std::string s) { note("say " + s); }
   void Aim(SceneObject* o) { other = o; }
-  Routine Wait2() ;
+  Routine Wait2();
 
   void note(const std::string& what) { journal().push_back(what + " " + label); }
 };

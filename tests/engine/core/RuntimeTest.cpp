@@ -54,7 +54,8 @@ TEST_F(RuntimeTest, LoadCreatesAndActivatesShownObjectsInSceneOrderThenFirstRunB
   auto j = take();
   // First runs come before any frame call; the hidden object gets nothing.
   EXPECT_EQ(only(j, "first"), (std::vector<std::string>{"first A", "first A1"}));
-  EXPECT_LT(std::find(j.begin(), j.end(), "first A1") - j.begin(), std::find(j.begin(), j.end(), "frame A") - j.begin());
+  EXPECT_LT(std::find(j.begin(), j.end(), "first A1") - j.begin(),
+            std::find(j.begin(), j.end(), "frame A") - j.begin());
   EXPECT_EQ(only(j, "frame"), (std::vector<std::string>{"frame A", "frame A1"}));
   EXPECT_EQ(only(j, "after"), (std::vector<std::string>{"after A", "after A1"}));
   for (auto& s : j) EXPECT_EQ(s.find(" B"), std::string::npos) << s;
@@ -85,7 +86,8 @@ TEST_F(RuntimeTest, ShowingAndHidingRunsActivationHooksAndFirstRunOnlyOnce) {
 }
 
 TEST_F(RuntimeTest, DisabledComponentGetsCreationButNoActivationOrFrames) {
-  load(R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "label": "A", "enabled": false}]}]})");
+  load(
+      R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "label": "A", "enabled": false}]}]})");
   frames(2);
   EXPECT_EQ(take(), (std::vector<std::string>{"create A"}));
   probe("/A")->setEnabled(true);
@@ -109,7 +111,8 @@ TEST_F(RuntimeTest, PhysicsStepsFollowGameTimeInFixedSteps) {
 }
 
 TEST_F(RuntimeTest, ScheduledCallsRunInGameTimeAndCanBeCancelled) {
-  load(R"({"objects": [{"name": "A", "active": true, "components": [{"type": "LifeProbe", "label": "A"}]}]})");
+  load(
+      R"({"objects": [{"name": "A", "active": true, "components": [{"type": "LifeProbe", "label": "A"}]}]})");
   LifeProbe* p = probe("/A");
   frames(1);
   take();
@@ -216,7 +219,8 @@ TEST_F(RuntimeTest, SceneReplacementDestroysEveryCreatedComponentAndRequestedLoa
   take();
   load(kTwoObjects);
   auto j = take();
-  EXPECT_EQ(only(j, "destroy"), (std::vector<std::string>{"destroy A", "destroy A1"}));  // B was never created
+  EXPECT_EQ(only(j, "destroy"),
+            (std::vector<std::string>{"destroy A", "destroy A1"}));  // B was never created
 }
 
 TEST_F(RuntimeTest, TriggerEntryReachesLiveComponentsOnly) {

@@ -38,8 +38,10 @@ TEST_P(FuzzCases, EveryRecordedInputIsHandled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCases,
-                         ::testing::Values(Target{"sceneFile", &fuzz::sceneFileInput}, Target{"driver", &fuzz::driverInput},
-                                           Target{"config", &fuzz::configInput}, Target{"store", &fuzz::storeInput}),
+                         ::testing::Values(Target{"sceneFile", &fuzz::sceneFileInput},
+                                           Target{"driver", &fuzz::driverInput},
+                                           Target{"config", &fuzz::configInput},
+                                           Target{"store", &fuzz::storeInput}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 }  // namespace

@@ -11,7 +11,10 @@ namespace {
 json teamCart(bool withBumper) {
   json c = cart("Cart", 2, vec(0, 0, 0));
   if (withBumper)
-    c["components"].push_back({{"type", "BoxVolume"}, {"center", vec(0, 1.15f, 3.4f)}, {"size", vec(1.8f, 1.3f, 3.2f)}, {"bumper", true}});
+    c["components"].push_back({{"type", "BoxVolume"},
+                               {"center", vec(0, 1.15f, 3.4f)},
+                               {"size", vec(1.8f, 1.3f, 3.2f)},
+                               {"bumper", true}});
   return c;
 }
 

@@ -270,12 +270,14 @@ std::vector<float> recordRun(int frames) {
   Runtime runtime("/nonexistent-scenes");
   PhysicsWorld world(runtime);
   Registration worldOn = runtime.addSystem(&world);
-  json crate = {{"name", "Crate"},
-                {"position", vec(2, 0.5f, 30)},
-                {"components", {{{"type", "Body"}, {"mass", 60}}, {{"type", "BoxVolume"}, {"size", vec(1, 1, 1)}}}}};
-  runtime.loadFromText("determinism",
-                       sceneText(json::array({ground(), cart("A", 5, vec(0, 0, 0)), cart("B", 2, vec(4, 0, 8), 200),
-                                              staticBox("Wall", vec(-10, 1, 40), vec(20, 2, 0.5f)), crate})));
+  json crate = {
+      {"name", "Crate"},
+      {"position", vec(2, 0.5f, 30)},
+      {"components", {{{"type", "Body"}, {"mass", 60}}, {{"type", "BoxVolume"}, {"size", vec(1, 1, 1)}}}}};
+  runtime.loadFromText(
+      "determinism",
+      sceneText(json::array({ground(), cart("A", 5, vec(0, 0, 0)), cart("B", 2, vec(4, 0, 8), 200),
+                             staticBox("Wall", vec(-10, 1, 40), vec(20, 2, 0.5f)), crate})));
   Vehicle& a = *runtime.findPath("/A")->find<Vehicle>();
   Vehicle& b = *runtime.findPath("/B")->find<Vehicle>();
   std::vector<float> out;

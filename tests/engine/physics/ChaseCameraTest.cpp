@@ -10,7 +10,8 @@ namespace {
 class ChaseCameraTest : public PhysicsFixture {
  protected:
   void SetUp() override {
-    json camera = {{"name", "Camera"}, {"position", vec(50, 50, 50)}, {"components", {{{"type", "ChaseCamera"}}}}};
+    json camera = {
+        {"name", "Camera"}, {"position", vec(50, 50, 50)}, {"components", {{{"type", "ChaseCamera"}}}}};
     json second = cart("Second", 1, vec(30, 0, 0), 90);
     second["active"] = false;
     load(json::array({ground(), cart("Cart", 4, vec(0, 0, 0)), second, camera}));
@@ -77,8 +78,10 @@ class ChaseCameraWallTest : public PhysicsFixture {
  protected:
   static constexpr float kWallFront = -3;
   void SetUp() override {
-    json camera = {{"name", "Camera"}, {"position", vec(0, 3, -7)}, {"components", {{{"type", "ChaseCamera"}}}}};
-    load(json::array({ground(), staticBox("Wall", vec(0, 4, kWallFront - 1), vec(30, 8, 2)), cart("Cart", 4, vec(0, 0, 0)), camera}));
+    json camera = {
+        {"name", "Camera"}, {"position", vec(0, 3, -7)}, {"components", {{{"type", "ChaseCamera"}}}}};
+    load(json::array({ground(), staticBox("Wall", vec(0, 4, kWallFront - 1), vec(30, 8, 2)),
+                      cart("Cart", 4, vec(0, 0, 0)), camera}));
     cam = object("/Camera");
     chase = cam->find<ChaseCamera>();
   }
@@ -133,7 +136,8 @@ TEST_F(ChaseCameraTest, LagsLessInASharpTurn) {
       const Transform& c = Vehicle::current->object()->transform();
       Vec3 back = -c.forward(), seen = cam->transform().position() - c.position();
       back.y = seen.y = 0;
-      worst = std::fmax(worst, std::acos(std::clamp(glm::dot(glm::normalize(back), glm::normalize(seen)), -1.0f, 1.0f)));
+      worst = std::fmax(
+          worst, std::acos(std::clamp(glm::dot(glm::normalize(back), glm::normalize(seen)), -1.0f, 1.0f)));
     }
     return worst;
   };

@@ -37,19 +37,24 @@ TEST(DrivingInput, MergesSourcesByStrongestValueWithoutCancelling) {
   };
   const Case cases[] = {
       {"nothing", [](DrivingInput&, TouchAxes&) {}, 0, 0, 0},
-      {"keyboard up and right", [](DrivingInput& in, TouchAxes&) { in.setKeyboard(true, false, false, true, false); },
-       1, 1, 0},
+      {"keyboard up and right",
+       [](DrivingInput& in, TouchAxes&) { in.setKeyboard(true, false, false, true, false); }, 1, 1, 0},
       {"keyboard down, left and space",
        [](DrivingInput& in, TouchAxes&) { in.setKeyboard(false, true, true, false, true); }, -1, -1, 1},
-      {"keyboard up and down together", [](DrivingInput& in, TouchAxes&) { in.setKeyboard(true, true, false, false, false); },
-       0, 0, 0},
-      {"controller", [](DrivingInput& in, TouchAxes&) { in.setController(0.4f, -0.25f, 0.5f); }, 0.4f, -0.25f, 0.5f},
-      {"controller values are clamped", [](DrivingInput& in, TouchAxes&) { in.setController(3, -2, 7); }, 1, -1, 1},
+      {"keyboard up and down together",
+       [](DrivingInput& in, TouchAxes&) { in.setKeyboard(true, true, false, false, false); }, 0, 0, 0},
+      {"controller", [](DrivingInput& in, TouchAxes&) { in.setController(0.4f, -0.25f, 0.5f); }, 0.4f, -0.25f,
+       0.5f},
+      {"controller values are clamped", [](DrivingInput& in, TouchAxes&) { in.setController(3, -2, 7); }, 1,
+       -1, 1},
       {"pad: triggers and stick", [](DrivingInput& in, TouchAxes&) { in.setPad(1, 1, 0, false); }, 1, 1, 0},
-      {"pad: stick noise is dead", [](DrivingInput& in, TouchAxes&) { in.setPad(0.1f, 0.02f, 0, true); }, 0, 0, 1},
-      {"pad: left trigger reverses", [](DrivingInput& in, TouchAxes&) { in.setPad(-1, 0, 1, false); }, -1, -1, 0},
+      {"pad: stick noise is dead", [](DrivingInput& in, TouchAxes&) { in.setPad(0.1f, 0.02f, 0, true); }, 0,
+       0, 1},
+      {"pad: left trigger reverses", [](DrivingInput& in, TouchAxes&) { in.setPad(-1, 0, 1, false); }, -1, -1,
+       0},
       {"race button", [](DrivingInput& in, TouchAxes&) { in.setRaceButton(true); }, 1, 0, 0},
-      {"brake button brakes, then reverses", [](DrivingInput& in, TouchAxes&) { in.setBrakeButton(true); }, -1, 0, 0},
+      {"brake button brakes, then reverses", [](DrivingInput& in, TouchAxes&) { in.setBrakeButton(true); },
+       -1, 0, 0},
       {"steer buttons", [](DrivingInput& in, TouchAxes&) { in.setSteerLeftButton(true); }, 0, -1, 0},
       {"touch axes of HControls",
        [](DrivingInput&, TouchAxes& t) {
@@ -71,13 +76,15 @@ TEST(DrivingInput, MergesSourcesByStrongestValueWithoutCancelling) {
          t.setAxis("Vertical", "HControls", 0.7f);
        },
        0.7f, 0, 0},
-      {"released buttons", [](DrivingInput& in, TouchAxes&) {
+      {"released buttons",
+       [](DrivingInput& in, TouchAxes&) {
          in.setRaceButton(true);
          in.setSteerRightButton(true);
          in.releaseButtons();
        },
        0, 0, 0},
-      {"unplugged pad", [](DrivingInput& in, TouchAxes&) {
+      {"unplugged pad",
+       [](DrivingInput& in, TouchAxes&) {
          in.setPad(1, 1, 0, true);
          in.clearPad();
        },

@@ -23,8 +23,10 @@ TEST(OrientedBox, OverlapOnFaceAndEdgeAxes) {
       {"aligned, apart along x", box({0, 0, 0}, {0, 0, 0}), box({1.1f, 0, 0}, {0, 0, 0}), false},
       {"aligned, faces touching", box({0, 0, 0}, {0, 0, 0}), box({1, 0, 0}, {0, 0, 0}), false},
       {"one inside the other", box({0, 0, 0}, {0, 0, 0}, {4, 4, 4}), box({0.5f, 0, 0}, {0, 30, 0}), true},
-      {"corner of a turned box pokes in", box({0, 0, 0}, {0, 0, 0}), box({0.5f + diag - 0.05f, 0, 0}, {0, 45, 0}), true},
-      {"corner of a turned box short", box({0, 0, 0}, {0, 0, 0}), box({0.5f + diag + 0.05f, 0, 0}, {0, 45, 0}), false},
+      {"corner of a turned box pokes in", box({0, 0, 0}, {0, 0, 0}),
+       box({0.5f + diag - 0.05f, 0, 0}, {0, 45, 0}), true},
+      {"corner of a turned box short", box({0, 0, 0}, {0, 0, 0}),
+       box({0.5f + diag + 0.05f, 0, 0}, {0, 45, 0}), false},
       // Crossed edges: only the edge-by-edge axis (world y) separates these.
       {"crossed edges apart", box({0, 0, 0}, {0, 0, 45}), box({0, 2 * diag + 0.05f, 0}, {45, 0, 0}), false},
       {"crossed edges meeting", box({0, 0, 0}, {0, 0, 45}), box({0, 2 * diag - 0.05f, 0}, {45, 0, 0}), true},

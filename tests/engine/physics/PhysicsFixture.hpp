@@ -29,10 +29,13 @@ inline json staticBox(const std::string& name, json position, json size) {
 }
 
 /// Ground: the top face at y = 0.
-inline json ground(float halfSize = 400) { return staticBox("Ground", vec(0, -0.5f, 0), vec(2 * halfSize, 1, 2 * halfSize)); }
+inline json ground(float halfSize = 400) {
+  return staticBox("Ground", vec(0, -0.5f, 0), vec(2 * halfSize, 1, 2 * halfSize));
+}
 
 /// A trigger box.
-inline json triggerBox(const std::string& name, json position, json size, json extraComponents = json::array()) {
+inline json triggerBox(const std::string& name, json position, json size,
+                       json extraComponents = json::array()) {
   json comps = json::array({{{"type", "BoxVolume"}, {"size", size}, {"trigger", true}}});
   for (auto& c : extraComponents) comps.push_back(c);
   return {{"name", name}, {"position", position}, {"components", comps}};

@@ -44,12 +44,12 @@ json probe() { return json::array({{{"type", "PhysTestProbe"}}}); }
 
 // A crate that falls into a trigger on the ground and rests there.
 json crateScene() {
-  json crate = {{"name", "Crate"},
-                {"tag", "Player"},
-                {"position", vec(0, 3, 0)},
-                {"components",
-                 {{{"type", "Body"}, {"mass", 20}}, {{"type", "BoxVolume"}, {"size", vec(1, 1, 1)}}}},
-                {"children", {{{"name", "Label"}}}}};
+  json crate = {
+      {"name", "Crate"},
+      {"tag", "Player"},
+      {"position", vec(0, 3, 0)},
+      {"components", {{{"type", "Body"}, {"mass", 20}}, {{"type", "BoxVolume"}, {"size", vec(1, 1, 1)}}}},
+      {"children", {{{"name", "Label"}}}}};
   return json::array({ground(), triggerBox("Gate", vec(0, 1, 0), vec(3, 2, 3), probe()), crate});
 }
 

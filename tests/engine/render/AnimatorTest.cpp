@@ -22,7 +22,8 @@ class AnimatorTest : public ::testing::Test {
 
   AnimationController* load(const std::string& style) {
     rt.loadFromText("Anim", R"({"objects": [{"name": "Figure",
-      "components": [{"type": "AnimationController", "style": ")" + style + R"("}],
+      "components": [{"type": "AnimationController", "style": ")" +
+                                style + R"("}],
       "children": [{"name": "LegFront"}, {"name": "LegBack"}, {"name": "Head"}]}]})");
     animator.attach(rt.scene());
     return rt.findPath("/Figure")->find<AnimationController>();
@@ -41,7 +42,8 @@ class AnimatorTest : public ::testing::Test {
         first = now;
         haveFirst = true;
       }
-      if (glm::length(now.offset - first.offset) > 1e-3f || std::fabs(glm::dot(now.rotation, first.rotation)) < 0.9999f ||
+      if (glm::length(now.offset - first.offset) > 1e-3f ||
+          std::fabs(glm::dot(now.rotation, first.rotation)) < 0.9999f ||
           glm::length(now.scale - first.scale) > 1e-3f)
         moved = true;
     }

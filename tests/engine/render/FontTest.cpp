@@ -13,12 +13,16 @@ TEST(Utf8, DecodesAndReplacesBadBytes) {
     std::vector<uint32_t> cps;
   } cases[] = {
       {"AB", {'A', 'B'}},
-      {"\xC3\xA9", {0xE9}},                      // é
-      {"\xE2\x82\xAC", {0x20AC}},                // €
-      {"\xF0\x9F\x8E\x85", {0x1F385}},           // Father Christmas
-      {"\xFF" "A", {0xFFFD, 'A'}},               // not a lead byte
-      {"\xE2\x82", {0xFFFD, 0xFFFD}},            // cut short
-      {"\xC3" "A", {0xFFFD, 'A'}},               // continuation missing
+      {"\xC3\xA9", {0xE9}},             // é
+      {"\xE2\x82\xAC", {0x20AC}},       // €
+      {"\xF0\x9F\x8E\x85", {0x1F385}},  // Father Christmas
+      {"\xFF"
+       "A",
+       {0xFFFD, 'A'}},                 // not a lead byte
+      {"\xE2\x82", {0xFFFD, 0xFFFD}},  // cut short
+      {"\xC3"
+       "A",
+       {0xFFFD, 'A'}},  // continuation missing
   };
   for (auto& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.cps) << c.text;
 }
@@ -76,7 +80,8 @@ TEST_F(LayoutTest, GlyphsAreBakedOncePerSizeAndTheFullAtlasStartsOver) {
   uint32_t gen = atlas.generation();
   std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   TextLayout last;
-  for (int px = 100; px < 400 && atlas.generation() == gen; px += 20) last = layoutText(*face, atlas, alphabet, px, 0, 0, "left");
+  for (int px = 100; px < 400 && atlas.generation() == gen; px += 20)
+    last = layoutText(*face, atlas, alphabet, px, 0, 0, "left");
   EXPECT_GT(atlas.generation(), gen);
   TextLayout after = layoutText(*face, atlas, alphabet, 120, 0, 0, "left");
   EXPECT_EQ(after.glyphs.size(), alphabet.size());

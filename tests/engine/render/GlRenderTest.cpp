@@ -128,7 +128,8 @@ TEST_F(GlRenderTest, AViewDrawnSmallerIsScaledUpOverTheWholeWindow) {
       ASSERT_EQ(img.width, 320);
       EXPECT_GT(at(img, 160, 120).r, 200);
       EXPECT_GT(at(img, 319, 239).b, 10) << "the sky reaches the far corner";
-      Rgb right = at(img, static_cast<int>(160 + 3.0 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120);
+      Rgb right =
+          at(img, static_cast<int>(160 + 3.0 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120);
       EXPECT_GT(right.g, 150);
       EXPECT_GT(at(img, 5, 5).b, 200) << "the UI over the view";
     }
@@ -231,7 +232,8 @@ TEST_F(GlRenderTest, AMergedObjectThatMovesIsDrawnWhereItIsNowAndNotWhereItWas) 
   rt.findPath("/Box")->transform().setLocalPosition({2.5f, 0, 5});
   RgbImage moved = draw();
   EXPECT_LT(at(moved, 160, 120).r, 100) << "nothing left where it was";
-  EXPECT_GT(at(moved, static_cast<int>(160 + 2.5 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120).r, 200);
+  EXPECT_GT(at(moved, static_cast<int>(160 + 2.5 / (5 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160), 120).r,
+            200);
   EXPECT_EQ(renderer->world().stats().merged, 0u);
   EXPECT_EQ(renderer->world().stats().lights, 1u) << "its light moves with it, per pixel";
   EXPECT_EQ(renderer->world().town().bakes(), 2);

@@ -26,7 +26,8 @@ TEST_P(ShapeTest, TrianglesFaceOutwardAndFitTheUnitBox) {
     EXPECT_LE(v.uv[1], 1 + 1e-5f);
   }
   for (size_t i = 0; i < m.indices.size(); i += 3) {
-    const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
     glm::vec3 face = glm::cross(pos(b) - pos(a), pos(c) - pos(a));
     if (glm::length(face) < 1e-9f) continue;  // the cone's tip
     glm::vec3 normal(a.normal[0], a.normal[1], a.normal[2]);
@@ -39,17 +40,17 @@ TEST_P(ShapeTest, TrianglesFaceOutwardAndFitTheUnitBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, ShapeTest,
-                         ::testing::Values(ShapeKind::Box, ShapeKind::Plane, ShapeKind::Cylinder, ShapeKind::Cone,
-                                           ShapeKind::Sphere));
+                         ::testing::Values(ShapeKind::Box, ShapeKind::Plane, ShapeKind::Cylinder,
+                                           ShapeKind::Cone, ShapeKind::Sphere));
 
 TEST(ShapeNames, SceneNamesMapToShapesAndUnknownOnesAreReported) {
   struct Case {
     const char* name;
     ShapeKind kind;
     bool known;
-  } cases[] = {{"box", ShapeKind::Box, true},         {"plane", ShapeKind::Plane, true},
+  } cases[] = {{"box", ShapeKind::Box, true},           {"plane", ShapeKind::Plane, true},
                {"cylinder", ShapeKind::Cylinder, true}, {"cone", ShapeKind::Cone, true},
-               {"sphere", ShapeKind::Sphere, true},   {"teapot", ShapeKind::Box, false}};
+               {"sphere", ShapeKind::Sphere, true},     {"teapot", ShapeKind::Box, false}};
   for (auto& c : cases) {
     bool known = !c.known;
     EXPECT_EQ(shapeFromName(c.name, &known), c.kind) << c.name;

@@ -49,7 +49,8 @@ TEST(ProceduralTextures, IconsAreWhiteOnClearAndDoNotRepeat) {
     EXPECT_EQ(img.at(0, 0)[3], 0) << name << ": corner not clear";
     size_t white = 0;
     for (size_t i = 0; i < img.rgba.size(); i += 4)
-      if (img.rgba[i] == 255 && img.rgba[i + 1] == 255 && img.rgba[i + 2] == 255 && img.rgba[i + 3] == 255) ++white;
+      if (img.rgba[i] == 255 && img.rgba[i + 1] == 255 && img.rgba[i + 2] == 255 && img.rgba[i + 3] == 255)
+        ++white;
     EXPECT_GT(white, img.rgba.size() / 4 / 10) << name << ": too little solid white";
   }
 }

@@ -25,15 +25,16 @@ TEST(StaticBatcherTest, PartsMergeByAreaTextureAndDetailAndTheirBoundsHoldThem) 
   const int brick = 0, snow = 0;
   StaticPart small = boxAt({5, 0, 6}, glm::vec3(0.3f));
   small.small = true;
-  std::vector<StaticPart> parts = {boxAt({1, 0, 1}, glm::vec3(2)), boxAt({10, 0, 20}, glm::vec3(2)),
+  std::vector<StaticPart> parts = {boxAt({1, 0, 1}, glm::vec3(2)),         boxAt({10, 0, 20}, glm::vec3(2)),
                                    boxAt({4, 0, 4}, glm::vec3(2), &brick), boxAt({140, 0, 1}, glm::vec3(2)),
-                                   boxAt({6, 0, 6}, glm::vec3(2), &snow), small};
+                                   boxAt({6, 0, 6}, glm::vec3(2), &snow),  small};
   std::vector<BakedMesh> meshes = StaticBatcher(128).bake(parts, {});
   ASSERT_EQ(meshes.size(), 5u) << "plain near the origin, brick, snow, plain in the next area, small parts";
   size_t plainNear = 0, nearOnly = 0;
   for (const BakedMesh& m : meshes) {
     for (const BakedVertex& v : m.vertices) {
-      EXPECT_TRUE(glm::all(glm::greaterThanEqual(pos(v), m.lo - 1e-4f)) && glm::all(glm::lessThanEqual(pos(v), m.hi + 1e-4f)));
+      EXPECT_TRUE(glm::all(glm::greaterThanEqual(pos(v), m.lo - 1e-4f)) &&
+                  glm::all(glm::lessThanEqual(pos(v), m.hi + 1e-4f)));
       EXPECT_FLOAT_EQ(v.light[3], 1.0f) << "lit, not emissive";
     }
     if (!m.texture && m.cellX == 0 && !m.nearOnly) plainNear = m.indices.size() / 3;
@@ -60,7 +61,8 @@ TEST(StaticBatcherTest, TrianglesFaceOutwardsAlsoForMirroredParts) {
     for (size_t t = 0; t < m.indices.size(); t += 3) {
       glm::vec3 a = pos(m.vertices[m.indices[t]]), b = pos(m.vertices[m.indices[t + 1]]),
                 c = pos(m.vertices[m.indices[t + 2]]);
-      EXPECT_GT(glm::dot(glm::cross(b - a, c - a), normal(m.vertices[m.indices[t]])), 0) << "triangle " << t / 3;
+      EXPECT_GT(glm::dot(glm::cross(b - a, c - a), normal(m.vertices[m.indices[t]])), 0)
+          << "triangle " << t / 3;
     }
   }
 }
@@ -99,7 +101,8 @@ TEST(StaticBatcherTest, StillLightsAreBakedIntoTheVerticesOfTheFacesTheyReach) {
     }
   EXPECT_GT(groundVertices, 40u) << "the ground is cut where the lamp reaches";
   EXPECT_LT(groundVertices, 400u) << "and only there";
-  EXPECT_GT(brightest, 0.5f * StaticBatcher::lightAt({0, 0, 0}, {0, 1, 0}, lamp).r) << "a vertex near the pool's centre";
+  EXPECT_GT(brightest, 0.5f * StaticBatcher::lightAt({0, 0, 0}, {0, 1, 0}, lamp).r)
+      << "a vertex near the pool's centre";
 }
 
 TEST(StaticBatcherTest, LightAtFallsToNothingAtItsRangeAndIsDimmerOnFacesTurnedAway) {

@@ -66,8 +66,9 @@ TEST(ViewItemsTest, OpaqueItemsGroupByShapeDetailTexturesAndWindingFrontToBackIn
 // Transparent items stay back to front even where that splits like items into several draws.
 TEST(ViewItemsTest, TransparentItemsGoBackToFrontAfterTheOpaqueOnes) {
   std::vector<ViewItem> opaque = {item(1, ShapeKind::Box, &kBrick, 5)};
-  std::vector<ViewItem> clear = {item(10, ShapeKind::Plane, &kSnow, 5), item(11, ShapeKind::Plane, &kSnow, 40),
-                                 item(12, ShapeKind::Plane, &kWood, 20), item(13, ShapeKind::Plane, &kSnow, 30)};
+  std::vector<ViewItem> clear = {
+      item(10, ShapeKind::Plane, &kSnow, 5), item(11, ShapeKind::Plane, &kSnow, 40),
+      item(12, ShapeKind::Plane, &kWood, 20), item(13, ShapeKind::Plane, &kSnow, 30)};
   sortItems(opaque, clear);
   std::vector<MeshInstance> instances;
   std::vector<ViewBatch> batches;
@@ -95,7 +96,8 @@ ViewLight light(glm::vec3 pos, float range, float score, bool merged = false) {
 TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
   const glm::vec3 lo(0), hi(2), cam(1, 1, -10);
   std::vector<ViewLight> points = {light({1, 1, 1}, 1, 1, true), light({3, 1, 1}, 2, 2),
-                                   light({10, 1, 1}, 2, 3), light({1, 5, 1}, 4, 4), light({-1, -1, -1}, 2, 5)};
+                                   light({10, 1, 1}, 2, 3), light({1, 5, 1}, 4, 4),
+                                   light({-1, -1, -1}, 2, 5)};
   LightSet s = lightsFor(points, lo, hi, cam);
   ASSERT_EQ(s.count, 3) << "the merged one and the one out of reach are left out";
   EXPECT_EQ(s.variant, 3) << "three lights take the four-slot programme";

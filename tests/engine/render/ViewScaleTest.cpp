@@ -21,9 +21,9 @@ float afterRun(ViewScale& v, double ms, float scale) {
 
 TEST(ViewScaleTest, LongFramesShrinkTheViewByAtMostATenthAndNeverBelowHalf) {
   ViewScale v;
-  EXPECT_FLOAT_EQ(afterRun(v, 30, 1.0f), 0.9f);   // sqrt(7.5/30) = 0.5 is more than a tenth away
+  EXPECT_FLOAT_EQ(afterRun(v, 30, 1.0f), 0.9f);  // sqrt(7.5/30) = 0.5 is more than a tenth away
   EXPECT_NEAR(afterRun(v, 9, 1.0f), std::sqrt(7.5f / 9), 1e-5f);  // a small excess takes a small step
-  EXPECT_FLOAT_EQ(afterRun(v, 80, 0.55f), 0.5f);  // the floor
+  EXPECT_FLOAT_EQ(afterRun(v, 80, 0.55f), 0.5f);                  // the floor
 }
 
 TEST(ViewScaleTest, ShortFramesGrowTheViewSlowlyUpToFullSizeAndFramesInBetweenKeepIt) {

@@ -80,8 +80,8 @@ std::string nestedChildren(int levels) {
 
 // A list field holding lists `levels` deep.
 std::string nestedLists(int levels) {
-  return R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "list": )" + std::string(levels, '[') +
-         std::string(levels, ']') + "}]}]}";
+  return R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "list": )" +
+         std::string(levels, '[') + std::string(levels, ']') + "}]}]}";
 }
 
 // Three prefabs of 100 nested objects each, the innermost object of one using the next:
@@ -124,11 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Malformed", "{\"objects\": [\n {\"name\": \"A\",,}]}", "Broken.json:2:"},
         BrokenCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                    "objects[0] 'A'.components[0]: unknown component type 'Nope'"},
-        BrokenCase{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "cuont": 1}]}]})",
+        BrokenCase{"UnknownField",
+                   R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "cuont": 1}]}]})",
                    "LifeProbe has no public field 'cuont'"},
-        BrokenCase{"WrongFieldType", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "count": "x"}]}]})",
+        BrokenCase{"WrongFieldType",
+                   R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "count": "x"}]}]})",
                    "(LifeProbe).count: expected a whole number"},
-        BrokenCase{"MissingReference", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "other": "/B"}]}]})",
+        BrokenCase{"MissingReference",
+                   R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "other": "/B"}]}]})",
                    "no object at path '/B'"},
         BrokenCase{"UnknownMethod", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe"},
                    {"type": "PushButton", "onClick": [{"target": "/A", "call": "Pong"}]}]}]})",
@@ -136,38 +139,52 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"WrongArgument", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe"},
                    {"type": "PushButton", "onClick": [{"target": "/A", "call": "Add", "arg": "two"}]}]}]})",
                    "takes a whole number"},
-        BrokenCase{"UnknownAsset", R"({"objects": [{"name": "A", "components": [{"type": "MeshView", "material": "Gold"}]}]})",
-                   "no material named 'Gold'"},
-        BrokenCase{"UnknownPrefab", R"({"objects": [{"prefab": "Tree", "name": "A"}]})", "no prefab named 'Tree'"},
+        BrokenCase{
+            "UnknownAsset",
+            R"({"objects": [{"name": "A", "components": [{"type": "MeshView", "material": "Gold"}]}]})",
+            "no material named 'Gold'"},
+        BrokenCase{"UnknownPrefab", R"({"objects": [{"prefab": "Tree", "name": "A"}]})",
+                   "no prefab named 'Tree'"},
         BrokenCase{"NoName", R"({"objects": [{"components": []}]})", "every object needs a \"name\""},
-        BrokenCase{"StaticField", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "Shared": 1}]}]})",
+        BrokenCase{"StaticField",
+                   R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "Shared": 1}]}]})",
                    "is a static field"},
-        BrokenCase{"PrefabHoldsItself", R"({"prefabs": {"Tree": {"name": "Tree", "children": [{"prefab": "Tree", "name": "Twig"}]}},
+        BrokenCase{
+            "PrefabHoldsItself",
+            R"({"prefabs": {"Tree": {"name": "Tree", "children": [{"prefab": "Tree", "name": "Twig"}]}},
                    "objects": [{"prefab": "Tree", "name": "T"}]})",
-                   "prefabs.Tree.children[0].prefab: prefab cycle: Tree -> Tree"},
-        BrokenCase{"PrefabsBuildOnEachOther", R"({"prefabs": {"A": {"prefab": "B"}, "B": {"children": [{"prefab": "A", "name": "C"}]}},
+            "prefabs.Tree.children[0].prefab: prefab cycle: Tree -> Tree"},
+        BrokenCase{"PrefabsBuildOnEachOther",
+                   R"({"prefabs": {"A": {"prefab": "B"}, "B": {"children": [{"prefab": "A", "name": "C"}]}},
                    "objects": [{"prefab": "A", "name": "X"}]})",
                    "prefab cycle: A -> B -> A"},
-        BrokenCase{"DeepChildren", nestedChildren(100000), "Broken.json:1:3443: malformed JSON: lists and objects nest deeper than 256"},
-        BrokenCase{"DeepLists", nestedLists(100000), "malformed JSON: lists and objects nest deeper than 256"},
+        BrokenCase{"DeepChildren", nestedChildren(100000),
+                   "Broken.json:1:3443: malformed JSON: lists and objects nest deeper than 256"},
+        BrokenCase{"DeepLists", nestedLists(100000),
+                   "malformed JSON: lists and objects nest deeper than 256"},
         BrokenCase{"DeepThroughPrefabs", deepPrefabChain(), "objects nest deeper than 256 levels"},
         BrokenCase{"NumberPastDouble", "{\"objects\": [\n {\"name\": \"A\", \"position\": [1e400, 0, 0]}]}",
                    "Broken.json:2:29: malformed JSON: number overflow parsing '1e400'"},
-        BrokenCase{"NumberPastFloat", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "speed": 1e39}]}]})",
+        BrokenCase{"NumberPastFloat",
+                   R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "speed": 1e39}]}]})",
                    "(LifeProbe).speed: expected a number (finite, within the single-precision range)"},
         BrokenCase{"PositionPastFloat", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
                    "objects[0] 'A'.position: expected [x, y, z]"},
-        BrokenCase{"LargestUnsigned", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "count": 18446744073709551615}]}]})",
-                   "(LifeProbe).count: number out of the 32-bit range"},
+        BrokenCase{
+            "LargestUnsigned",
+            R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe", "count": 18446744073709551615}]}]})",
+            "(LifeProbe).count: number out of the 32-bit range"},
         BrokenCase{"ArgumentPast32Bits", R"({"objects": [{"name": "A", "components": [{"type": "LifeProbe"},
                    {"type": "PushButton", "onClick": [{"target": "/A", "call": "Add", "arg": 4294967297}]}]}]})",
                    "onClick[0].arg: method 'Add' takes a whole number within the 32-bit range"},
         BrokenCase{"NameNotText", R"({"objects": [{"name": 5}]})", "objects[0].name: expected a text"},
         BrokenCase{"AssetKindNotObject", R"({"assets": {"sounds": 3}, "objects": []})",
                    "assets.sounds: must map asset names to their settings"},
-        BrokenCase{"GeneratorNotText", R"({"assets": {"textures": {"snow": {"generator": 3}}}, "objects": []})",
+        BrokenCase{"GeneratorNotText",
+                   R"({"assets": {"textures": {"snow": {"generator": 3}}}, "objects": []})",
                    "assets.textures.snow.generator: expected a text"},
-        BrokenCase{"OverrideComponentNotObject", R"({"prefabs": {"P": {"name": "P", "components": [{"type": "LifeProbe"}]}},
+        BrokenCase{"OverrideComponentNotObject",
+                   R"({"prefabs": {"P": {"name": "P", "components": [{"type": "LifeProbe"}]}},
                    "objects": [{"prefab": "P", "name": "A", "components": [7]}]})",
                    "objects[0].components[0]: a component must be a JSON object"},
         BrokenCase{"OverrideChildNotObject", R"({"prefabs": {"P": {"name": "P", "children": [{"name": "C"}]}},
@@ -190,7 +207,8 @@ TEST_F(SceneFileTest, MissingSceneFileIsAClearError) {
     rt.loadNow("Folder");
     FAIL();
   } catch (const SceneError& e) {
-    EXPECT_NE(std::string(e.what()).find("Folder.json: is a folder, not a scene file"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Folder.json: is a folder, not a scene file"), std::string::npos)
+        << e.what();
   }
 }
 
@@ -219,7 +237,8 @@ TEST(ReflectionTest, RegistryKnowsFieldsStaticsAndMethodsWithTheirKinds) {
   EXPECT_EQ(t->method("Nope"), nullptr);
   // Names are unique across the program.
   std::set<std::string> names;
-  for (auto& type : TypeRegistry::instance().all()) EXPECT_TRUE(names.insert(type->name).second) << type->name;
+  for (auto& type : TypeRegistry::instance().all())
+    EXPECT_TRUE(names.insert(type->name).second) << type->name;
 }
 
 }  // namespace

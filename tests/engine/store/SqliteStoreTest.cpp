@@ -269,11 +269,13 @@ TEST_P(BadEntryTest, OnlyTheBadEntriesGoAndACopyOfTheWholeFileIsKept) {
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(readFile(aside[0]), original) << "the damaged file is kept byte for byte";
   ASSERT_EQ(log_.size(), 1u);
-  EXPECT_NE(log_[0].find("holds " + std::to_string(GetParam().count) + " entries"), std::string::npos) << log_[0];
+  EXPECT_NE(log_[0].find("holds " + std::to_string(GetParam().count) + " entries"), std::string::npos)
+      << log_[0];
   EXPECT_NE(log_[0].find(GetParam().described), std::string::npos) << log_[0];
   EXPECT_NE(log_[0].find(aside[0]), std::string::npos) << log_[0];
   ASSERT_EQ(notices_.size(), 1u);
-  EXPECT_NE(notices_[0].find(std::to_string(GetParam().count) + " saved settings were damaged"), std::string::npos)
+  EXPECT_NE(notices_[0].find(std::to_string(GetParam().count) + " saved settings were damaged"),
+            std::string::npos)
       << notices_[0];
   EXPECT_NE(notices_[0].find(fs::path(path_).parent_path().string()), std::string::npos) << notices_[0];
 
@@ -420,7 +422,6 @@ TEST_F(SqliteStoreTest, ChangesThatCannotBeSavedAtCloseAreToldAtTheNextOpen) {
   EXPECT_NE(notices_[0].find("last session could not be saved: 1 changes"), std::string::npos) << notices_[0];
   EXPECT_FALSE(fs::exists(SqliteStore::unsavedNotePath(path_))) << "told once";
 }
-
 
 }  // namespace
 }  // namespace sc::test

@@ -43,9 +43,9 @@ std::string layoutError(const std::function<void()>& f) {
 TEST(RoadNetworkTest, CrossingsTeesAndRoadsThatMissEachOther) {
   RoadNetwork net;
   net.add(road("E", true, 0, -100, 100, 10), "E");
-  net.add(road("N", false, 20, -50, 50, 12), "N");       // crosses E
-  net.add(road("T", false, -60, 0, 80, 8), "T");          // ends inside E's strip: a tee
-  net.add(road("Far", false, 300, -50, 50, 8), "Far");    // beyond E's end
+  net.add(road("N", false, 20, -50, 50, 12), "N");      // crosses E
+  net.add(road("T", false, -60, 0, 80, 8), "T");        // ends inside E's strip: a tee
+  net.add(road("Far", false, 300, -50, 50, 8), "Far");  // beyond E's end
   net.connect();
   const Road& e = *net.find("E");
   const Crossing* c = net.crossing(e, *net.find("N"));
@@ -62,12 +62,12 @@ TEST(RoadNetworkTest, CrossingsTeesAndRoadsThatMissEachOther) {
 
   // A start stands on a road facing along it, inside its edges by the margin.
   EXPECT_EQ(net.roadAlong({-30, 3.5}, -90, 1.0), &e);
-  EXPECT_EQ(net.roadAlong({-30, 4.5}, -90, 1.0), nullptr);  // too near the kerb
-  EXPECT_EQ(net.roadAlong({-30, 0}, 0, 1.0), nullptr);      // facing across it
-  EXPECT_EQ(net.roadAlong({-30, 0}, 45, 1.0), nullptr);     // not along any road
-  EXPECT_TRUE(net.lineOnRoads({-90, 0}, {20, 0}, 1.0));   // along E to the crossing
-  EXPECT_TRUE(net.lineOnRoads({20, 0}, {20, 45}, 1.0));   // then up N
-  EXPECT_FALSE(net.lineOnRoads({-90, 0}, {20, 40}, 1.0)); // cutting the corner leaves the roads
+  EXPECT_EQ(net.roadAlong({-30, 4.5}, -90, 1.0), nullptr);   // too near the kerb
+  EXPECT_EQ(net.roadAlong({-30, 0}, 0, 1.0), nullptr);       // facing across it
+  EXPECT_EQ(net.roadAlong({-30, 0}, 45, 1.0), nullptr);      // not along any road
+  EXPECT_TRUE(net.lineOnRoads({-90, 0}, {20, 0}, 1.0));      // along E to the crossing
+  EXPECT_TRUE(net.lineOnRoads({20, 0}, {20, 45}, 1.0));      // then up N
+  EXPECT_FALSE(net.lineOnRoads({-90, 0}, {20, 40}, 1.0));    // cutting the corner leaves the roads
   EXPECT_FALSE(net.lineOnRoads({-90, 4.5}, {0, 4.5}, 1.0));  // too near the kerb
   EXPECT_FALSE(net.clearOfRoads(Rect::around({20, 8}, 2, 2), 0));
   EXPECT_TRUE(net.clearOfRoads(Rect::around({40, 12}, 2, 2), 1.0));
@@ -76,10 +76,13 @@ TEST(RoadNetworkTest, CrossingsTeesAndRoadsThatMissEachOther) {
 TEST(RoadNetworkTest, BadRoadsAreRejectedByName) {
   RoadNetwork net;
   net.add(road("E", true, 0, -100, 100, 10), "roads[0]");
-  EXPECT_NE(layoutError([&] { net.add(road("E", true, 5, 0, 10, 10), "roads[1]"); }).find("roads[1]: a second road named 'E'"),
+  EXPECT_NE(layoutError([&] {
+              net.add(road("E", true, 5, 0, 10, 10), "roads[1]");
+            }).find("roads[1]: a second road named 'E'"),
             std::string::npos);
-  EXPECT_NE(layoutError([&] { net.add(road("F", true, 5, 10, 0, 10), "roads[2]"); }).find("'to' must lie beyond"),
-            std::string::npos);
+  EXPECT_NE(
+      layoutError([&] { net.add(road("F", true, 5, 10, 0, 10), "roads[2]"); }).find("'to' must lie beyond"),
+      std::string::npos);
 }
 
 // The real layout, planned once for the tests below.
@@ -175,19 +178,39 @@ TEST(LevelPlanTest, BadRoutesNameTheLevelAndTheFault) {
     std::string expected;
   };
   const Case cases[] = {
-      {"unknown road", [](json& d) { d["delivery"][3]["roads"] = {"Nowhere"}; }, "levels.json.delivery[3].roads[0]: no road named 'Nowhere'"},
-      {"parallel roads", [](json& d) { d["delivery"][1]["roads"] = {"N1"}; }, "delivery[1].roads[0]: road N3 does not cross N1"},
-      {"turn behind the start", [](json& d) { d["delivery"][0]["roads"] = {"N7"}; }, "delivery[0].roads[0]: the start faces away"},
-      {"start off the roads", [](json& d) { d["parking"][4]["start"] = {-800, 400, 180}; }, "parking[4].start: the start stands on no road"},
-      {"no house there", [](json& d) { d["delivery"][0]["end"] = -1500; }, "delivery[0].end: no house on the north side of E7"},
-      {"shorter than the level before", [](json& d) { d["parking"][5] = d["parking"][0]; d["parking"][5]["level"] = 6; },
+      {"unknown road", [](json& d) { d["delivery"][3]["roads"] = {"Nowhere"}; },
+       "levels.json.delivery[3].roads[0]: no road named 'Nowhere'"},
+      {"parallel roads", [](json& d) { d["delivery"][1]["roads"] = {"N1"}; },
+       "delivery[1].roads[0]: road N3 does not cross N1"},
+      {"turn behind the start", [](json& d) { d["delivery"][0]["roads"] = {"N7"}; },
+       "delivery[0].roads[0]: the start faces away"},
+      {"start off the roads",
+       [](json& d) {
+         d["parking"][4]["start"] = {-800, 400, 180};
+       },
+       "parking[4].start: the start stands on no road"},
+      {"no house there", [](json& d) { d["delivery"][0]["end"] = -1500; },
+       "delivery[0].end: no house on the north side of E7"},
+      {"shorter than the level before",
+       [](json& d) {
+         d["parking"][5] = d["parking"][0];
+         d["parking"][5]["level"] = 6;
+       },
        "parking[5]: parking level 6"},
-      {"a repeat ending at the same house", [](json& d) { d["delivery"][10]["roads"] = d["delivery"][0]["roads"]; d["delivery"][10]["end"] = d["delivery"][0]["end"]; },
+      {"a repeat ending at the same house",
+       [](json& d) {
+         d["delivery"][10]["roads"] = d["delivery"][0]["roads"];
+         d["delivery"][10]["end"] = d["delivery"][0]["end"];
+       },
        "delivery[10]"},
-      {"countdown too short", [](json& d) { d["countdown"]["seconds"] = 60; }, "levels.json.countdown: the slowest cart needs about"},
-      {"countdown too long", [](json& d) { d["countdown"]["seconds"] = 120; }, "levels.json.countdown: the slowest cart needs only about"},
-      {"one share", [](json& d) { d["countdown"]["spare"] = 0.2; }, "levels.json.countdown.spare: expected a list"},
-      {"19 levels", [](json& d) { d["parking"].erase(d["parking"].size() - 1); }, "levels.json.parking: expected 20 levels"},
+      {"countdown too short", [](json& d) { d["countdown"]["seconds"] = 60; },
+       "levels.json.countdown: the slowest cart needs about"},
+      {"countdown too long", [](json& d) { d["countdown"]["seconds"] = 120; },
+       "levels.json.countdown: the slowest cart needs only about"},
+      {"one share", [](json& d) { d["countdown"]["spare"] = 0.2; },
+       "levels.json.countdown.spare: expected a list"},
+      {"19 levels", [](json& d) { d["parking"].erase(d["parking"].size() - 1); },
+       "levels.json.parking: expected 20 levels"},
       {"an autopilot speed besides the cart's", [](json& d) { d["countdown"]["autopilot"]["topSpeed"] = 30; },
        "levels.json.countdown.autopilot.topSpeed: the autopilot drives the slowest cart of carts.json"},
   };
@@ -201,14 +224,21 @@ TEST(TownPlanTest, BadTownsNameTheirFault) {
   json doc = readJsonFile(layoutFile("town.json"));
   json noRoad = doc;
   noRoad["blocks"][0]["east"] = "Q9";
-  EXPECT_NE(layoutError([&] { planTown(noRoad, "town.json"); }).find("town.json.blocks[0].east: no road named 'Q9'"), std::string::npos);
+  EXPECT_NE(layoutError([&] {
+              planTown(noRoad, "town.json");
+            }).find("town.json.blocks[0].east: no road named 'Q9'"),
+            std::string::npos);
   json crossed = doc;
   crossed["blocks"][0]["east"] = "E2";
-  EXPECT_NE(layoutError([&] { planTown(crossed, "town.json"); }).find("blocks[0].east: road E2 runs east-west"), std::string::npos);
+  EXPECT_NE(
+      layoutError([&] { planTown(crossed, "town.json"); }).find("blocks[0].east: road E2 runs east-west"),
+      std::string::npos);
   // A road laid over a block runs into its houses.
   json over = doc;
-  over["roads"].push_back({{"name", "X"}, {"along", "x"}, {"at", 200}, {"from", -830}, {"to", -780}, {"width", 10}});
-  EXPECT_NE(layoutError([&] { planTown(over, "town.json"); }).find("would stand on road X"), std::string::npos);
+  over["roads"].push_back(
+      {{"name", "X"}, {"along", "x"}, {"at", 200}, {"from", -830}, {"to", -780}, {"width", 10}});
+  EXPECT_NE(layoutError([&] { planTown(over, "town.json"); }).find("would stand on road X"),
+            std::string::npos);
 }
 
 TEST(CartModelsTest, DrivableCartsGetTheirColliderAndWheelsAtItsBottomCorners) {
@@ -256,7 +286,8 @@ TEST(CartModelsTest, DrivableCartsGetTheirColliderAndWheelsAtItsBottomCorners) {
   EXPECT_FALSE(hasType(shown, "BoxVolume"));
   int runners = 0;
   for (auto& ch : sleigh["children"])
-    if (ch["name"].get<std::string>().rfind("Animal", 0) == 0) runners += hasType(ch, "DeerAnimONOFF") && hasType(ch, "AnimationController");
+    if (ch["name"].get<std::string>().rfind("Animal", 0) == 0)
+      runners += hasType(ch, "DeerAnimONOFF") && hasType(ch, "AnimationController");
   EXPECT_EQ(runners, 2);
   for (auto& ch : shown["children"]) {
     if (ch["name"].get<std::string>().rfind("Animal", 0) == 0) {
@@ -321,7 +352,11 @@ TEST(CartModelsTest, BadDrivingFiguresNameTheCartAndTheField) {
 }
 
 TEST(AssembleTest, MarkersAreFilledAndUnknownOnesNamed) {
-  json scene = {{"objects", json::array({"@town", {{"name", "Boss"}, {"components", json::array({{{"type", "Ctl"}, {"Seconds", "@countdown"}}})}}})}};
+  json scene = {
+      {"objects",
+       json::array({"@town",
+                    {{"name", "Boss"},
+                     {"components", json::array({{{"type", "Ctl"}, {"Seconds", "@countdown"}}})}}})}};
   Fills fills;
   fills.objects["@town"] = {json{{"name", "Town"}}};
   fills.values["@countdown"] = 120;
@@ -331,14 +366,18 @@ TEST(AssembleTest, MarkersAreFilledAndUnknownOnesNamed) {
   EXPECT_EQ(scene["objects"][1]["components"][0]["Seconds"], 120);
   EXPECT_TRUE(scene["assets"]["materials"].contains("Snow"));
 
-  json bad = {{"objects", json::array({{{"name", "A"}, {"components", json::array({{{"type", "X"}, {"f", "@nothing"}}})}}})}};
-  EXPECT_NE(layoutError([&] { completeScene(bad, "T.base.json", Fills{}, {}); })
-                .find("T.base.json: objects[0].components[0].f: unknown marker '@nothing'"),
+  json bad = {
+      {"objects",
+       json::array({{{"name", "A"}, {"components", json::array({{{"type", "X"}, {"f", "@nothing"}}})}}})}};
+  EXPECT_NE(layoutError([&] {
+              completeScene(bad, "T.base.json", Fills{}, {});
+            }).find("T.base.json: objects[0].components[0].f: unknown marker '@nothing'"),
             std::string::npos);
 }
 
 TEST(AssembleTest, MarkersInChildrenListsStandForGeneratedChildren) {
-  json scene = {{"objects", json::array({{{"name", "Panel"}, {"children", json::array({{{"name", "Title"}}, "@buttons"})}}})}};
+  json scene = {{"objects", json::array({{{"name", "Panel"},
+                                          {"children", json::array({{{"name", "Title"}}, "@buttons"})}}})}};
   Fills fills;
   fills.objects["@buttons"] = {json{{"name", "B1"}}, json{{"name", "B2"}}};
   completeScene(scene, "T.base.json", fills, {});
@@ -348,8 +387,9 @@ TEST(AssembleTest, MarkersInChildrenListsStandForGeneratedChildren) {
   EXPECT_EQ(children[2]["name"], "B2");
 
   json bad = {{"objects", json::array({{{"name", "P"}, {"children", json::array({"@nothing"})}}})}};
-  EXPECT_NE(layoutError([&] { completeScene(bad, "T.base.json", Fills{}, {}); })
-                .find("T.base.json: objects[0].children[0]: unknown marker '@nothing'"),
+  EXPECT_NE(layoutError([&] {
+              completeScene(bad, "T.base.json", Fills{}, {});
+            }).find("T.base.json: objects[0].children[0]: unknown marker '@nothing'"),
             std::string::npos);
 }
 
@@ -405,8 +445,9 @@ TEST(MenuLevelsTest, EachModeGetsAButtonPerRouteAndEveryListedPathNamesOne) {
     size_t count;
     const char *buttons, *locks;
   };
-  for (const Mode& m : {Mode{"/Canvas/LevelSelectionPanel/Levels", "OnClickLevel", 3, "levelLocks", "levelLocksImage"},
-                        Mode{"/Canvas/LevelSelectionPanel2/Levels", "OnClickLevel2", 2, "levelLocks2", "levelLocksImage2"}}) {
+  for (const Mode& m :
+       {Mode{"/Canvas/LevelSelectionPanel/Levels", "OnClickLevel", 3, "levelLocks", "levelLocksImage"},
+        Mode{"/Canvas/LevelSelectionPanel2/Levels", "OnClickLevel2", 2, "levelLocks2", "levelLocksImage2"}}) {
     const json* levels = objectAt(objects, m.levels);
     ASSERT_NE(levels, nullptr) << m.levels;
     ASSERT_EQ((*levels)["children"].size(), m.count) << m.levels;
@@ -416,7 +457,8 @@ TEST(MenuLevelsTest, EachModeGetsAButtonPerRouteAndEveryListedPathNamesOne) {
       EXPECT_EQ(click["arg"], static_cast<int>(i) + 1) << m.levels << " button " << i;
     }
     const json& controller = (*objectAt(objects, "/MenuController"))["components"][0];
-    std::vector<json> lists = {controller[m.buttons], controller[m.locks], (*levels)["components"][1]["Marks"]};
+    std::vector<json> lists = {controller[m.buttons], controller[m.locks],
+                               (*levels)["components"][1]["Marks"]};
     for (const json& list : lists) {
       ASSERT_TRUE(list.is_array()) << m.levels;
       EXPECT_EQ(list.size(), m.count) << m.levels;
