@@ -25,6 +25,10 @@ namespace sc::test {
 
 class WindowedGame {
  public:
+  /// Seconds to wait for an answer before calling the game hung: generous, since a sanitizer
+  /// build drawing on a busy machine's software renderer can take a minute for a few seconds of play.
+  static constexpr double kPatience = 180;
+
   /// Starts the game on `display` with data folder `data` and extra `args`.
   WindowedGame(const std::string& display, const std::string& data, std::vector<std::string> args = {}) {
     int in[2], out[2];
@@ -84,12 +88,12 @@ class WindowedGame {
     }
   }
   /// Sends `line` and returns the first printed line that has `key` (null after the timeout or the end).
-  nlohmann::json ask(const std::string& line, const std::string& key, double timeoutSeconds = 60) {
+  nlohmann::json ask(const std::string& line, const std::string& key, double timeoutSeconds = kPatience) {
     send(line);
     return await(key, timeoutSeconds);
   }
   /// Reads lines until one has `key`.
-  nlohmann::json await(const std::string& key, double timeoutSeconds = 60) {
+  nlohmann::json await(const std::string& key, double timeoutSeconds = kPatience) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     for (;;) {
       size_t nl;
@@ -134,7 +138,7 @@ class WindowedGame {
     return ask("click " + std::to_string(x) + " " + std::to_string(y), "click");
   }
   /// Closes the script and waits for the exit status (-1 after the timeout).
-  int finish(double timeoutSeconds = 60) {
+  int finish(double timeoutSeconds = kPatience) {
     if (toGame_ >= 0) {
       close(toGame_);
       toGame_ = -1;
