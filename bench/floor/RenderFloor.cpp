@@ -198,15 +198,20 @@ GLuint setUpQuad(GLuint& tex) {
   return prog;
 }
 
+// A new array buffer holding `data`, left bound (the floor program never frees its few buffers).
+void bindBuffer(const std::vector<float>& data) {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+}
+
 // The lit boxes' programme, the box and its `count` placements, and `lights` point lights.
 GLuint setUpBoxes(int count, int lights, bool instanced) {
   GLuint prog = program(kBoxVertex, kBoxFragment);
   std::vector<float> box = boxVertices();
-  GLuint vbo = 0, ibo = 0;
-  glGenBuffers(1, &vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.size() * sizeof(float)), box.data(),
-               GL_STATIC_DRAW);
+  bindBuffer(box);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
   glEnableVertexAttribArray(1);
@@ -216,10 +221,7 @@ GLuint setUpBoxes(int count, int lights, bool instanced) {
     BoxPlace b = boxAt(i);
     inst.insert(inst.end(), {b.x, 0, b.z, b.size, b.red, b.green, 0.3f, 1});
   }
-  glGenBuffers(1, &ibo);
-  glBindBuffer(GL_ARRAY_BUFFER, ibo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(),
-               GL_STATIC_DRAW);
+  bindBuffer(inst);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
   glVertexAttribDivisor(2, 1);

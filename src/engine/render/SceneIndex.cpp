@@ -17,6 +17,18 @@
 
 namespace sc {
 
+namespace {
+
+// When `c` is a T: true, and `slot` takes it unless it already holds an earlier one.
+template <class T>
+bool keepFirst(T*& slot, Component* c) {
+  auto* t = dynamic_cast<T*>(c);
+  if (t && !slot) slot = t;
+  return t != nullptr;
+}
+
+}  // namespace
+
 void SceneIndex::sync(const Scene* scene) {
   if (scene == scene_ && (!scene || scene->objects().size() == count_)) return;
   scene_ = scene;
@@ -39,24 +51,10 @@ void SceneIndex::sync(const Scene* scene) {
         p.meshes.push_back(m);
       else if (auto* l = dynamic_cast<LightSource*>(comp))
         p.lights.push_back(l);
-      else if (auto* v = dynamic_cast<ViewCamera*>(comp))
-        p.camera = p.camera ? p.camera : v;
-      else if (auto* s = dynamic_cast<LineStrip*>(comp))
-        p.line = p.line ? p.line : s;
-      else if (auto* r = dynamic_cast<UiRect*>(comp))
-        p.rect = p.rect ? p.rect : r;
-      else if (auto* pic = dynamic_cast<Picture*>(comp))
-        p.picture = p.picture ? p.picture : pic;
-      else if (auto* t = dynamic_cast<TextLabel*>(comp))
-        p.text = p.text ? p.text : t;
-      else if (auto* b = dynamic_cast<PushButton*>(comp))
-        p.button = p.button ? p.button : b;
-      else if (auto* sl = dynamic_cast<Slider*>(comp))
-        p.slider = p.slider ? p.slider : sl;
-      else if (auto* f = dynamic_cast<SkinnedFigure*>(comp))
-        p.figure = p.figure ? p.figure : f;
-      else if (auto* rm = dynamic_cast<RoadMap*>(comp))
-        p.map = p.map ? p.map : rm;
+      else
+        keepFirst(p.camera, comp) || keepFirst(p.line, comp) || keepFirst(p.rect, comp) ||
+            keepFirst(p.picture, comp) || keepFirst(p.text, comp) || keepFirst(p.button, comp) ||
+            keepFirst(p.slider, comp) || keepFirst(p.figure, comp) || keepFirst(p.map, comp);
     }
     // Parents come before children in scene order.
     int up = p.parent;
