@@ -56,6 +56,9 @@ bool GlProgram::build(std::string_view name, std::string_view vertexBody, std::s
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached, the stages are freed now: the linked programme keeps its own copy of them.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -116,6 +116,7 @@ in vec4 vColor;
 in vec3 vNormal;
 uniform vec4 uPointPos[POINT_LIGHTS];    // position from the camera, 1 / range squared
 uniform vec4 uPointColor[POINT_LIGHTS];  // rgb times intensity
+uniform int uPointCount;                 // slots in use, 1 to POINT_LIGHTS
 #endif
 #ifdef DETAIL
 in vec2 vDetailUv;
@@ -140,7 +141,7 @@ void main() {
   vec3 light = vLight;
 #if POINT_LIGHTS > 0
   float lit = dot(vNormal, vNormal);
-  for (int i = 0; i < POINT_LIGHTS; ++i) {
+  for (int i = 0; i < uPointCount; ++i) {
     vec3 toLight = uPointPos[i].xyz - vRel;
     float d2 = dot(toLight, toLight);
     float fall = max(1.0 - d2 * uPointPos[i].w, 0.0);

@@ -66,6 +66,7 @@ LightSet lightsFor(const std::vector<ViewLight>& points, glm::vec3 lo, glm::vec3
     ++n;
   }
   while (kLightVariants[s.variant] < n) ++s.variant;
+  // The slots past the count are never read; they are filled so that they would add nothing.
   for (int k = n; k < kLightVariants[s.variant]; ++k) {
     const float p[4] = {0, 0, 0, 1}, c[4] = {0, 0, 0, 0};
     std::copy(p, p + 4, s.pos + k * 4);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -64,8 +65,10 @@ struct LightSet {
   float col[kSlots * 4];
 };
 
-/// Point-light slots of the mesh programmes, fewest first.
-inline constexpr int kLightVariants[4] = {0, 1, 2, 4};
+/// Point-light slots of the mesh programmes, fewest first. The lit programme takes the count
+/// as a uniform: one programme per count would cost the GL memory for every one it links.
+inline constexpr int kLightVariants[] = {0, shaders::kMaxPointLights};
+inline constexpr int kLightVariantCount = static_cast<int>(std::size(kLightVariants));
 
 /// Detail level of a round shape whose radius on screen is `onScreenPx` pixels (0 the finest).
 int detailLevel(float onScreenPx);

@@ -177,7 +177,7 @@ void WorldPass::warmUp() {
       (this->*b.make)();
       return;
     }
-  for (int v = 0; v < 4; ++v)
+  for (int v = 0; v < kLightVariantCount; ++v)
     for (bool baked : {false, true})
       for (bool cutout : {false, true})
         for (Texturing t : {Untextured, MainTexture})
@@ -187,6 +187,12 @@ void WorldPass::warmUp() {
             meshProgram(v, cutout, t, baked);
             return;
           }
+  if (!compilerReleased_) {
+    // Every programme is made: the GL may free what its compiler keeps (Mesa: its built-in
+    // functions); a later build takes them up again.
+    glReleaseShaderCompiler();
+    compilerReleased_ = true;
+  }
 }
 
 WorldPass::~WorldPass() {
@@ -341,6 +347,7 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
       // Past this the fog has swallowed a surface: it would be drawn in the horizon colour.
       if (distance - radius > kFogGone) continue;
       MeshItem m = meshItem(*mv, world_[i], textures_);
+      if (m.detail) noteDetail();
       ++stats_.drawn;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
       float onScreen = distance > m.radius ? m.radius * v.pixelsPerUnit / distance : 1e9f;
@@ -397,9 +404,10 @@ void WorldPass::useMesh(View& v, GlProgram& prog, const LightSet& lights) {
     glUniform1i(prog.uniform("uTex"), 0);
     glUniform1i(prog.uniform("uDetail"), 1);
   }
-  if (int count = kLightVariants[lights.variant]) {
-    glUniform4fv(prog.uniform("uPointPos"), count, lights.pos);
-    glUniform4fv(prog.uniform("uPointColor"), count, lights.col);
+  if (int slots = kLightVariants[lights.variant]) {
+    glUniform4fv(prog.uniform("uPointPos"), slots, lights.pos);
+    glUniform4fv(prog.uniform("uPointColor"), slots, lights.col);
+    glUniform1i(prog.uniform("uPointCount"), lights.count);
   }
 }
 
@@ -435,6 +443,7 @@ void WorldPass::drawMerged(View& v) {
   const GlTexture& white = textures_.white();
   for (size_t k = 0; k < v.town.size(); ++k) {
     const StaticTown::Mesh& m = *v.town[k].second;
+    if (m.detail) noteDetail();
     Texturing texturing = m.detail ? WithDetail : m.texture == &white ? Untextured : MainTexture;
     useMesh(v, meshProgram(v.townLights[k].variant, false, texturing, true), v.townLights[k]);
     setCulling(m.twoSided, false);

@@ -87,10 +87,14 @@ class WorldPass {
   // Draws into nothing with the programmes and states not yet used on `target`, about 6 ms
   // of them a frame, so that a GL compiling code on first use does it before it is needed.
   void prime(int target);
+  // A mesh with a detail texture was met: its programmes are primed from now on.
+  void noteDetail();
+  bool detailSeen_ = false;
   std::vector<Prime> primes_;
   size_t primed_[2] = {0, 0};
   size_t mergedFrom_ = 0;  // the merged town's primes come last, from here
   bool priming_ = false;
+  bool compilerReleased_ = false;
   void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
                  bool additive, float fogDensity);
   void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir,
@@ -102,7 +106,7 @@ class WorldPass {
   // (plain colour, no sampling), the main one, or the main one and a detail texture.
   enum Texturing { Untextured, MainTexture, WithDetail };
   GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing, bool baked = false);
-  std::unique_ptr<GlProgram> meshes_[2][4][2][3];  // instanced or merged (baked), then as above
+  std::unique_ptr<GlProgram> meshes_[2][kLightVariantCount][2][3];  // instanced or merged (baked), then as above
   bool gles_ = false;
   GlProgram sky_, unlit_, depth_, depthMerged_, present_;
   GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);

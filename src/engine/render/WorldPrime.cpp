@@ -66,9 +66,16 @@ void WorldPass::listPrimes() {
       primes_.push_back({s, 0, Untextured});
       continue;
     }
-    for (int v = 0; v < 4; ++v)
+    for (int v = 0; v < kLightVariantCount; ++v)
       for (Texturing t : {Untextured, MainTexture, WithDetail}) primes_.push_back({s, v, t});
   }
+}
+
+void WorldPass::noteDetail() {
+  if (detailSeen_) return;
+  detailSeen_ = true;
+  // Walk the list again for the detail programmes; what is made already costs little.
+  primed_[0] = primed_[1] = 0;
 }
 
 void WorldPass::prime(int target) {
@@ -90,6 +97,8 @@ void WorldPass::prime(int target) {
         kPrimeBudgetMs)
       break;
     const Prime& p = primes_[next];
+    // No scene so far has a detail texture: its programmes would only hold memory.
+    if (p.texturing == WithDetail && !detailSeen_) continue;
     const PrimeState& s = kPrimeStates[p.state];
     bool merged = s.pass == Pass::Merged || s.pass == Pass::MergedDepth;
     if (merged && town_.meshes().empty()) break;  // the merged town's states (last) wait for one

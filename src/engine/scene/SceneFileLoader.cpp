@@ -37,22 +37,24 @@ class Builder {
     throw SceneError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 
-  void build(const json& doc) {
+  // Takes `doc` apart as it goes: each object's JSON is freed once its object is built, so
+  // the tree and the scene it becomes are not both whole in memory at once.
+  void build(json& doc) {
     if (!doc.is_object()) fail("", "the scene must be a JSON object");
     for (auto& [key, v] : doc.items())
       if (key != "objects" && key != "assets" && key != "prefabs" && key != "scene" && key != "comment")
         fail(key, "unknown top-level key (expected objects, assets, prefabs)");
     if (doc.contains("prefabs")) {
       if (!doc["prefabs"].is_object()) fail("prefabs", "must be an object of named objects");
-      prefabs_ = doc["prefabs"];
+      prefabs_ = std::move(doc["prefabs"]);
     }
     if (doc.contains("assets")) buildAssets(doc["assets"]);
     if (!doc.contains("objects") || !doc["objects"].is_array())
       fail("objects", "a list of objects is required");
-    const json& objs = doc["objects"];
+    json& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
       std::string where = "objects[" + std::to_string(i) + "]";
-      json o = objs[i];
+      json o = std::move(objs[i]);
       expand(o, where, 1);
       buildObject(o, nullptr, where);
     }
@@ -449,6 +451,28 @@ class Builder {
   std::vector<PendingRef> pending_;
 };
 
+json parseScene(std::string_view text, const std::string& fileLabel) {
+  json doc;
+  JsonFault fault;
+  if (!parseJsonBounded(text, doc, fault)) {
+    auto [line, col] = lineColumnAt(text, fault.offset);
+    size_t cut = fault.what.find("syntax error");
+    throw SceneError(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                     ": malformed JSON: " + (cut == std::string::npos ? fault.what : fault.what.substr(cut)));
+  }
+  return doc;
+}
+
+std::unique_ptr<Scene> buildScene(const std::string& name, json& doc, const std::string& fileLabel) {
+  auto scene = std::make_unique<Scene>(name);
+  try {
+    Builder(fileLabel, *scene).build(doc);
+  } catch (const json::exception& e) {
+    throw SceneError(fileLabel + ": " + e.what());
+  }
+  return scene;
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneFileLoader::loadFile(const std::string& dir, const std::string& name) {
@@ -459,29 +483,31 @@ std::unique_ptr<Scene> SceneFileLoader::loadFile(const std::string& dir, const s
   if (std::filesystem::is_directory(path, ec)) throw SceneError(path + ": is a folder, not a scene file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": no such scene file (scene '" + name + "')");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  // Read in one piece of the file's size: a growing stream would hold about twice the text.
+  std::string text;
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size >= 0) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+  } else {  // not seekable
+    in.clear();
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+  }
   if (in.bad()) throw SceneError(path + ": the scene file cannot be read");
-  return loadText(name, ss.str(), path);
+  json doc = parseScene(text, path);
+  std::string().swap(text);  // the tree holds it all now
+  return buildScene(name, doc, path);
 }
 
 std::unique_ptr<Scene> SceneFileLoader::loadText(const std::string& name, const std::string& text,
                                                  const std::string& fileLabel) {
-  json doc;
-  JsonFault fault;
-  if (!parseJsonBounded(text, doc, fault)) {
-    auto [line, col] = lineColumnAt(text, fault.offset);
-    size_t cut = fault.what.find("syntax error");
-    throw SceneError(fileLabel + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                     ": malformed JSON: " + (cut == std::string::npos ? fault.what : fault.what.substr(cut)));
-  }
-  auto scene = std::make_unique<Scene>(name);
-  try {
-    Builder(fileLabel, *scene).build(doc);
-  } catch (const json::exception& e) {
-    throw SceneError(fileLabel + ": " + e.what());
-  }
-  return scene;
+  json doc = parseScene(text, fileLabel);
+  return buildScene(name, doc, fileLabel);
 }
 
 }  // namespace sc

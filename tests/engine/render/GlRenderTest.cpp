@@ -259,24 +259,61 @@ TEST_F(GlRenderTest, TextureOffsetsScrollTheSurface) {
 
 // Before the view needs them, every programme is drawn once in every state it is drawn in, a
 // few a frame, into nothing: no frame on the way shows a pixel of it.
+// A detail texture, which no mesh had before, brings its programmes into the priming then.
 TEST_F(GlRenderTest, PrimingTheProgrammesLeavesEveryFrameAsItWas) {
   open();
-  load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.5]},
-      "Glass": {"color": [0, 0, 1, 0.5], "emissive": true}}},
+  load(R"({"assets": {"textures": {"snow": {"generator": "snow"}, "wood": {"generator": "wood"}},
+      "materials": {"Grey": {"color": [0.5, 0.5, 0.5]},
+      "Glass": {"color": [0, 0, 1, 0.5], "emissive": true},
+      "Grain": {"texture": "wood", "textures": {"_DetailTex": "snow"}}}},
     "objects": [{"name": "Camera", "position": [0, 3, -4], "rotation": [30, 0, 0],
                  "components": [{"type": "ViewCamera"}]},
       {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [40, 1, 40], "material": "Grey"}]},
       {"name": "Pane", "position": [0, 1, 2], "rotation": [-90, 0, 0],
        "components": [{"type": "MeshView", "shape": "plane", "size": [2, 1, 2], "material": "Glass"}]},
+      {"name": "Crate", "position": [-1, 0.5, 1], "active": false,
+       "components": [{"type": "MeshView", "shape": "box", "size": [1, 1, 1], "material": "Grain"}]},
       {"name": "Lamp", "position": [1, 1, 1], "components": [{"type": "LightSource", "range": 5}]}]})");
-  const RgbImage before = draw();
-  int frames = 0;
-  for (; !renderer->world().primed() && frames < 200; ++frames) {
-    renderer->world().warmUp();
-    ASSERT_EQ(draw().rgb, before.rgb) << "frame " << frames << " of the priming";
-  }
-  EXPECT_TRUE(renderer->world().primed()) << "still priming after " << frames << " frames";
-  EXPECT_EQ(draw().rgb, before.rgb);
+  auto primeAll = [&](const RgbImage& before) {
+    int frames = 0;
+    for (; !renderer->world().primed() && frames < 200; ++frames) {
+      renderer->world().warmUp();
+      ASSERT_EQ(draw().rgb, before.rgb) << "frame " << frames << " of the priming";
+    }
+    EXPECT_TRUE(renderer->world().primed()) << "still priming after " << frames << " frames";
+    EXPECT_EQ(draw().rgb, before.rgb);
+  };
+  primeAll(draw());
+  rt.findPath("/Crate")->show();
+  const RgbImage withCrate = draw();
+  EXPECT_FALSE(renderer->world().primed()) << "the detail programmes are still to prime";
+  primeAll(withCrate);
+}
+
+// The lit programme takes as many lights as reach a surface, each in its own colour.
+TEST_F(GlRenderTest, EveryLightThatReachesASurfaceLightsIt) {
+  open();
+  load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.5]}}},
+    "objects": [{"name": "Camera", "position": [0, 8, 0], "rotation": [90, 0, 0], "components": [{"type": "ViewCamera"}]},
+      {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [40, 1, 40], "material": "Grey"}]},
+      {"name": "Red", "position": [-3, 0.5, 0], "components": [{"type": "LightSource", "color": [1, 0, 0], "intensity": 3, "range": 2}]},
+      {"name": "Green", "position": [0, 0.5, 0], "components": [{"type": "LightSource", "color": [0, 1, 0], "intensity": 3, "range": 2}]},
+      {"name": "Blue", "position": [3, 0.5, 0], "components": [{"type": "LightSource", "color": [0, 0, 1], "intensity": 3, "range": 2}]}]})");
+  const RgbImage img = draw();
+  EXPECT_EQ(renderer->world().stats().lights, 3u);
+  std::vector<Rgb> under;
+  // A row beside the lights, where their glows do not reach but their pools do.
+  for (int x = 0; x < 320; x += 4) under.push_back(at(img, x, 140));
+  // Somewhere along the row one channel (0 red, 1 green, 2 blue) stands well over the other two.
+  auto pool = [&](int k) {
+    return std::any_of(under.begin(), under.end(), [k](Rgb p) {
+      const int c[3] = {p.r, p.g, p.b};
+      return c[k] > c[(k + 1) % 3] + 40 && c[k] > c[(k + 2) % 3] + 40;
+    });
+  };
+  EXPECT_TRUE(pool(0)) << "a red pool";
+  EXPECT_TRUE(pool(1)) << "a green pool";
+  EXPECT_TRUE(pool(2)) << "a blue pool";
 }
 
 // The UI's quads are gathered and drawn at the end of the pass, the new glyphs uploaded first:

@@ -100,7 +100,7 @@ TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
                                    light({-1, -1, -1}, 2, 5)};
   LightSet s = lightsFor(points, lo, hi, cam);
   ASSERT_EQ(s.count, 3) << "the merged one and the one out of reach are left out";
-  EXPECT_EQ(s.variant, 3) << "three lights take the four-slot programme";
+  EXPECT_EQ(s.variant, 1) << "three lights take the lit programme, with a count of three";
   EXPECT_FLOAT_EQ(s.col[0], 2);
   EXPECT_FLOAT_EQ(s.col[4], 4);
   EXPECT_FLOAT_EQ(s.col[8], 5);
