@@ -7,7 +7,7 @@
 #   floor: clear; one full-screen quad; 500 lit boxes; the same with 4 and 8
 #          per-pixel point lights; 3,000 boxes in one instanced call
 #   game:  the level while driving with the dynamic view scale and with the
-#          view at full size (also with the still town merged): median, p95, worst, frames
+#          view at full size (also with the still town merged) and fixed at 0.75: median, p95, worst, frames
 #          over 50 ms and over twice the median; the menu; launch to the first frame and the
 #          menu after the start-up pause; peak memory
 # Usage: sh bench/render.sh [BUILD_DIR] [ROUNDS] [OTHER_GAME]
@@ -97,6 +97,7 @@ while [ "$round" -le "$rounds" ]; do
   drive "$game" level
   floorCase floor-boxes boxes 500
   drive "$game" level-full 1
+  drive "$game" level-075 0.75
   drive "$game" level-full-merged 1 1
   floorCase floor-quad quad
   menu "$game" menu
@@ -106,6 +107,7 @@ while [ "$round" -le "$rounds" ]; do
   if [ -n "$other" ]; then
     drive "$other" other-level
     drive "$other" other-level-full 1
+    drive "$other" other-level-075 0.75
     menu "$other" other-menu
   fi
   # Launch to the first frame, and the menu after the 1 s start-up pause, in real time.
@@ -122,7 +124,7 @@ while [ "$round" -le "$rounds" ]; do
   base=$(awk '$1=="floor-boxes"{print $2}' "$work/figures")
   basePeak=$(awk '$1=="floor-boxes-peak"{print $2}' "$work/figures")
   awk -v b="$base" -v m="$basePeak" '
-    BEGIN { split("level level-full level-full-merged menu other-level other-level-full other-menu floor-clear floor-quad floor-boxes-4lights floor-boxes-8lights floor-instanced", t); for (k in t) timed[t[k]] = 1 }
+    BEGIN { split("level level-full level-075 level-full-merged menu other-level other-level-full other-level-075 other-menu floor-clear floor-quad floor-boxes-4lights floor-boxes-8lights floor-instanced", t); for (k in t) timed[t[k]] = 1 }
     $1 ~ /-peak$/ && $1 !~ /^floor/ { printf "%s-above-floor %d\n", $1, $2 - m }
     $1 in timed { printf "%s-ratio %.2f\n", $1, $2 / b }' "$work/figures" > "$work/ratios"
   cat "$work/ratios" >> "$work/figures"
