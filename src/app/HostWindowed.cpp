@@ -88,6 +88,7 @@ int Host::openWindow(Windowed& w) {
     return 1;
   }
   w.renderer->setSize(w.window->drawableWidth(), w.window->drawableHeight());
+  w.renderer->setRefreshRate(w.window->refreshRate());
   w.renderer->overlay().keyHints = InputRouter::keyHints();
   return 0;
 }
@@ -208,11 +209,11 @@ void Host::stepWindowed(Windowed& w, bool pace) {
   w.first = false;
   w.last = now;
   frame(dt);
+  auto spent = std::chrono::duration<double>(Clock::now() - now).count();
+  // What the frame itself took: the wait below says nothing about how long drawing takes.
+  w.renderer->frameWorked(spent * 1000);
   // Without a display that waits for the refresh, keep to its rate instead of spinning.
-  if (pace) {
-    auto spent = std::chrono::duration<double>(Clock::now() - now).count();
-    if (spent < period * 0.9) std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
-  }
+  if (pace && spent < period * 0.9) std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
 }
 
 int Host::playWindowed(Windowed& w) {

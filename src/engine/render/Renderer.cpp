@@ -107,9 +107,13 @@ void Renderer::adjustScale() {
   bool first = lastFrame_ == std::chrono::steady_clock::time_point{};
   double ms = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
   lastFrame_ = now;
+  if (workedMs_ >= 0) ms = workedMs_;  // the host's measure leaves out its waits
+  workedMs_ = -1;
   if (first) return;
   if (auto next = viewScale_.frame(ms, world_->scale())) world_->setScale(std::min(*next, share_));
 }
+
+void Renderer::setRefreshRate(int hz) { viewScale_.setBudget(1000.0 / std::max(hz, 1)); }
 
 void Renderer::setPictureShare(float share) {
   share_ = std::clamp(share, ViewScale::kMin, ViewScale::kMax);

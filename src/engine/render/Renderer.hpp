@@ -61,6 +61,12 @@ class Renderer final : public System {
   bool dynamicResolution() const { return dynamic_; }
   /// The largest share of the window the 3D view is drawn at (0.5..1, the picture quality).
   void setPictureShare(float share);
+  /// The display's refresh rate in Hz: the dynamic resolution's frame budget is one refresh.
+  void setRefreshRate(int hz);
+  /// The last frame's own work in ms (its swap included, any wait to keep to the display's
+  /// rate left out); when a host reports it, the dynamic resolution follows it instead of the
+  /// time from frame to frame.
+  void frameWorked(double ms) { workedMs_ = ms; }
 
  private:
   void reportUnknown();
@@ -79,10 +85,11 @@ class Renderer final : public System {
   int bakesReported_ = 0;
   double worldMs_ = 0, uiMs_ = 0;
   std::function<void(const std::string&)> drawn_;
-  // Dynamic resolution: frame-to-frame times (ms) gathered between adjustments.
+  // Dynamic resolution: frame times (ms) gathered between adjustments.
   bool dynamic_ = false;
   float share_ = 1;  // the player's picture quality: the view's largest share
   std::chrono::steady_clock::time_point lastFrame_{};
+  double workedMs_ = -1;  // reported by the host; below 0 none is
   ViewScale viewScale_;
 };
 
