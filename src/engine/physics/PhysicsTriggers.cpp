@@ -27,6 +27,7 @@ struct Gather final : btBroadphaseAabbCallback {
 void PhysicsWorld::Impl::deliverTriggers() {
   for (size_t ti = 0; ti < colliders.size(); ++ti) {
     const int t = static_cast<int>(ti);
+    fetchCollider(ti + kFetchAhead);
     if (!colliders[ti].box->trigger || !colliderLive(t)) {
       colliders[ti].inside.clear();
       continue;
