@@ -222,8 +222,12 @@ void PhysicsWorld::Impl::syncStatics() {
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = colliders[i];
     fetchCollider(i + kFetchAhead);
-    if (c.body >= 0) continue;
-    bool solid = !c.box->trigger && colliderLive(static_cast<int>(i));
+    if (c.body >= 0) {
+      c.triggerAtSync = -1;
+      continue;
+    }
+    c.triggerAtSync = c.box->trigger ? 1 : 0;
+    bool solid = !c.triggerAtSync && colliderLive(static_cast<int>(i));
     if (!solid) {
       if (c.solidInWorld) {
         world->removeRigidBody(c.rb.get());

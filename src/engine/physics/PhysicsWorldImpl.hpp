@@ -65,6 +65,9 @@ struct PhysicsWorld::Impl {
     Vec3 shapeHalf{-1, -1, -1};
     std::unique_ptr<btRigidBody> rb;
     std::vector<int> inside;  // triggers: colliders overlapping at the last step, ascending
+    // Static boxes: whether the box was a trigger when this step's sync read it (no game code has run
+    // since, until the trigger pass delivers its first entry); -1 for a body's boxes, which it skips.
+    int8_t triggerAtSync = -1;
   };
   /// One Body, and the Bullet body made for it.
   struct BodyRec final : BodyBackend {
