@@ -67,8 +67,8 @@ struct Copier {
     for (auto& w : top.listOr("woods")) {
       json c = w.value();
       Node r = w.at("rect");
-      c["rect"] = {r.at(size_t{0}).number() + shift, r.at(size_t{1}).number(), r.at(size_t{2}).number() + shift,
-                   r.at(size_t{3}).number()};
+      c["rect"] = {r.at(size_t{0}).number() + shift, r.at(size_t{1}).number(),
+                   r.at(size_t{2}).number() + shift, r.at(size_t{3}).number()};
       out.push_back(c);
     }
     return out;
@@ -103,8 +103,8 @@ void append(json& list, const json& more) {
 
 json repeatTown(const json& doc, int copies, const std::string& file) {
   Node top(doc, file);
-  if (copies < 1 || copies > 9) throw LayoutError(file + ": the town can be repeated 1 to 9 times, not " +
-                                                  std::to_string(copies));
+  if (copies < 1 || copies > 9)
+    throw LayoutError(file + ": the town can be repeated 1 to 9 times, not " + std::to_string(copies));
   Node b = top.at("bounds");
   double x0 = b.at(size_t{0}).number(), x1 = b.at(size_t{2}).number();
   if (!(x1 > x0)) b.fail("expected [x0, z0, x1, z1] with x0 < x1 and z0 < z1");

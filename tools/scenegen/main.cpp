@@ -209,7 +209,8 @@ int main(int argc, char** argv) {
   fs::path layout, out;
   std::string report, copies = "1";
   bool houses = false;
-  const char* usage = "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] [--town-copies N] | --houses)\n";
+  const char* usage =
+      "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] [--town-copies N] | --houses)\n";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--houses") {

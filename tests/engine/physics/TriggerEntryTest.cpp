@@ -156,7 +156,7 @@ TEST_F(TriggerEntry, ATriggerShownByAnEntryGetsItsOwnEntry) {
 }
 
 TEST_F(TriggerEntry, ABoxMadeATriggerByAnEntryGetsItsOwnEntryInTheSameStep) {
-  // The step's sync saw "Later" as a solid box; the first entry makes it a trigger before the pass reaches it.
+  // The step's sync saw "Later" as solid; the first entry makes it a trigger before the pass gets to it.
   json first = triggerBox("First", vec(0, 1, 0), vec(3, 2, 3),
                           json::array({{{"type", "PhysTestMakeTrigger"}, {"target", "/Later"}}}));
   json later = staticBox("Later", vec(0, 1, 0), vec(3, 2, 3));
