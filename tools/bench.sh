@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs every benchmark program of a build folder.
+# Runs every benchmark program of a build folder, then every script in bench/
+# (the windowed game in render.sh, the headless game in headless.sh, ...).
 set -eu
 build="${1:-build/release}"
 for b in "$build"/bench/bench_*; do

@@ -166,6 +166,7 @@ TownPlan planTown(json doc, const std::string& file) {
   for (auto& bn : top.at("blocks").list()) {
     Block b;
     b.name = bn.text("name");
+    b.dice = bn.textOr("copyOf", b.name);  // a repeated town's block looks like the one it copies
     b.use = bn.choice("use", kUses);
     const Road* r[4];
     const char* keys[4] = {"south", "north", "west", "east"};
@@ -189,7 +190,7 @@ TownPlan planTown(json doc, const std::string& file) {
   }
   for (auto& b : plan.blocks) {
     if (b.use != "houses" && b.use != "shops" && b.use != "village") continue;
-    Dice dice("houses:" + b.name);
+    Dice dice("houses:" + b.dice);
     int serial = 0;
     for (Side s : {Side::South, Side::North, Side::West, Side::East}) {
       if (b.use == "village" && (s == Side::West || s == Side::East))

@@ -23,6 +23,7 @@ enum class Side { South, North, West, East };
 
 struct Block {
   std::string name, use;
+  std::string dice;                   // what its random draws are seeded with: its name, or `copyOf`'s
   Rect kerbs;                         // the area between the four roads' edges
   const Road* roadOn[4] = {nullptr};  // the road along each side (by Side), when it runs the whole side
 };

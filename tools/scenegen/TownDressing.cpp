@@ -241,7 +241,7 @@ struct Dresser {
   void blocks() {
     for (auto& b : plan.blocks) {
       Rect prop = b.kerbs.grown(-plan.sidewalk);
-      Dice dice("block:" + b.name);
+      Dice dice("block:" + b.dice);
       if (b.use == "houses" || b.use == "village") {
         // Behind the rows of houses: back yards with a few trees (a wood in the village).
         Rect inner = prop.grown(-12);
@@ -281,14 +281,17 @@ struct Dresser {
             tree(p, 0.75 + 0.1 * (k % 3));
         }
       } else if (b.use == "plaza") {
-        square(prop);
+        ++plazas;  // a repeated town has more squares than one
+        square(prop, plazas == 1 ? "Square" : "Square" + std::to_string(plazas));
       }
     }
   }
 
-  void square(const Rect& prop) {
+  int plazas = 0;
+
+  void square(const Rect& prop, const std::string& name) {
     P2 c = prop.centre();
-    json sq = object("Square");
+    json sq = object(name);
     json floor = object("Paving", {c.x, plan.groundY + 0.03, c.z});
     addComponent(floor, meshView("plane", {prop.width() - 2, 1, prop.depth() - 2}, "Sidewalk"));
     addChild(sq, floor);
@@ -322,7 +325,7 @@ struct Dresser {
       addChild(sq, bench);
       plan.solids.push_back({Rect::around(q, 3.2, 3.2), "bench"});
     }
-    counts.things["square decorations"] = static_cast<int>(variants.size());
+    counts.things["square decorations"] += static_cast<int>(variants.size());
     addChild(town, sq);
   }
 

@@ -5,9 +5,14 @@
 //
 //   santa-scenegen --layout scenes/layout --out build/release/scenes [--report FILE]
 //   santa-scenegen --layout scenes/layout --houses
+//   santa-scenegen --layout scenes/layout --out DIR --town-copies 3
 //
 // --houses lists the houses along every road (road, side, position along
 // it, name): the places levels.json can send a delivery to.
+//
+// --town-copies N writes the scenes with the town N times side by side
+// (TownCopies.hpp): a larger town for the benchmarks, never built into the
+// game's scenes.
 //
 // Exit status 0 when every scene was written, 1 with a message naming the
 // file and the place of the first fault otherwise.
@@ -23,6 +28,7 @@
 #include "MenuLevels.hpp"
 #include "Props.hpp"
 #include "Town.hpp"
+#include "TownCopies.hpp"
 #include "VariantMenu.hpp"
 
 namespace fs = std::filesystem;
@@ -126,9 +132,11 @@ json buildVariant(const std::string& path, const LevelPlan& levels, const TownPl
   return scene;
 }
 
-int run(const fs::path& layout, const fs::path& out, const std::string& reportPath) {
+int run(const fs::path& layout, const fs::path& out, const std::string& reportPath, int townCopies) {
   auto file = [&](const char* name) { return (layout / name).string(); };
-  TownPlan town = planTown(readJsonFile(file("town.json")), "town.json");
+  json townDoc = readJsonFile(file("town.json"));
+  if (townCopies != 1) townDoc = repeatTown(townDoc, townCopies, "town.json");
+  TownPlan town = planTown(std::move(townDoc), "town.json");
   CartModels carts(readJsonFile(file("carts.json")), "carts.json");
   LevelPlan levels = planLevels(readJsonFile(file("levels.json")), "levels.json", town, carts.pace(0));
   TownCounts counts;
@@ -199,31 +207,41 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
 
 int main(int argc, char** argv) {
   fs::path layout, out;
-  std::string report;
+  std::string report, copies = "1";
   bool houses = false;
+  const char* usage =
+      "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] [--town-copies N] | --houses)\n";
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--houses") {
       houses = true;
-    } else if ((a == "--layout" || a == "--out" || a == "--report") && i + 1 < argc) {
+    } else if ((a == "--layout" || a == "--out" || a == "--report" || a == "--town-copies") && i + 1 < argc) {
       std::string v = argv[++i];
       if (a == "--layout")
         layout = v;
       else if (a == "--out")
         out = v;
-      else
+      else if (a == "--report")
         report = v;
+      else
+        copies = v;
     } else {
-      std::fprintf(stderr, "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] | --houses)\n");
+      std::fputs(usage, stderr);
       return 2;
     }
   }
   if (layout.empty() || (out.empty() && !houses)) {
-    std::fprintf(stderr, "usage: santa-scenegen --layout DIR (--out DIR [--report FILE] | --houses)\n");
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  if (copies.empty() || copies.find_first_not_of("0123456789") != std::string::npos || copies.size() > 1 ||
+      copies == "0") {
+    std::fprintf(stderr, "santa-scenegen: --town-copies must be a whole number from 1 to 9, not '%s'\n",
+                 copies.c_str());
     return 2;
   }
   try {
-    return houses ? listHouses(layout) : run(layout, out, report);
+    return houses ? listHouses(layout) : run(layout, out, report, std::stoi(copies));
   } catch (const LayoutError& e) {
     std::fprintf(stderr, "santa-scenegen: %s\n", e.what());
   } catch (const std::exception& e) {

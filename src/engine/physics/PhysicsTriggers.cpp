@@ -25,9 +25,14 @@ struct Gather final : btBroadphaseAabbCallback {
 }  // namespace
 
 void PhysicsWorld::Impl::deliverTriggers() {
+  // Until the first entry runs game code, the sync's reading of which static boxes are triggers holds:
+  // the boxes that were not need not be fetched again.
+  bool gameCodeRan = false;
+  auto knownSolid = [&](size_t i) { return !gameCodeRan && colliders[i].triggerAtSync == 0; };
   for (size_t ti = 0; ti < colliders.size(); ++ti) {
     const int t = static_cast<int>(ti);
-    if (!colliders[ti].box->trigger || !colliderLive(t)) {
+    if (ti + kFetchAhead < colliders.size() && !knownSolid(ti + kFetchAhead)) fetchCollider(ti + kFetchAhead);
+    if (knownSolid(ti) || !colliders[ti].box->trigger || !colliderLive(t)) {
       colliders[ti].inside.clear();
       continue;
     }
@@ -73,6 +78,7 @@ void PhysicsWorld::Impl::deliverTriggers() {
         trigger.inside.erase(std::lower_bound(trigger.inside.begin(), trigger.inside.end(), j));
         continue;
       }
+      gameCodeRan = true;
       runtime.deliverTrigger(trigger.obj, Contact{colliders[j].box, colliders[j].obj});
     }
   }

@@ -163,8 +163,10 @@ void PhysicsWorld::Impl::buildNodes() {
 }
 
 void PhysicsWorld::Impl::updateNodes(bool bodiesOnly) {
-  for (Node& n : nodes) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    Node& n = nodes[i];
     if (bodiesOnly && !n.underBody) continue;
+    if (!bodiesOnly && i + kFetchAhead < nodes.size()) fetchObject(nodes[i + kFetchAhead].obj);
     if (n.obj->parent() != n.parentObj) {
       // Moved to another parent: rebuild the order once, then recompute all.
       buildNodes();
@@ -219,8 +221,13 @@ void PhysicsWorld::Impl::syncStatics() {
   float floor = std::numeric_limits<float>::infinity();
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = colliders[i];
-    if (c.body >= 0) continue;
-    bool solid = !c.box->trigger && colliderLive(static_cast<int>(i));
+    fetchCollider(i + kFetchAhead);
+    if (c.body >= 0) {
+      c.triggerAtSync = -1;
+      continue;
+    }
+    c.triggerAtSync = c.box->trigger ? 1 : 0;
+    bool solid = !c.triggerAtSync && colliderLive(static_cast<int>(i));
     if (!solid) {
       if (c.solidInWorld) {
         world->removeRigidBody(c.rb.get());

@@ -21,6 +21,16 @@ namespace sc {
 
 class GroundPlane;
 
+/// How many records ahead the passes over every node and collider fetch the objects those point at: a
+/// town's objects lie all over the heap, so the passes wait on memory, not on work.
+constexpr size_t kFetchAhead = 8;
+inline void fetchAhead(const void* p) { __builtin_prefetch(p); }
+/// An object's hierarchy fields and transform, which every step reads.
+inline void fetchObject(const SceneObject* o) {
+  fetchAhead(o);
+  fetchAhead(&o->transform());
+}
+
 struct PhysicsWorld::Impl {
   explicit Impl(Runtime& r);
   ~Impl();
@@ -55,6 +65,9 @@ struct PhysicsWorld::Impl {
     Vec3 shapeHalf{-1, -1, -1};
     std::unique_ptr<btRigidBody> rb;
     std::vector<int> inside;  // triggers: colliders overlapping at the last step, ascending
+    // Static boxes: whether the box was a trigger when this step's sync read it (no game code has run
+    // since, until the trigger pass delivers its first entry); -1 for a body's boxes, which it skips.
+    int8_t triggerAtSync = -1;
   };
   /// One Body, and the Bullet body made for it.
   struct BodyRec final : BodyBackend {
@@ -132,6 +145,15 @@ struct PhysicsWorld::Impl {
   const OrientedBox& worldBox(int collider);
   Affine parentWorld(int node) const;
   bool colliderLive(int collider) const;
+  /// Fetches ahead what a pass reads of collider `i`: its box, its object's shown flag and its node.
+  void fetchCollider(size_t i) const {
+    if (i >= colliders.size()) return;
+    const Collider& c = colliders[i];
+    fetchAhead(c.box);
+    fetchAhead(&c.box->trigger);
+    fetchAhead(c.obj);
+    if (c.node >= 0) fetchAhead(&nodes[c.node].stamp);
+  }
   void deliverTriggers();  // PhysicsTriggers.cpp
 
   Runtime& runtime;

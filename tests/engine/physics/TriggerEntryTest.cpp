@@ -37,6 +37,16 @@ class PhysTestShowNext : public Component {
 
 SC_REGISTER(PhysTestShowNext) { SC_FIELD(target); }
 
+/// Turns the box on `target` into a trigger when something enters its object's trigger.
+class PhysTestMakeTrigger : public Component {
+  SC_COMPONENT(PhysTestMakeTrigger)
+ public:
+  SceneObject* target = nullptr;
+  void onTriggerEntry(const Contact&) override { target->find<BoxVolume>()->trigger = true; }
+};
+
+SC_REGISTER(PhysTestMakeTrigger) { SC_FIELD(target); }
+
 namespace testing {
 namespace {
 
@@ -143,6 +153,23 @@ TEST_F(TriggerEntry, ATriggerShownByAnEntryGetsItsOwnEntry) {
   run(3);
   ASSERT_TRUE(object("/Next")->shown());
   EXPECT_EQ(object("/Next")->find<PhysTestProbe>()->entries.size(), 1u);
+}
+
+TEST_F(TriggerEntry, ABoxMadeATriggerByAnEntryGetsItsOwnEntryInTheSameStep) {
+  // The step's sync saw "Later" as solid; the first entry makes it a trigger before the pass gets to it.
+  json first = triggerBox("First", vec(0, 1, 0), vec(3, 2, 3),
+                          json::array({{{"type", "PhysTestMakeTrigger"}, {"target", "/Later"}}}));
+  json later = staticBox("Later", vec(0, 1, 0), vec(3, 2, 3));
+  later["components"].push_back({{"type", "PhysTestProbe"}});
+  json scene = crateScene();
+  scene[1] = first;
+  scene[2]["position"] = vec(0, 1, 0);
+  scene[2]["components"][0]["kinematic"] = true;  // stays inside both, pushed by nothing
+  scene.push_back(later);
+  load(scene);
+  while (world.stepCount() == 0) runtime.frame(kFrame);
+  EXPECT_TRUE(object("/Later")->find<BoxVolume>()->trigger);
+  EXPECT_EQ(object("/Later")->find<PhysTestProbe>()->entries.size(), 1u);
 }
 
 TEST_F(TriggerEntry, CodeTurnedCollidersPassThePointerInOrder) {

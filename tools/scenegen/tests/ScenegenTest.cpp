@@ -13,6 +13,7 @@
 #include "Levels.hpp"
 #include "MenuLevels.hpp"
 #include "Town.hpp"
+#include "TownCopies.hpp"
 
 namespace scenegen {
 namespace {
@@ -238,6 +239,43 @@ TEST(TownPlanTest, BadTownsNameTheirFault) {
   over["roads"].push_back(
       {{"name", "X"}, {"along", "x"}, {"at", 200}, {"from", -830}, {"to", -780}, {"width", 10}});
   EXPECT_NE(layoutError([&] { planTown(over, "town.json"); }).find("would stand on road X"),
+            std::string::npos);
+}
+
+TEST(TownCopiesTest, ThreeTownsSideBySideHoldThriceTheHousesAndKeepTheFirstWhereItWas) {
+  const TownPlan& one = real().town;
+  json doc = repeatTown(readJsonFile(layoutFile("town.json")), 3, "town.json");
+  TownPlan three = planTown(doc, "town.json");
+  ASSERT_EQ(three.houses.size(), 3 * one.houses.size());
+  for (size_t i = 0; i < one.houses.size(); ++i) {  // the levels' houses stand where they stood
+    EXPECT_EQ(three.houses[i].name, one.houses[i].name);
+    EXPECT_EQ(three.houses[i].at, one.houses[i].at);
+  }
+  // Every copy's house is its original's, a bounds' width (995 units) further west.
+  const size_t n = one.houses.size();
+  for (size_t i = 0; i < 2 * n; ++i) {
+    const House& h = three.houses[n + i];
+    EXPECT_NEAR(h.at.x, one.houses[i % n].at.x - 995.0 * (1 + i / n), 1e-6) << h.name;
+    EXPECT_EQ(h.at.z, one.houses[i % n].at.z) << h.name;
+  }
+  EXPECT_EQ(three.roads.roads().size(), 3 * one.roads.roads().size());
+  EXPECT_EQ(three.roads.crossings().size(), 3 * one.roads.crossings().size());  // the copies do not meet
+  // Dressed, nothing solid stands on any road (the generator throws if something would).
+  TownCounts counts;
+  json town = dressTown(three, reservedSpots(real().levels), counts);
+  EXPECT_EQ(counts.things["houses and shops"], static_cast<int>(3 * one.houses.size()));
+  for (auto& s : three.solids) EXPECT_TRUE(three.roads.clearOfRoads(s.rect, 0)) << s.what;
+  std::set<std::string> names;
+  for (auto& group : town["children"]) EXPECT_TRUE(names.insert(group["name"].get<std::string>()).second);
+  EXPECT_TRUE(names.count("Square") && names.count("Square2") && names.count("Square3"));
+  EXPECT_EQ(town["children"][0]["name"], "Ground");
+  EXPECT_DOUBLE_EQ(doc["bounds"][0].get<double>(), -915 - 2 * 995.0);
+
+  EXPECT_NE(layoutError([&] { repeatTown(doc, 0, "town.json"); }).find("1 to 9 times, not 0"),
+            std::string::npos);
+  json badTraffic = readJsonFile(layoutFile("town.json"));
+  badTraffic["traffic"][0]["roads"][0] = "Q9";
+  EXPECT_NE(layoutError([&] { repeatTown(badTraffic, 2, "town.json"); }).find("no road named 'Q9'"),
             std::string::npos);
 }
 
