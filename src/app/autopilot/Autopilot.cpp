@@ -65,7 +65,12 @@ void Autopilot::sceneLoaded(Scene&) {
   wasBacking_ = false;
 }
 
-void Autopilot::sceneUnloading(Scene&) { finder_.clear(); }
+void Autopilot::sceneUnloading(Scene&) {
+  finder_.clear();
+  deliveries_.clear();
+  deliveriesSeen_ = 0;
+  deliveryScene_ = nullptr;
+}
 
 void Autopilot::update(float dt) {
   if (!enabled_) return;
@@ -140,11 +145,20 @@ SceneObject* Autopilot::checkpoint(const Scene& scene) const {
   return o && o->scene() == &scene && o->shown() ? o : nullptr;
 }
 
-SceneObject* Autopilot::deliveryPoint(const Scene& scene, Vec3 from) const {
+SceneObject* Autopilot::deliveryPoint(const Scene& scene, Vec3 from) {
+  // The scene's delivery components, kept as its components are appended (never removed).
+  if (&scene != deliveryScene_) {
+    deliveries_.clear();
+    deliveriesSeen_ = 0;
+    deliveryScene_ = &scene;
+  }
+  const auto& all = scene.components();
+  for (; deliveriesSeen_ < all.size(); ++deliveriesSeen_)
+    if (all[deliveriesSeen_]->typeName() == kWords.deliveryType) deliveries_.push_back(all[deliveriesSeen_]);
   SceneObject* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
-  for (Component* c : scene.components()) {
-    if (c->state().destroyed || c->typeName() != kWords.deliveryType || !c->isLive()) continue;
+  for (Component* c : deliveries_) {
+    if (c->state().destroyed || !c->isLive()) continue;
     BoxVolume* box = c->object()->find<BoxVolume>();
     if (!box || !box->enabled() || !box->trigger) continue;
     float d = planar(from, c->object()->transform().position());

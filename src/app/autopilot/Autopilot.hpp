@@ -22,6 +22,7 @@
 // did: the same button is not pressed again within kRepeatSeconds.
 
 #include <string>
+#include <vector>
 
 #include "app/autopilot/ButtonFinder.hpp"
 #include "app/autopilot/CartPilot.hpp"
@@ -77,7 +78,7 @@ class Autopilot final : public System {
   ButtonFinder::Found wish() const;
   void drive(Scene& scene, float dt);
   SceneObject* checkpoint(const Scene& scene) const;
-  SceneObject* deliveryPoint(const Scene& scene, Vec3 from) const;
+  SceneObject* deliveryPoint(const Scene& scene, Vec3 from);
   void give(float throttle, float steer, float brake);
   void say(const std::string& line) const;
 
@@ -95,6 +96,9 @@ class Autopilot final : public System {
   bool wasBacking_ = false;
   std::string phase_ = "off";
   Ref<SceneObject> target_;
+  const Scene* deliveryScene_ = nullptr;  // whose delivery components are kept below
+  std::vector<Component*> deliveries_;
+  size_t deliveriesSeen_ = 0;
   std::string lastPressed_;
   int presses_ = 0, backOuts_ = 0;
   Registration followsScene_;  // last: it leaves the runtime's systems first

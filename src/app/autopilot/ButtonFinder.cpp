@@ -24,13 +24,17 @@ bool uncovered(const UiLayout& layout, PushButton* button) {
 
 void ButtonFinder::look(const Scene& scene) {
   reachable_.clear();
+  if (&scene != scene_) clear();
+  scene_ = &scene;
   index_.sync(&scene);
   UiLayout layout;
   layout.build(index_, nullptr, kWidth, kHeight);
-  for (Component* c : scene.components()) {
-    auto* b = dynamic_cast<PushButton*>(c);
-    if (b && !b->state().destroyed && b->clickable() && uncovered(layout, b)) reachable_.push_back(b);
-  }
+  // A scene's components are only ever appended: only the new ones need looking at.
+  const auto& all = scene.components();
+  for (; seen_ < all.size(); ++seen_)
+    if (auto* b = dynamic_cast<PushButton*>(all[seen_])) buttons_.push_back(b);
+  for (PushButton* b : buttons_)
+    if (!b->state().destroyed && b->clickable() && uncovered(layout, b)) reachable_.push_back(b);
 }
 
 std::vector<ButtonFinder::Found> ButtonFinder::boundTo(std::string_view operation) const {

@@ -4,6 +4,7 @@
 // pointer would find them at the button's centre. Buttons are told apart by
 // the operation they are bound to, as a player tells them by their label.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -32,12 +33,19 @@ class ButtonFinder {
   /// Forgets what was seen; call it before the scene looked at goes away.
   void clear() {
     reachable_.clear();
+    buttons_.clear();
+    seen_ = 0;
+    scene_ = nullptr;
     index_.sync(nullptr);
   }
 
  private:
   SceneIndex index_;  // kept while the scene lasts: it holds pointers into it
   std::vector<PushButton*> reachable_;
+  // The scene's buttons in scene order, from its first `seen_` components.
+  const Scene* scene_ = nullptr;
+  std::vector<PushButton*> buttons_;
+  size_t seen_ = 0;
 };
 
 }  // namespace sc
