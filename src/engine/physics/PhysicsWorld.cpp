@@ -25,7 +25,11 @@ PhysicsWorld::Impl::~Impl() { clear(); }
 
 void PhysicsWorld::Impl::makeWorld() {
   // A fresh Bullet world per scene: nothing of an earlier scene can shape this one's results.
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Pools for a few hundred touching pairs, not Bullet's 4,096 (3.6 MiB); past them it allocates.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   // Boxes landing on a ground plane get all their corner contacts at once.
   config->setPlaneConvexMultipointIterations(3, 3);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
