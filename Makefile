@@ -53,6 +53,7 @@ fuzz:
 	sh fuzz/run.sh build/fuzz $(SECONDS)
 
 bench: build
+	@sh tools/deps.sh bench
 	sh tools/bench.sh $(BUILD)
 
 format:

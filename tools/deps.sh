@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build, the game and the tests need;
 # `deps.sh fuzz` also those of the fuzzers (clang and its libFuzzer runtime);
-# `deps.sh web` also the browser build's compiler, source fetcher and test browser.
+# `deps.sh web` also the browser build's compiler, source fetcher and test browser;
+# `deps.sh bench` also what the benchmark scripts time and read with (GNU time, perl).
 # As root it installs directly, otherwise through sudo when that works
 # without a password prompt; failing both it prints the one line to run.
 set -eu
@@ -13,6 +14,9 @@ libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1 libgl1"
 if [ "${1:-}" = fuzz ]; then
   PACKAGES="$PACKAGES clang libclang-rt-dev"
+fi
+if [ "${1:-}" = bench ]; then
+  PACKAGES="$PACKAGES time perl"
 fi
 if [ "${1:-}" = web ]; then
   PACKAGES="$PACKAGES emscripten nodejs chromium dpkg-dev tcl python3 gzip"
