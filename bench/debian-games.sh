@@ -48,7 +48,7 @@ if [ -f "$etrOptions" ]; then cp "$etrOptions" "$work/etr-options.kept"; fi
 trap 'if [ -f "$work/etr-options.kept" ]; then cp "$work/etr-options.kept" "$etrOptions"; else rm -f "$etrOptions"; fi; rm -rf "$work"' EXIT
 printf '[fullscreen] 1\n[res_type] 0\n[framerate] 0\n' > "$etrOptions"
 
-median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
+. "$(dirname "$0")/lib/figures.sh"
 
 # menuOf NAME SCREEN COMMAND...: the game's menu for 12 s on an Xvfb screen of SCREEN (WxH);
 # its median frame (after its first 20) and peak memory.

@@ -70,8 +70,7 @@ get LevelManager.Complete_Panel.shown
 quit 0
 SCRIPT
 
-record() { echo "$1 $2" >> "$work/figures"; }
-median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
+. "$(dirname "$0")/lib/figures.sh"
 
 # drive GAME TAG [ASSETS]: one timed drive of level 1.
 drive() {

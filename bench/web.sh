@@ -21,7 +21,7 @@ trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 export DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy
 
-median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
+. "$(dirname "$0")/lib/figures.sh"
 # level FRAMELOG: the level's frames after its first 10 (the load's own), milliseconds.
 level() { awk '$1=="frame" && $3=="Scene_1" { if (++n > 10) print $2 }' "$1"; }
 

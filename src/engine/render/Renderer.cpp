@@ -63,6 +63,7 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   // SANTA_RENDER_SCALE fixes the share of the window the 3D view is drawn at (0.5 to 1).
   if (const char* fixed = std::getenv("SANTA_RENDER_SCALE"); fixed && *fixed) {
     world_->setScale(static_cast<float>(std::atof(fixed)));
+    fixedScale_ = true;
   } else {
     dynamic_ = shadesOnCpu();
   }
@@ -117,6 +118,7 @@ void Renderer::setRefreshRate(int hz) { viewScale_.setBudget(1000.0 / std::max(h
 
 void Renderer::setPictureShare(float share) {
   share_ = std::clamp(share, ViewScale::kMin, ViewScale::kMax);
+  if (fixedScale_) return;  // SANTA_RENDER_SCALE holds for the whole run
   // A CPU-shaded view keeps following the frame times below the player's share.
   world_->setScale(dynamic_ ? std::min(world_->scale(), share_) : share_);
 }

@@ -87,6 +87,7 @@ class Renderer final : public System {
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame times (ms) gathered between adjustments.
   bool dynamic_ = false;
+  bool fixedScale_ = false;  // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
   float share_ = 1;  // the player's picture quality: the view's largest share
   std::chrono::steady_clock::time_point lastFrame_{};
   double workedMs_ = -1;  // reported by the host; below 0 none is
