@@ -49,9 +49,7 @@ run 6
 quit 0
 SCRIPT
 
-# record NAME VALUE: one figure of this round.
-record() { echo "$1 $2" >> "$work/figures"; }
-median() { sort -n | awk '{a[NR]=$1} END{ if (NR) print a[int((NR+1)/2)]; else print "-" }'; }
+. "$(dirname "$0")/lib/figures.sh"
 
 # drive GAME TAG [SCALE [MERGE]]: frames of the level after its first 10 (the load's own frames).
 drive() {
