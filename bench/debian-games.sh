@@ -43,9 +43,11 @@ done
 # sizes has no 1280x720). A file found there is put back on exit.
 etrHome=$(getent passwd "$(id -un)" | cut -d: -f6)
 etrOptions="$etrHome/.etr/options.txt"
+etrMade=""
+[ -d "$etrHome/.etr" ] || etrMade=1
 mkdir -p "$etrHome/.etr"
 if [ -f "$etrOptions" ]; then cp "$etrOptions" "$work/etr-options.kept"; fi
-trap 'if [ -f "$work/etr-options.kept" ]; then cp "$work/etr-options.kept" "$etrOptions"; else rm -f "$etrOptions"; fi; rm -rf "$work"' EXIT
+trap 'if [ -f "$work/etr-options.kept" ]; then cp "$work/etr-options.kept" "$etrOptions"; else rm -f "$etrOptions"; fi; [ -z "$etrMade" ] || rmdir "$etrHome/.etr" 2>/dev/null; rm -rf "$work"' EXIT
 printf '[fullscreen] 1\n[res_type] 0\n[framerate] 0\n' > "$etrOptions"
 
 . "$(dirname "$0")/lib/figures.sh"
