@@ -114,9 +114,4 @@ done
 
 echo "median of $rounds interleaved rounds; headless, 60 frames a second, one core; Delivery level 1 by the autopilot, 22 s of its drive"
 echo "figure                          median   ratio to OTHER_GAME (median of rounds)"
-for name in $(awk '{print $1}' "$work/all" | grep -v -- '-ratio$' | awk '!seen[$0]++'); do
-  value=$(awk -v n="$name" '$1==n{print $2}' "$work/all" | median)
-  ratio=$(awk -v n="$name-ratio" '$1==n{print $2}' "$work/all" | median)
-  [ "$ratio" = "-" ] && ratio=""
-  printf '%-30s %8s   %s\n' "$name" "$value" "$ratio"
-done
+summary

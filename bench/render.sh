@@ -137,10 +137,5 @@ size=$(du -sk "$work/prefix" | awk '{print $1}')
 
 echo "median of $rounds interleaved rounds; Xvfb 1280x720, llvmpipe LP_NUM_THREADS=2 on 2 cores, vsync off"
 echo "figure                          median   ratio to the 500-box floor (median of rounds)"
-for name in $(awk '{print $1}' "$work/all" | grep -v -- '-ratio$' | awk '!seen[$0]++'); do
-  value=$(awk -v n="$name" '$1==n{print $2}' "$work/all" | median)
-  ratio=$(awk -v n="$name-ratio" '$1==n{print $2}' "$work/all" | median)
-  [ "$ratio" = "-" ] && ratio=""
-  printf '%-30s %8s   %s\n' "$name" "$value" "$ratio"
-done
+summary
 echo "installed size: $((size / 1024)).$(( (size % 1024) * 10 / 1024 )) MiB"
