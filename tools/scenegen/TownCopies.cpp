@@ -20,10 +20,20 @@ struct Copier {
   // A coordinate along road `name`: east-west roads run along x, which moves.
   double along(const std::string& name, double a) const { return alongX.at(name) ? a + shift : a; }
 
-  json roads(const Node& top) const {
+  // Each entry of `items` copied, then changed by `edit(entry, copy)`.
+  template <class Edit>
+  static json each(const std::vector<Node>& items, Edit edit) {
     json out = json::array();
-    for (auto& r : top.at("roads").list()) {
-      json c = r.value();
+    for (auto& n : items) {
+      json c = n.value();
+      edit(n, c);
+      out.push_back(c);
+    }
+    return out;
+  }
+
+  json roads(const Node& top) const {
+    return each(top.at("roads").list(), [this](const Node& r, json& c) {
       c["name"] = r.text("name") + suffix;
       if (r.text("along") == "x") {
         c["from"] = r.number("from") + shift;
@@ -31,53 +41,37 @@ struct Copier {
       } else {
         c["at"] = r.number("at") + shift;
       }
-      out.push_back(c);
-    }
-    return out;
+    });
   }
 
   json blocks(const Node& top) const {
-    json out = json::array();
-    for (auto& b : top.at("blocks").list()) {
-      json c = b.value();
+    return each(top.at("blocks").list(), [this](const Node& b, json& c) {
       c["name"] = b.text("name") + suffix;
       c["copyOf"] = b.textOr("copyOf", b.text("name"));
       for (const char* side : {"south", "north", "west", "east"}) c[side] = road(b.at(side));
-      out.push_back(c);
-    }
-    return out;
+    });
   }
 
   // Light rows and banners: on a road, at places along it.
   json onRoads(const Node& top, const char* key) const {
-    json out = json::array();
-    for (auto& e : top.listOr(key)) {
-      json c = e.value();
+    return each(top.listOr(key), [this](const Node& e, json& c) {
       std::string name = e.text("road");
       c["road"] = road(e.at("road"));
       for (const char* k : {"from", "to", "at"})
         if (e.has(k)) c[k] = along(name, e.number(k));
-      out.push_back(c);
-    }
-    return out;
+    });
   }
 
   json woods(const Node& top) const {
-    json out = json::array();
-    for (auto& w : top.listOr("woods")) {
-      json c = w.value();
+    return each(top.listOr("woods"), [this](const Node& w, json& c) {
       Node r = w.at("rect");
       c["rect"] = {r.at(size_t{0}).number() + shift, r.at(size_t{1}).number(),
                    r.at(size_t{2}).number() + shift, r.at(size_t{3}).number()};
-      out.push_back(c);
-    }
-    return out;
+    });
   }
 
   json traffic(const Node& top) const {
-    json out = json::array();
-    for (auto& t : top.listOr("traffic")) {
-      json c = t.value();
+    return each(top.listOr("traffic"), [this](const Node& t, json& c) {
       Node start = t.at("start");
       std::string first = start.at(size_t{0}).text();
       c["start"] = {road(start.at(size_t{0})), along(first, start.at(size_t{1}).number())};
@@ -89,9 +83,7 @@ struct Copier {
       }
       c["roads"] = roads;
       c["end"] = along(last, t.number("end"));
-      out.push_back(c);
-    }
-    return out;
+    });
   }
 };
 
