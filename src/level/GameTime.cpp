@@ -19,7 +19,8 @@ std::string twoDigits(int32_t n) {
 }  // namespace
 
 void GameTime::onActivate() {
-  TimeR->text.clear();
+  // The box shows the starting time from the moment it appears, not an empty box for a second.
+  TimeR->text = formateTime();
   sc::time().setTimeScale(1);
 }
 

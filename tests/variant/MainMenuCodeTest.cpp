@@ -215,6 +215,32 @@ get MainMenuCode.Spinbtn.active
   EXPECT_EQ(r.get("MainMenuCode.Spinbtn.active", 2), true) << "back on the main panel";
 }
 
+// This build's privacy page is a placeholder: the policy is read in the game instead, and the
+// store links, whose addresses are placeholders too, are dimmed and say so.
+TEST_F(MainMenuCodeTest, PrivacyShowsThePolicyInTheGameAndThePlaceholderLinksAreNotOffered) {
+  DriverResult r = play(R"(
+get (/MenuCanvas/PrivacyPanel).shown
+press /MenuCanvas/MainPanel/PrivacyButton
+get (/MenuCanvas/PrivacyPanel).shown
+press /MenuCanvas/PrivacyPanel/Close
+get (/MenuCanvas/PrivacyPanel).shown
+press /MenuCanvas/MainPanel/MoreButton
+get (/MenuCanvas/MainPanel/MoreButton).interactable
+get (/MenuCanvas/MainPanel/PrivacyButton).interactable
+frames 1
+)");
+  expectClean(r);
+  EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 0), false);
+  EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 1), true) << "PRIVACY acts";
+  EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 2), false);
+  EXPECT_TRUE(r.with("url").empty()) << "no placeholder page is opened";
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel/MoreButton).interactable"), false);
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel/PrivacyButton).interactable"), true);
+  auto notices = r.with("notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["notice"], "Not available in this version");
+}
+
 TEST_F(MainMenuCodeTest, TheCartListWrapsBothWaysAndStoresTheChoice) {
   DriverResult r = play(R"(
 set MainMenuCode.Cartindex 6

@@ -13,6 +13,7 @@
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/Shaders.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/render/ViewAngle.hpp"
 #include "engine/render/ViewScale.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/LineStrip.hpp"
@@ -83,6 +84,7 @@ struct WorldPass::View {
   glm::vec3 camPos{0}, camForward{0, 0, 1};
   glm::quat camRot{1, 0, 0, 0};
   float farPlane = 1;
+  float fieldOfView = 60;  // vertical degrees as drawn, for the window's shape (ViewAngle.hpp)
   glm::mat4 viewProj{1};
   Frustum frustum{glm::mat4(1)};
   float pixelsPerUnit = 1;  // on screen at unit distance
@@ -283,8 +285,8 @@ void WorldPass::setCamera(const SceneIndex& index, View& v) const {
   float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1;
   float nearPlane = std::max(0.01f, camera.nearPlane);
   v.farPlane = std::max(nearPlane + 1, camera.farPlane);
-  glm::mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect,
-                                    nearPlane, v.farPlane);
+  v.fieldOfView = viewFieldOfView(camera.fieldOfView, aspect);
+  glm::mat4 proj = glm::perspective(v.fieldOfView * kDegToRad, aspect, nearPlane, v.farPlane);
   v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
   v.frustum = Frustum(v.viewProj);
   v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
@@ -422,7 +424,7 @@ void WorldPass::drawSky(View& v) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.camera->fieldOfView, v.height);
+  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.fieldOfView, v.height);
   glDepthFunc(GL_LESS);
   v.current = nullptr;
 }

@@ -72,6 +72,18 @@ std::vector<const UiElement*> reachableButtons(const UiLayout& layout) {
   return out;
 }
 
+std::vector<const UiElement*> focusableButtons(const UiLayout& layout) {
+  std::vector<const UiElement*> out;
+  const auto& els = layout.elements();
+  for (auto it = els.rbegin(); it != els.rend(); ++it) {
+    const PushButton* b = it->parts->button;
+    if (!b || !(b->clickable() || b->waiting())) continue;
+    auto r = layout.rectOf(it->parts->object);
+    if (r && layout.hitTest(r->x + r->w * 0.5f, r->y + r->h * 0.5f).button == b) out.push_back(&*it);
+  }
+  return out;
+}
+
 PushButton* actionButton(const UiLayout& layout, KeyAction a) {
   auto buttons = clickableButtons(layout);
   for (const UiElement* e : buttons)

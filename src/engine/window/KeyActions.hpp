@@ -28,5 +28,7 @@ PushButton* actionButton(const UiLayout& layout, KeyAction a);
 std::vector<const UiElement*> clickableButtons(const UiLayout& layout);
 /// Clickable buttons a pointer at their centre would press (none hidden under a panel), topmost first.
 std::vector<const UiElement*> reachableButtons(const UiLayout& layout);
+/// The buttons the focus goes to: the reachable ones and those waiting with a reason, topmost first.
+std::vector<const UiElement*> focusableButtons(const UiLayout& layout);
 
 }  // namespace sc
