@@ -271,11 +271,13 @@ void MainMenuCode::More() { sc::app().openAddress(links::developerPage()); }
 
 void MainMenuCode::PrivacyPolicy() {
   const std::string page = links::privacyPage();
-  // Without a page that opens, the policy is read in the game.
-  if (PrivacyPanel && !sc::app().canOpen(page))
+  // Without a page that opens, the policy is read in the game, in the main panel's place.
+  if (PrivacyPanel && !sc::app().canOpen(page)) {
+    hide(ManinmanuPanal);
     show(PrivacyPanel);
-  else
+  } else {
     sc::app().openAddress(page);
+  }
 }
 void MainMenuCode::OtherApp1() { openStorePage(kOtherApps[0]); }
 void MainMenuCode::OtherApp2() { openStorePage(kOtherApps[1]); }

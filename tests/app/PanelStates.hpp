@@ -142,7 +142,7 @@ inline const std::vector<PanelState> kStates = {
     {"Variant", "thanks", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/Thanks"}},
     {"Variant", "exit", {"/MenuCanvas", "/MenuCanvas/ExitPanel"}},
     {"Variant", "prize", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/ClaimPanel"}},
-    {"Variant", "privacy", {"/MenuCanvas", "/MenuCanvas/MainPanel", "/MenuCanvas/PrivacyPanel"}},
+    {"Variant", "privacy", {"/MenuCanvas", "/MenuCanvas/PrivacyPanel"}},
     {"Variant", "loading", {"/MenuCanvas", "/MenuCanvas/LoadingPanel"}},
     {"Variant", "driving", variantDriving()},
     {"Variant", "top view", variantDriving({"/GameCanvas/TopViewLabel"})},

@@ -241,6 +241,37 @@ TEST_F(MenuScenario, AnotherAppsButtonOpensItsStorePageWhichTheDesktopOpensAsThe
             1);
 }
 
+// A locked level and the used gift spin are dimmed, and pressed they say why (the gift spin comes
+// back with the next run of the program, not the next day).
+TEST_F(MenuScenario, ALockedLevelAndTheUsedGiftSpinSayWhyTheyWait) {
+  DriverResult r = play(R"(
+frames 1
+press /Canvas/MenuPanel/PlayButton
+press /Canvas/CartSelectionPanel/Select
+press /Canvas/ModeSelection/Delivery
+press /Canvas/LevelSelectionPanel/Levels/Level3
+frames 1
+press /Canvas/LevelSelectionPanel/Back
+press /Canvas/ModeSelection/Back
+press /Canvas/CartSelectionPanel/Back
+press /Canvas/MenuPanel/GiftButton
+press /Canvas/SpinPanel/StartGift
+run 6
+press /Canvas/ClaimPanel/Close
+press /Canvas/SpinPanel/StartGift
+press /Canvas/SpinPanel/Back
+press /Canvas/MenuPanel/GiftButton
+frames 1
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  std::vector<std::string> notices;
+  for (auto& n : r.with("notice")) notices.push_back(n["notice"]);
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"Finish level 2 first", "Back the next time you start the game",
+                                      "Back the next time you start the game"}));
+}
+
 // The build's own addresses are placeholders: their links are dimmed, and a press says why.
 TEST_F(MenuScenario, LinksToPlaceholderAddressesAreNotOfferedAndSaySo) {
   DriverResult r = play(R"(

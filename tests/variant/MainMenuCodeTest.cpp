@@ -165,17 +165,22 @@ get MainMenuCode.RateUsText.color
   EXPECT_NEAR(red[3].get<double>(), 100.0 / 255, 1e-6);
 }
 
-TEST_F(MainMenuCodeTest, AfterRatingTheRateButtonStaysDimAndTheStarsNoLongerMove) {
+TEST_F(MainMenuCodeTest, AfterRatingTheRateButtonStaysDimSaysWhyAndTheStarsNoLongerMove) {
   DriverResult r = play(R"(
 get MainMenuCode.Ratebutton.interactable
 call MainMenuCode.RateUs
 run 1
 get MainMenuCode.Stars[0].color
+press /MenuCanvas/MainPanel/RateButton
+frames 1
 )",
                         "store RateUs 1");
   expectClean(r);
   EXPECT_EQ(r.get("MainMenuCode.Ratebutton.interactable"), false);
   EXPECT_EQ(r.get("MainMenuCode.Stars[0].color"), kWhite);
+  // Pressed, the dimmed button says why.
+  ASSERT_EQ(r.with("notice").size(), 1u);
+  EXPECT_EQ(r.with("notice")[0]["notice"], "You have rated Santa Cart: thank you");
 }
 
 TEST_F(MainMenuCodeTest,
@@ -222,8 +227,10 @@ TEST_F(MainMenuCodeTest, PrivacyShowsThePolicyInTheGameAndThePlaceholderLinksAre
 get (/MenuCanvas/PrivacyPanel).shown
 press /MenuCanvas/MainPanel/PrivacyButton
 get (/MenuCanvas/PrivacyPanel).shown
+get (/MenuCanvas/MainPanel).shown
 press /MenuCanvas/PrivacyPanel/Close
 get (/MenuCanvas/PrivacyPanel).shown
+get (/MenuCanvas/MainPanel).shown
 press /MenuCanvas/MainPanel/MoreButton
 get (/MenuCanvas/MainPanel/MoreButton).interactable
 get (/MenuCanvas/MainPanel/PrivacyButton).interactable
@@ -232,7 +239,9 @@ frames 1
   expectClean(r);
   EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 0), false);
   EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 1), true) << "PRIVACY acts";
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel).shown", 0), false) << "in the main panel's place";
   EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 2), false);
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel).shown", 1), true);
   EXPECT_TRUE(r.with("url").empty()) << "no placeholder page is opened";
   EXPECT_EQ(r.get("(/MenuCanvas/MainPanel/MoreButton).interactable"), false);
   EXPECT_EQ(r.get("(/MenuCanvas/MainPanel/PrivacyButton).interactable"), true);

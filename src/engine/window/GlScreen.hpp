@@ -25,8 +25,8 @@ class GlScreen final : public Screen {
   bool fullScreen() const override;
   void setPictureShare(float share) override;
   float pictureShare() const override { return share_; }
-  /// What the window's display says of its pixels (its dots per inch over 96), or 1;
-  /// SANTA_PIXEL_DENSITY (0.5..8) stands in for it when set.
+  /// What the window says of its pixels (SdlWindow::pixelDensity); SANTA_PIXEL_DENSITY
+  /// (0.5..8) stands in for it when set.
   float pixelDensity() const override;
   /// Called with the new share when the picture share changes (the renderer's view).
   void setShareHook(std::function<void(float)> hook) { shareHook_ = std::move(hook); }

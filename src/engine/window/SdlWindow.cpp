@@ -249,6 +249,10 @@ int SdlWindow::refreshRate() const {
 }
 
 float SdlWindow::pixelDensity() const {
+  // Where the drawable has more pixels than the window has units (a browser tab at its device
+  // pixel ratio, a scaled desktop) that ratio says it; elsewhere the display's dots per inch.
+  const int ww = windowWidth(), dw = drawableWidth();
+  if (ww > 0 && dw > ww) return std::clamp(static_cast<float>(dw) / static_cast<float>(ww), 1.0f, 4.0f);
   float dpi = 0;
   int display = SDL_GetWindowDisplayIndex(window_);
   if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1;

@@ -49,7 +49,9 @@ class SdlWindow {
   bool vsync() const { return vsync_; }
   /// The display's refresh rate, Hz (60 when unknown).
   int refreshRate() const;
-  /// The display's dots per inch over 96, from 1 to 4; 1 when it does not say.
+  /// Drawable pixels per CSS pixel, from 1 to 4: the drawable's pixels per window unit where
+  /// there are more than one (a browser tab, a scaled desktop), else the display's dots per inch
+  /// over 96; 1 when neither says.
   float pixelDensity() const;
   /// "OpenGL 3.3 (renderer name)" for the log.
   const std::string& description() const { return description_; }
