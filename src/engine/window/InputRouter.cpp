@@ -13,6 +13,7 @@
 #include "engine/window/SdlWindow.hpp"
 #include "platform/Services.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/Vehicle.hpp"
 
 namespace sc {
 
@@ -159,9 +160,17 @@ void InputRouter::pressAction(int action) {
   if (PushButton* b = actionButton(renderer_.layout(), static_cast<KeyAction>(action))) b->click();
 }
 
-bool InputRouter::moveFocus(int k) {
+bool InputRouter::moveFocus(int k, bool repeat) {
   const UiLayout& layout = renderer_.layout();
-  if (!focus_.current(layout)) return false;
+  if (k != SDLK_UP && k != SDLK_DOWN && k != SDLK_LEFT && k != SDLK_RIGHT) return false;
+  if (!focus_.current(layout)) {
+    // With no cart to drive (a menu, the pause panel, a ringing call) an arrow shows the focus.
+    // (Not a held key's repeats: the call that stops the cart does not take over the steering.)
+    const Vehicle* cart = Vehicle::current.get();
+    if (repeat || (cart && cart->engineOn())) return false;
+    focus_.move(layout, 0, 0);
+    return focus_.current(layout) != nullptr;
+  }
   switch (k) {
     case SDLK_UP:
       focus_.move(layout, 0, -1);
@@ -191,7 +200,7 @@ void InputRouter::back() {
 void InputRouter::key(const SDL_Event& e, bool down) {
   SDL_Keycode k = e.key.keysym.sym;
   // Once Tab has shown the focus, the arrow keys move it instead of driving.
-  if (down && moveFocus(k)) return;
+  if (down && moveFocus(k, e.key.repeat != 0)) return;
   bool* held = nullptr;
   switch (k) {
     case SDLK_UP:

@@ -142,9 +142,14 @@ TEST_F(WindowedGameTest, EscapeGoesBackFromEveryMenuPanel) {
 TEST_F(WindowedGameTest, MenusWorkByKeyboardTabEnterAndEscOnTheMainMenuAsksToLeave) {
   auto g = start();
   toMenu(*g);
+  // With no cart to drive an arrow shows the focus, on the screen's main control.
+  g->send("key Down");
+  EXPECT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/MenuPanel/PlayButton");
   g->send("key Escape");
   g->send("run 0.3");
   EXPECT_EQ(panelShown(*g, "ExitPanel"), true) << "Esc on the main menu opens the exit question";
+  g->send("key Tab");
+  EXPECT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/ExitPanel/No") << "the safe answer first";
   g->send("key Escape");
   g->send("run 0.3");
   EXPECT_EQ(panelShown(*g, "ExitPanel"), false);
@@ -240,6 +245,9 @@ TEST_F(WindowedGameTest, FullScreenThereAndBackIsLaidOutForTheWindowsRealSizeWit
 TEST_F(WindowedGameTest, TheLevelDrawsTheCartAndAnsweringTheCallRevealsTheRoute) {
   auto g = start();
   toLevel(*g);
+  // The ringing call holds the cart: an arrow shows the focus on the answer, not steering.
+  g->send("key Left");
+  EXPECT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/CallPanel/Answer");
   auto answer = g->buttonCalling("RecieveCall");
   ASSERT_FALSE(answer.is_null()) << "the call panel's answer button is not on the screen";
   EXPECT_EQ(g->clickMiddle(answer)["clicked"], true);
