@@ -1,5 +1,9 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Component.hpp"
+#include "platform/Math.hpp"
 
 namespace sc {
 
@@ -8,8 +12,18 @@ class ViewCamera : public Component {
   SC_COMPONENT(ViewCamera)
  public:
   float fieldOfView = 60;  // vertical, degrees
+  // Horizontal, degrees: a window too tall for it widens the vertical field instead (0: never).
+  float leastWideView = 0;
   int priority = 0;
   float nearPlane = 0.3f, farPlane = 1200;  // scene units
+
+  /// The vertical field of view in degrees of a view `aspect` (width / height) wide.
+  float verticalFov(float aspect) const {
+    float v = std::clamp(fieldOfView, 1.0f, 170.0f);
+    if (leastWideView <= 0 || !(aspect > 0)) return v;
+    float half = std::clamp(leastWideView, 1.0f, 170.0f) * 0.5f * kDegToRad;
+    return std::clamp(2 * std::atan(std::tan(half) / aspect) * kRadToDeg, v, 170.0f);
+  }
 };
 
 }  // namespace sc

@@ -46,6 +46,7 @@ SC_REGISTER(SoundSource) {
 
 SC_REGISTER(ViewCamera) {
   SC_FIELD(fieldOfView);
+  SC_FIELD(leastWideView);
   SC_FIELD(priority);
   SC_FIELD(nearPlane);
   SC_FIELD(farPlane);

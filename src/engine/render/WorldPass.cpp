@@ -83,6 +83,7 @@ struct WorldPass::View {
   glm::vec3 camPos{0}, camForward{0, 0, 1};
   glm::quat camRot{1, 0, 0, 0};
   float farPlane = 1;
+  float fov = 60;  // vertical, degrees, as this view's shape widens it
   glm::mat4 viewProj{1};
   Frustum frustum{glm::mat4(1)};
   float pixelsPerUnit = 1;  // on screen at unit distance
@@ -90,6 +91,7 @@ struct WorldPass::View {
   std::vector<ViewLight> points;  // nearest first
   std::vector<float> lines;       // unlit vertices of the line renderers
   std::vector<ViewItem> opaque, clear;
+  std::vector<ViewItem> overlay;   // drawn last, over the world (WorldOverlay.cpp)
   std::vector<ViewBatch> batches;  // the opaque ones first
   size_t opaqueBatches = 0;
   std::vector<std::pair<float, const StaticTown::Mesh*>> town;  // merged meshes in view, nearest first
@@ -243,6 +245,8 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   drawDepth(v);
   drawColour(v);
   drawLinesAndGlows(v);
+  v.current = nullptr;  // the lines' programme is in use now
+  drawOverlay(v, v.overlay, v.viewProj, v.camPos, v.points);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -283,8 +287,8 @@ void WorldPass::setCamera(const SceneIndex& index, View& v) const {
   float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1;
   float nearPlane = std::max(0.01f, camera.nearPlane);
   v.farPlane = std::max(nearPlane + 1, camera.farPlane);
-  glm::mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect,
-                                    nearPlane, v.farPlane);
+  v.fov = camera.verticalFov(aspect);
+  glm::mat4 proj = glm::perspective(v.fov * kDegToRad, aspect, nearPlane, v.farPlane);
   v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
   v.frustum = Frustum(v.viewProj);
   v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
@@ -356,7 +360,7 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
                   m.mirrored, glm::dot(m.centre - v.camPos, v.camForward),
                   m.centre,   m.radius,
                   m.inst};
-      (m.transparent ? v.clear : v.opaque).push_back(it);
+      (m.overlay ? v.overlay : m.transparent ? v.clear : v.opaque).push_back(it);
     }
   }
   sortItems(v.opaque, v.clear);
@@ -422,7 +426,7 @@ void WorldPass::drawSky(View& v) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.camera->fieldOfView, v.height);
+  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.fov, v.height);
   glDepthFunc(GL_LESS);
   v.current = nullptr;
 }

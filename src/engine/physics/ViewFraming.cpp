@@ -1,0 +1,94 @@
+#include "engine/physics/ViewFraming.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/BoxVolume.hpp"
+#include "platform/MeshView.hpp"
+#include "platform/SceneObject.hpp"
+
+namespace sc::framing {
+
+namespace {
+
+float tanHalf(float vfovDeg) { return std::tan(std::clamp(vfovDeg, 1.0f, 170.0f) * 0.5f * kDegToRad); }
+
+// The corners of a box of `size` round `centre` (both local to `o`, scaled by `scale`) go into the
+// extent, in the frame of the cart at `origin` turned by `toCart`.
+void addBox(const SceneObject& o, Vec3 centre, Vec3 size, Vec3 scale, Vec3 origin, Quat toCart, Vec3& lo,
+            Vec3& hi) {
+  const Transform& t = o.transform();
+  const Quat turn = t.rotation();
+  const Vec3 at = t.position();
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner((k & 1 ? 0.5f : -0.5f) * size.x, (k & 2 ? 0.5f : -0.5f) * size.y,
+                (k & 4 ? 0.5f : -0.5f) * size.z);
+    Vec3 p = toCart * (at + turn * ((centre + corner) * scale) - origin);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+
+void gather(const SceneObject& o, Vec3 scale, Vec3 origin, Quat toCart, Vec3& lo, Vec3& hi) {
+  scale *= o.transform().localScale();
+  for (const MeshView* m : o.findAll<MeshView>()) addBox(o, Vec3(0), m->size, scale, origin, toCart, lo, hi);
+  for (const BoxVolume* b : o.findAll<BoxVolume>())
+    if (!b->trigger) addBox(o, b->center, b->size, scale, origin, toCart, lo, hi);
+  for (const SceneObject* c : o.children()) gather(*c, scale, origin, toCart, lo, hi);
+}
+
+}  // namespace
+
+float belowAxis(float share, float vfovDeg) { return std::atan((2 * share - 1) * tanHalf(vfovDeg)); }
+
+Quat keepAt(Vec3 from, Vec3 target, float share, float vfovDeg) {
+  Vec3 d = target - from;
+  float level = std::hypot(d.x, d.z);
+  if (level < 1e-5f && std::fabs(d.y) < 1e-5f) return lookRotation(Vec3(0, 0, 1));
+  float yaw = std::atan2(d.x, d.z);
+  float down = std::atan2(-d.y, level) - belowAxis(share, vfovDeg);
+  return quatFromEuler(Vec3(down, yaw, 0) * kRadToDeg);
+}
+
+Vec3 screenRay(Vec2 at, float vfovDeg, float aspect) {
+  float t = tanHalf(vfovDeg);
+  return {at.x * t * aspect, (1 - 2 * at.y) * t, 1};
+}
+
+Extent extentOf(const SceneObject& cart) {
+  const Transform& t = cart.transform();
+  Vec3 lo(0), hi(0);
+  gather(cart, Vec3(1), t.position(), glm::inverse(t.rotation()), lo, hi);
+  return {hi.y, hi.z - lo.z};
+}
+
+Shot sideOn(const std::vector<Vec3>& points, float pad, Vec3 from, float elevationDeg, float vfovDeg,
+            float aspect) {
+  if (points.empty()) return {from, from + Vec3(0, 0, 1)};
+  Vec3 lo = points[0], hi = points[0], others(0);
+  for (size_t i = 1; i < points.size(); ++i) {
+    lo = glm::min(lo, points[i]);
+    hi = glm::max(hi, points[i]);
+    others += points[i];
+  }
+  const Vec3 centre = (lo + hi) * 0.5f;
+  float reach = 0;
+  for (const Vec3& p : points) reach = std::max(reach, glm::length(p - centre));
+  reach += std::max(0.0f, pad);
+  // Across the line from the cart to the others, turned a little away from them.
+  Vec3 along = points.size() > 1 ? others / static_cast<float>(points.size() - 1) - points[0] : centre - from;
+  along.y = 0;
+  if (glm::length(along) < 1e-3f) along = Vec3(0, 0, 1);
+  along = glm::normalize(along);
+  Vec3 side(along.z, 0, -along.x);
+  if (glm::dot(side, from - centre) < 0) side = -side;
+  constexpr float kAwayDeg = 30;
+  Vec3 dir = side * std::cos(kAwayDeg * kDegToRad) - along * std::sin(kAwayDeg * kDegToRad);
+  // The sphere round the group fits the narrower of the two fields of view.
+  float half = std::atan(std::min(tanHalf(vfovDeg), tanHalf(vfovDeg) * std::max(aspect, 0.1f)));
+  float distance = reach / std::sin(std::max(half, 0.05f));
+  float e = std::clamp(elevationDeg, 0.0f, 89.0f) * kDegToRad;
+  return {centre + (dir * std::cos(e) + Vec3(0, std::sin(e), 0)) * distance, centre};
+}
+
+}  // namespace sc::framing

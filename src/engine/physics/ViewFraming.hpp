@@ -1,0 +1,48 @@
+#pragma once
+// The chase camera's geometry, without a scene to run in: where on the
+// screen a direction falls for a field of view, the turn that keeps a point
+// at a height of the screen, a cart's extent, and the shot that frames a
+// group of places from their side.
+
+#include <vector>
+
+#include "platform/Math.hpp"
+
+namespace sc {
+
+class SceneObject;
+
+namespace framing {
+
+/// Angle in radians below the view's axis of the screen row `share` of the view's height from
+/// its top, for a vertical field of view of `vfovDeg` degrees (negative above the axis).
+float belowAxis(float share, float vfovDeg);
+
+/// Rotation of a camera at `from` that sees `target` centred left to right and `share` of the
+/// view's height from its top, world up staying up on the screen.
+Quat keepAt(Vec3 from, Vec3 target, float share, float vfovDeg);
+
+/// Direction in the camera's own frame (z forward, scaled to z = 1) of the screen point `at`:
+/// x the share of the half width right of the centre, y the share of the height from the top.
+Vec3 screenRay(Vec2 at, float vfovDeg, float aspect);
+
+/// A cart's extent in its own frame, scene units.
+struct Extent {
+  float top = 0;     // highest point above its origin
+  float length = 0;  // front to back
+};
+/// The extent of the meshes and solid boxes on `cart` and below it, shown or not.
+Extent extentOf(const SceneObject& cart);
+
+/// A camera place and the point it looks at, world units.
+struct Shot {
+  Vec3 place{0}, look{0};
+};
+/// The shot that frames every one of `points` (the first is the cart), each `pad` units round:
+/// three-quarters from the side, across the line from the cart to the others, on the side
+/// `from` stands, looking `elevationDeg` degrees down.
+Shot sideOn(const std::vector<Vec3>& points, float pad, Vec3 from, float elevationDeg, float vfovDeg,
+            float aspect);
+
+}  // namespace framing
+}  // namespace sc
