@@ -29,6 +29,18 @@ json checkpointObject(const std::string& name, const Checkpoint& cp, double grou
   return o;
 }
 
+// The dimmed look of a checkpoint after the current one: a pale ring and a small still marker,
+// marked dimmer on the map too; no trigger.
+json laterCheckpoint(const std::string& name, const Checkpoint& cp, double groundY) {
+  double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
+  json o = object(name, {cp.at.x, groundY + 0.05, cp.at.z});
+  o["active"] = false;
+  addComponent(o, meshView("cylinder", {d, 0.06, d}, "CheckpointLater"));
+  addComponent(o, {{"type", "MapMark"}, {"kind", 2}});
+  addChild(o, part("Marker", "cone", {0, 3.0, 0}, {0.9, 1.1, 0.9}, "CheckpointLaterMarker", {180, 0, 0}));
+  return o;
+}
+
 json beacon(const std::string& name, P2 at, double groundY) {
   json o = object(name, {at.x, groundY + 8, at.z});
   addComponent(o, meshView("cylinder", {1.6, 16, 1.6}, "Beacon"));
@@ -54,12 +66,21 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
                  const std::string& giftPath = "") {
   json root = object((r.delivery ? "DeliveryRoute" : "ParkingRoute") + std::to_string(r.level));
   root["active"] = false;
-  json points = json::array();
+  json points = json::array(), ahead = json::array();
   for (size_t i = 0; i < r.checkpoints.size(); ++i) {
-    addChild(root, checkpointObject("CP" + std::to_string(i), r.checkpoints[i], town.groundY, i == 0));
+    const Checkpoint& cp = r.checkpoints[i];
+    addChild(root, checkpointObject("CP" + std::to_string(i), cp, town.groundY, i == 0));
     points.push_back("./CP" + std::to_string(i));
+    // The first is never ahead of another; the delivery point shows itself.
+    if (i == 0 || cp.atDelivery) {
+      ahead.push_back(nullptr);
+      continue;
+    }
+    addChild(root, laterCheckpoint("Later" + std::to_string(i), cp, town.groundY));
+    ahead.push_back("./Later" + std::to_string(i));
   }
   addComponent(root, {{"type", "PointCollection"}, {"Points", points}, {"Sign1", "RouteSign"}});
+  addComponent(root, {{"type", "RouteAhead"}, {"Ahead", ahead}, {"Count", 2}});
 
   json d = object("Delivery", {r.deliveryAt.x, town.groundY, r.deliveryAt.z});
   addComponent(d, triggerBox({0, 2, 0}, {r.deliveryTrigger.width(), 5, r.deliveryTrigger.depth()}));
@@ -239,6 +260,8 @@ json levelAssets() {
   json m = json::object();
   m["Checkpoint"] = {{"color", colour(1, 0.85, 0.15, 0.55)}, {"emissive", true}};
   m["CheckpointMarker"] = {{"color", colour(1, 0.8, 0.15)}, {"emissive", true}};
+  m["CheckpointLater"] = {{"color", colour(1, 0.85, 0.15, 0.2)}, {"emissive", true}};
+  m["CheckpointLaterMarker"] = {{"color", colour(1, 0.8, 0.15, 0.35)}, {"emissive", true}};
   m["DeliveryZone"] = {{"color", colour(0.25, 1, 0.4, 0.5)}, {"emissive", true}};
   m["RouteSign"] = {{"color", colour(1, 1, 1)}, {"texture", "sign"}, {"emissive", true}};
   m["GroundArrow"] = {{"color", colour(1, 0.9, 0.25)}, {"texture", "arrowIcon"}, {"emissive", true}};

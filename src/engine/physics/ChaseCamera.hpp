@@ -39,7 +39,7 @@ class ChaseCamera : public Component {
   float lensClear = 2.5f;        // units before the lens where nothing is drawn (less close to the cart)
   SceneObject* guide = nullptr;  // placed in the view after every move; none: nothing is placed
   float guideAt = 0.58f;         // behind view: the guide's height on the screen, share from the top
-  float highGuideAt = 0.42f;     // high view: likewise
+  float highGuideAt = 0.36f;     // high view: likewise
   float guideSize = 0.08f;       // share of the view's height one unit of the guide spans
 
   /// Switches to the next view (the camera button).

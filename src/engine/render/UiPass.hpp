@@ -68,6 +68,9 @@ class UiPass {
   void slider(const UiElement& e);
   // The small map in its element (UiMap.cpp).
   void roadMap(const UiElement& e, const RoadMap& map);
+  // A quad of local corners `at` (in order round it) through `m`, in plain colour, cut off
+  // outside the local rect of half size `clip` round the origin (UiMap.cpp).
+  void clippedQuad(const Affine2& m, const Vec2 (&at)[4], Color c, Vec2 clip);
   void focusRing(const UiElement& e);
   // The video ad over everything: progress bar and skip control.
   void video(int width, int height, float progress);
