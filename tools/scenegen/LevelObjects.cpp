@@ -61,9 +61,10 @@ json giftObject(const std::string& name, const Route& r, double groundY) {
 }
 
 // A route with its checkpoints, delivery point, child and sign. The gift is the route's own, or the
-// object at `giftPath` when the scene keeps its gifts elsewhere.
+// object at `giftPath` when the scene keeps its gifts elsewhere; a `hintPath` is shown with it (the
+// first level's word on the rings).
 json routeObject(const Route& r, const TownPlan& town, const std::vector<std::string>& carts,
-                 const std::string& giftPath = "") {
+                 const std::string& giftPath = "", const std::string& hintPath = "") {
   json root = object((r.delivery ? "DeliveryRoute" : "ParkingRoute") + std::to_string(r.level));
   root["active"] = false;
   json points = json::array(), ahead = json::array();
@@ -81,6 +82,7 @@ json routeObject(const Route& r, const TownPlan& town, const std::vector<std::st
   }
   addComponent(root, {{"type", "PointCollection"}, {"Points", points}, {"Sign1", "RouteSign"}});
   addComponent(root, {{"type", "RouteAhead"}, {"Ahead", ahead}, {"Count", 2}});
+  if (!hintPath.empty()) addComponent(root, {{"type", "RouteHint"}, {"Hint", hintPath}});
 
   json d = object("Delivery", {r.deliveryAt.x, town.groundY, r.deliveryAt.z});
   addComponent(d, triggerBox({0, 2, 0}, {r.deliveryTrigger.width(), 5, r.deliveryTrigger.depth()}));
@@ -199,7 +201,8 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
   objects.push_back(dl);
   objects.push_back(pl);
   for (auto* list : {&levels.delivery, &levels.parking})
-    for (auto& r : *list) objects.push_back(routeObject(r, town, carts));
+    for (auto& r : *list)
+      objects.push_back(routeObject(r, town, carts, "", r.level == 1 ? "/Canvas/RingHint" : ""));
   objects.push_back(quads);
   objects.push_back(beacons);
 
@@ -246,7 +249,8 @@ void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town,
   }
   objects.push_back(lvs);
   for (size_t i = 0; i < routes.size(); ++i) {
-    json route = routeObject(*routes[i], town, carts, "/VariantGifts/Gift" + std::to_string(i));
+    json route = routeObject(*routes[i], town, carts, "/VariantGifts/Gift" + std::to_string(i),
+                             i == 0 ? "/GameCanvas/RingHint" : "");
     route["name"] = "VariantRoute" + std::to_string(i);
     objects.push_back(route);
   }

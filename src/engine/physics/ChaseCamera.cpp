@@ -17,7 +17,8 @@ namespace {
 
 constexpr float kHandOverTurn = 1.2f;     // s the turn to the hand-over's shot takes
 constexpr float kHandOverRate = 2.5f;     // 1/s: the camera glides to that shot slower than it follows
-constexpr float kHandOverElevation = 24;  // degrees the hand-over's shot looks down
+constexpr float kHandOverElevation = 28;  // degrees the hand-over's shot looks down
+constexpr float kHandOverPad = 1.2f;      // units kept round everything the hand-over's shot frames
 constexpr float kLensShare = 0.35f;       // the near plane stays within this share of the way to the cart
 constexpr float kFlattest = 0.35f;        // sine of the flattest angle the guide is drawn out for
 
@@ -83,12 +84,15 @@ void ChaseCamera::afterFrame() {
   Transform& me = transform();
   float rate = std::fmax(0.0f, smoothing);
   if (framing_) {
-    std::vector<Vec3> group{aim};
+    // The cart from its rear to its team's noses, and the places.
+    const Vec3 along = ct.forward();
+    const std::vector<Vec3> whole{aim, aim + along * extent_.front, aim - along * extent_.back};
+    std::vector<Vec3> seen;
     for (const Ref<SceneObject>& r : places_)
       if (SceneObject* o = r.get(); o && o->shown())
-        group.push_back(o->transform().position() + Vec3(0, 0.8f, 0));
+        seen.push_back(o->transform().position() + Vec3(0, 0.8f, 0));
     framing::Shot shot =
-        framing::sideOn(group, cartSize() * 0.5f, me.position(), kHandOverElevation, vfov, aspect);
+        framing::sideOn(whole, seen, kHandOverPad, me.position(), kHandOverElevation, vfov, aspect);
     framed_ = std::min(1.0f, framed_ + dt / kHandOverTurn);
     float s = smooth01(framed_);
     place = shot.place;
@@ -137,7 +141,9 @@ void ChaseCamera::placeGuide(Vec3 aim, float vfov, float aspect) {
   float depth = std::max(0.5f, glm::dot(aim - me.position(), me.forward()));
   Vec3 ray = me.rotation() * framing::screenRay(Vec2(0, guideShare_), vfov, aspect);
   g.setPosition(me.position() + ray * depth);
-  float size = std::max(0.0f, guideSize) * 2 * depth * std::tan(vfov * 0.5f * kDegToRad);
+  // A share of the view's height, or of its width in a window taller than wide.
+  float size =
+      std::max(0.0f, guideSize) * 2 * depth * std::tan(vfov * 0.5f * kDegToRad) * std::min(1.0f, aspect);
   // Turned with the view and drawn out along it as much as the view flattens it, a guide lying
   // level reads as if seen from above: ahead is up the screen, behind is down.
   Vec3 f = me.forward();

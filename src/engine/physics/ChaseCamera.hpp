@@ -40,7 +40,7 @@ class ChaseCamera : public Component {
   SceneObject* guide = nullptr;  // placed in the view after every move; none: nothing is placed
   float guideAt = 0.58f;         // behind view: the guide's height on the screen, share from the top
   float highGuideAt = 0.36f;     // high view: likewise
-  float guideSize = 0.08f;       // share of the view's height one unit of the guide spans
+  float guideSize = 0.08f;  // share of the view's height (or width, when narrower) a unit of the guide spans
 
   /// Switches to the next view (the camera button).
   void NextView();

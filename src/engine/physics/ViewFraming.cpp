@@ -59,24 +59,30 @@ Extent extentOf(const SceneObject& cart) {
   const Transform& t = cart.transform();
   Vec3 lo(0), hi(0);
   gather(cart, Vec3(1), t.position(), glm::inverse(t.rotation()), lo, hi);
-  return {hi.y, hi.z - lo.z};
+  return {hi.y, hi.z - lo.z, hi.z, -lo.z};
 }
 
-Shot sideOn(const std::vector<Vec3>& points, float pad, Vec3 from, float elevationDeg, float vfovDeg,
-            float aspect) {
-  if (points.empty()) return {from, from + Vec3(0, 0, 1)};
-  Vec3 lo = points[0], hi = points[0], others(0);
-  for (size_t i = 1; i < points.size(); ++i) {
-    lo = glm::min(lo, points[i]);
-    hi = glm::max(hi, points[i]);
-    others += points[i];
+Shot sideOn(const std::vector<Vec3>& cart, const std::vector<Vec3>& places, float pad, Vec3 from,
+            float elevationDeg, float vfovDeg, float aspect) {
+  if (cart.empty()) return {from, from + Vec3(0, 0, 1)};
+  Vec3 lo = cart[0], hi = cart[0], cartMid(0), placesMid(0);
+  for (const Vec3& p : cart) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    cartMid += p / static_cast<float>(cart.size());
+  }
+  for (const Vec3& p : places) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+    placesMid += p / static_cast<float>(places.size());
   }
   const Vec3 centre = (lo + hi) * 0.5f;
   float reach = 0;
-  for (const Vec3& p : points) reach = std::max(reach, glm::length(p - centre));
+  for (const auto* list : {&cart, &places})
+    for (const Vec3& p : *list) reach = std::max(reach, glm::length(p - centre));
   reach += std::max(0.0f, pad);
   // Across the line from the cart to the others, turned a little away from them.
-  Vec3 along = points.size() > 1 ? others / static_cast<float>(points.size() - 1) - points[0] : centre - from;
+  Vec3 along = places.empty() ? centre - from : placesMid - cartMid;
   along.y = 0;
   if (glm::length(along) < 1e-3f) along = Vec3(0, 0, 1);
   along = glm::normalize(along);
@@ -84,9 +90,10 @@ Shot sideOn(const std::vector<Vec3>& points, float pad, Vec3 from, float elevati
   if (glm::dot(side, from - centre) < 0) side = -side;
   constexpr float kAwayDeg = 30;
   Vec3 dir = side * std::cos(kAwayDeg * kDegToRad) - along * std::sin(kAwayDeg * kDegToRad);
-  // The sphere round the group fits the narrower of the two fields of view.
-  float half = std::atan(std::min(tanHalf(vfovDeg), tanHalf(vfovDeg) * std::max(aspect, 0.1f)));
-  float distance = reach / std::sin(std::max(half, 0.05f));
+  // The group lies mostly level: its sphere fills most of the view's width, nearer parts drawn larger, and stays inside
+  // the view's height.
+  const float tall = tanHalf(vfovDeg), wide = tall * std::max(aspect, 0.1f);
+  float distance = std::max(reach * 1.6f / wide, reach * 0.8f / tall);
   float e = std::clamp(elevationDeg, 0.0f, 89.0f) * kDegToRad;
   return {centre + (dir * std::cos(e) + Vec3(0, std::sin(e), 0)) * distance, centre};
 }

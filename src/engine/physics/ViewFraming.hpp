@@ -30,6 +30,8 @@ Vec3 screenRay(Vec2 at, float vfovDeg, float aspect);
 struct Extent {
   float top = 0;     // highest point above its origin
   float length = 0;  // front to back
+  float front = 0;   // from its origin forward to its front (the team's noses)
+  float back = 0;    // from its origin back to its rear
 };
 /// The extent of the meshes and solid boxes on `cart` and below it, shown or not.
 Extent extentOf(const SceneObject& cart);
@@ -38,11 +40,11 @@ Extent extentOf(const SceneObject& cart);
 struct Shot {
   Vec3 place{0}, look{0};
 };
-/// The shot that frames every one of `points` (the first is the cart), each `pad` units round:
-/// three-quarters from the side, across the line from the cart to the others, on the side
-/// `from` stands, looking `elevationDeg` degrees down.
-Shot sideOn(const std::vector<Vec3>& points, float pad, Vec3 from, float elevationDeg, float vfovDeg,
-            float aspect);
+/// The shot that frames every one of the `cart`'s points (at least one) and the `places`, each
+/// `pad` units round: three-quarters from the side, across the line from the cart to the places,
+/// on the side `from` stands, looking `elevationDeg` degrees down.
+Shot sideOn(const std::vector<Vec3>& cart, const std::vector<Vec3>& places, float pad, Vec3 from,
+            float elevationDeg, float vfovDeg, float aspect);
 
 }  // namespace framing
 }  // namespace sc
