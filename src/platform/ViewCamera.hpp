@@ -16,6 +16,12 @@ class ViewCamera : public Component {
   float leastWideView = 0;
   int priority = 0;
   float nearPlane = 0.3f, farPlane = 1200;  // scene units
+  // What the view keeps in sight, set by whoever follows it: meshes standing between the camera
+  // and `sightTo`, up to `sightReach` units off that line, are drawn see-through, except those of
+  // `sightSubject` and below it (the cart itself). A reach of 0 makes nothing see-through.
+  Vec3 sightTo{0, 0, 0};
+  float sightReach = 0;
+  SceneObject* sightSubject = nullptr;
 
   /// The vertical field of view in degrees of a view `aspect` (width / height) wide.
   float verticalFov(float aspect) const {

@@ -58,7 +58,11 @@ float ChaseCamera::cartSize() const {
 
 void ChaseCamera::afterFrame() {
   Vehicle* cart = Vehicle::current.get();
-  if (!cart || !cart->object()) return;
+  ViewCamera* lens = object()->find<ViewCamera>();
+  if (!cart || !cart->object()) {
+    if (lens) lens->sightReach = 0;  // nothing followed: nothing kept in sight
+    return;
+  }
   const Transform& ct = cart->object()->transform();
   const bool fresh = followed_.get() != cart;
   if (fresh) extent_ = framing::extentOf(*cart->object());
@@ -67,12 +71,12 @@ void ChaseCamera::afterFrame() {
   // Nose up or down: keep the last heading rather than spin about.
   if (glm::length(f) > 0.2f) heading_ = glm::normalize(f);
 
-  ViewCamera* lens = object()->find<ViewCamera>();
   const float aspect = viewAspect();
   const float vfov = lens ? lens->verticalFov(aspect) : 60;
   const bool high = view == 1;
   const float dt = Runtime::get().frameTime();
   const Vec3 cartAim = ct.position() + Vec3(0, extent_.top * 0.5f, 0);
+  aimedAt_ = cartAim;
   Vec3 aim = cartAim;
   float share = high ? highCartAt : cartAt;
   // Seen from the cart, the camera stands as high as the pitch and the cart's place on the screen ask.
@@ -124,6 +128,11 @@ void ChaseCamera::afterFrame() {
   if (lens) {
     float most = std::max(sceneNear_, lensClear);
     lens->nearPlane = std::clamp(kLensShare * glm::length(aim - me.position()), sceneNear_, most);
+    // Trees and the like between the camera and the cart are drawn see-through (not in the
+    // hand-over's shot, which frames more than the cart).
+    lens->sightTo = cartAim;
+    lens->sightReach = framing_ ? 0 : std::max(0.0f, sightReach);
+    lens->sightSubject = cart->object();
   }
   placeGuide(aim, vfov, aspect);
 }
@@ -180,6 +189,7 @@ SC_REGISTER(ChaseCamera) {
   SC_FIELD(clearance);
   SC_FIELD(lift);
   SC_FIELD(lensClear);
+  SC_FIELD(sightReach);
   SC_FIELD(guide);
   SC_FIELD(guideAt);
   SC_FIELD(highGuideAt);

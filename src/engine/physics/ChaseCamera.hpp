@@ -37,6 +37,7 @@ class ChaseCamera : public Component {
   float clearance = 0.5f;    // radius kept free of static colliders, units; 0 passes through them
   float lift = 3;  // how far above its place the camera rises when a wall pushes it all the way in, units
   float lensClear = 2.5f;        // units before the lens where nothing is drawn (less close to the cart)
+  float sightReach = 1;          // units round the line to the cart within which meshes are drawn see-through
   SceneObject* guide = nullptr;  // placed in the view after every move; none: nothing is placed
   float guideAt = 0.58f;         // behind view: the guide's height on the screen, share from the top
   float highGuideAt = 0.36f;     // high view: likewise
@@ -50,6 +51,8 @@ class ChaseCamera : public Component {
   bool framing() const { return framing_; }
   /// The cart's size the camera frames by, units (after it has followed one).
   float cartSize() const;
+  /// The point of the cart the camera keeps in view, world units (after it has followed one).
+  Vec3 aimedAt() const { return aimedAt_; }
   /// Moves the camera toward its place.
   void afterFrame() override;
   void onCreate() override;
@@ -65,6 +68,7 @@ class ChaseCamera : public Component {
   Ref<Vehicle> followed_;
   Vec3 heading_{0, 0, 1};  // last horizontal direction of the cart
   framing::Extent extent_;
+  Vec3 aimedAt_{0};
   float share_ = 0.7f;        // the cart's height on the screen now, easing to the view's
   float guideShare_ = 0.58f;  // the guide's, likewise
   float sceneNear_ = 0.3f;    // the ViewCamera's near plane in the scene: the nearest it goes

@@ -32,9 +32,26 @@ struct Extent {
   float length = 0;  // front to back
   float front = 0;   // from its origin forward to its front (the team's noses)
   float back = 0;    // from its origin back to its rear
+  float side = 0;    // from its origin to its widest side
 };
 /// The extent of the meshes and solid boxes on `cart` and below it, shown or not.
 Extent extentOf(const SceneObject& cart);
+
+/// What a view keeps in sight (as its ViewCamera says): meshes near the line from `eye` to `to`
+/// are drawn see-through and hide nothing.
+struct Sight {
+  Vec3 eye{0}, to{0};
+  float reach = 0;  // units round the line; 0: nothing is see-through
+};
+
+/// The shown, opaque meshes whose boxes the segment from `from` to `to` crosses, leaving out
+/// `skip` and everything below it (the cart) and what `sight` draws see-through: what stands
+/// between a camera and what it follows. Their objects, in scene order, each once.
+std::vector<const SceneObject*> between(const std::vector<SceneObject*>& objects, Vec3 from, Vec3 to,
+                                        const SceneObject* skip, const Sight& sight = {});
+/// How far along the segment from `from` to `to` (0..1) the first such mesh stands; 1 when none.
+float firstHit(const std::vector<SceneObject*>& objects, Vec3 from, Vec3 to, const SceneObject* skip,
+               const Sight& sight = {});
 
 /// A camera place and the point it looks at, world units.
 struct Shot {

@@ -50,6 +50,13 @@ glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
 void setMat4(GLint loc, const glm::mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 void setVec3(GLint loc, glm::vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
+// Whether `o` is `top` or below it.
+bool under(const SceneObject* o, const SceneObject* top) {
+  for (; o && top; o = o->parent())
+    if (o == top) return true;
+  return false;
+}
+
 // Two-sided faces are all drawn; the rest lose their back faces, mirrored ones wound the other way.
 void setCulling(bool twoSided, bool mirrored) {
   if (twoSided) {
@@ -83,7 +90,10 @@ struct WorldPass::View {
   glm::vec3 camPos{0}, camForward{0, 0, 1};
   glm::quat camRot{1, 0, 0, 0};
   float farPlane = 1;
-  float fov = 60;  // vertical, degrees, as this view's shape widens it
+  float fov = 60;        // vertical, degrees, as this view's shape widens it
+  glm::vec3 sightTo{0};  // what the camera keeps in sight, and how far round (0: nothing)
+  float sightReach = 0;
+  const SceneObject* sightSubject = nullptr;
   glm::mat4 viewProj{1};
   Frustum frustum{glm::mat4(1)};
   float pixelsPerUnit = 1;  // on screen at unit distance
@@ -290,6 +300,9 @@ void WorldPass::setCamera(const SceneIndex& index, View& v) const {
   v.fov = camera.verticalFov(aspect);
   glm::mat4 proj = glm::perspective(v.fov * kDegToRad, aspect, nearPlane, v.farPlane);
   v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
+  v.sightTo = camera.sightTo;
+  v.sightReach = camera.sightReach;
+  v.sightSubject = camera.sightSubject;
   v.frustum = Frustum(v.viewProj);
   v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
   v.camForward = v.camRot * glm::vec3(0, 0, 1);
@@ -352,6 +365,12 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
       if (distance - radius > kFogGone) continue;
       MeshItem m = meshItem(*mv, world_[i], textures_);
       if (m.detail) noteDetail();
+      // Standing between the camera and what it keeps in sight: see-through.
+      if (float a = m.overlay ? 1 : sightAlpha(m.centre, m.radius, v.camPos, v.sightTo, v.sightReach);
+          a < 1 && !under(p.object, v.sightSubject)) {
+        m.inst.color[3] *= a;
+        m.transparent = true;
+      }
       ++stats_.drawn;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
       float onScreen = distance > m.radius ? m.radius * v.pixelsPerUnit / distance : 1e9f;

@@ -160,10 +160,13 @@ TEST_F(ChaseCameraTest, ANewlyShownCartIsFollowedFromBehindAtOnce) {
 }
 
 // What passes right by the lens is not drawn: the near plane stands out, but never so far
-// that it would cut into the cart.
+// that it would cut into the cart; what stands between them is drawn see-through, the cart not.
 TEST_F(ChaseCameraTest, KeepsTheLensClearWithoutCuttingIntoTheCart) {
   runtime.frame(kFrame);
   EXPECT_FLOAT_EQ(lens->nearPlane, chase->lensClear);
+  EXPECT_LT(glm::length(lens->sightTo - cartAim()), 1e-4f);
+  EXPECT_FLOAT_EQ(lens->sightReach, chase->sightReach);
+  EXPECT_EQ(lens->sightSubject, object("/Cart"));
   chase->reach = 0.5f;  // right by the cart
   run(3);
   float toCart = glm::length(cartAim() - cam->transform().position());
@@ -307,6 +310,8 @@ TEST_F(HandOverViewTest, TheEntryTurnsTheCameraToFrameTheCartTheChildAndTheGiftF
     runtime.frame(kFrame);
   }
   ASSERT_TRUE(chase->framing()) << "the cart never reached the delivery point";
+  runtime.frame(kFrame);
+  EXPECT_EQ(lens->sightReach, 0) << "the shot frames more than the cart: nothing turns see-through";
   v.throttle = 0;
   v.brake = 1;
   EXPECT_FALSE(inView(object("/Kid")->transform().position()));  // beside the road, out of the chase view
