@@ -169,7 +169,9 @@ TEST_F(UiLayoutTest, ASlidingPanelRisesIntoItsPlaceAndIsHitWhereItIsDrawn) {
     layOut(1280, 720);
     WindowRect r = rect("/Panel");
     centres.push_back(r.y + r.h / 2);
-    if (frame == 10) EXPECT_EQ(layout.hitTest(640, 360).button, nullptr) << "still out of sight";
+    if (frame == 10) {
+      EXPECT_EQ(layout.hitTest(640, 360).button, nullptr) << "still out of sight";
+    }
   }
   EXPECT_GT(centres[10], 720 + 150) << "below the window while it waits";
   for (size_t i = 1; i < centres.size(); ++i)
