@@ -88,15 +88,7 @@ void ChaseCamera::afterFrame() {
   Transform& me = transform();
   float rate = std::fmax(0.0f, smoothing);
   if (framing_) {
-    // The cart from its rear to its team's noses, and the places.
-    const Vec3 along = ct.forward();
-    const std::vector<Vec3> whole{aim, aim + along * extent_.front, aim - along * extent_.back};
-    std::vector<Vec3> seen;
-    for (const Ref<SceneObject>& r : places_)
-      if (SceneObject* o = r.get(); o && o->shown())
-        seen.push_back(o->transform().position() + Vec3(0, 0.8f, 0));
-    framing::Shot shot =
-        framing::sideOn(whole, seen, kHandOverPad, me.position(), kHandOverElevation, vfov, aspect);
+    framing::Shot shot = handOverShot(ct.forward(), aim, vfov, aspect);
     framed_ = std::min(1.0f, framed_ + dt / kHandOverTurn);
     float s = smooth01(framed_);
     place = shot.place;
@@ -135,6 +127,16 @@ void ChaseCamera::afterFrame() {
     lens->sightSubject = cart->object();
   }
   placeGuide(aim, vfov, aspect);
+}
+
+framing::Shot ChaseCamera::handOverShot(Vec3 forward, Vec3 aim, float vfov, float aspect) const {
+  // The cart from its rear to its team's noses, and the places shown.
+  const std::vector<Vec3> whole{aim, aim + forward * extent_.front, aim - forward * extent_.back};
+  std::vector<Vec3> seen;
+  for (const Ref<SceneObject>& r : places_)
+    if (SceneObject* o = r.get(); o && o->shown())
+      seen.push_back(o->transform().position() + Vec3(0, 0.8f, 0));
+  return framing::sideOn(whole, seen, kHandOverPad, transform().position(), kHandOverElevation, vfov, aspect);
 }
 
 void ChaseCamera::placeGuide(Vec3 aim, float vfov, float aspect) {

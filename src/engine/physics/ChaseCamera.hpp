@@ -62,6 +62,8 @@ class ChaseCamera : public Component {
   /// `want` pulled in toward `aim` until a sphere of `clearance` touches no static box, and raised
   /// over the height of `place` (where it should be) the nearer to `aim` it is pulled.
   Vec3 keepClear(Vec3 aim, Vec3 want, Vec3 place) const;
+  /// The hand-over's shot of the cart (its middle `aim`, facing `forward`) with the places.
+  framing::Shot handOverShot(Vec3 forward, Vec3 aim, float vfov, float aspect) const;
   /// Puts `guide` on the screen of a camera at its current pose seeing `aim`.
   void placeGuide(Vec3 aim, float vfov, float aspect);
 

@@ -84,7 +84,7 @@ void UiPass::roadMap(const UiElement& e, const RoadMap& map) {
   if (northUp) return;
   // North on the edge of the turning map.
   const Vec2 north = local.up.y * Vec2(0, 1) + local.right.y * Vec2(1, 0);
-  const Vec2 room = inner - Vec2(kNorth * scale_ + 2);
+  const Vec2 room = glm::max(inner - Vec2(kNorth * scale_ + 2), Vec2(1, 1));
   const float over = std::max(std::fabs(north.x) / room.x, std::fabs(north.y) / room.y);
   const Vec2 n = north / std::max(over, 1e-3f);
   const Vec2 r(kNorth * scale_);
