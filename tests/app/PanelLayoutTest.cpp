@@ -12,7 +12,6 @@
 #include "app/PanelStates.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Frustum.hpp"
-#include "engine/render/ViewAngle.hpp"
 #include "platform/MeshView.hpp"
 #include "platform/Picture.hpp"
 #include "platform/PushButton.hpp"
@@ -256,9 +255,10 @@ class PanelLayoutTest : public ::testing::Test, public PanelRig {
   }
 
   // The window rectangle a showroom cart takes, seen from its view with the menu camera's lens.
-  std::optional<WindowRect> cartOnScreen(const SceneObject* cart, const SceneObject* view, float fov) const {
+  std::optional<WindowRect> cartOnScreen(const SceneObject* cart, const SceneObject* view,
+                                         const ViewCamera& camera) const {
     const float aspect = static_cast<float>(layout.width()) / static_cast<float>(layout.height());
-    glm::mat4 viewProj = glm::perspective(viewFieldOfView(fov, aspect) * kDegToRad, aspect, 0.1f, 500.0f) *
+    glm::mat4 viewProj = glm::perspective(camera.verticalFov(aspect) * kDegToRad, aspect, 0.1f, 500.0f) *
                          cameraViewMatrix(view->transform().position(), view->transform().rotation());
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     std::vector<const SceneObject*> todo = {cart};
@@ -289,7 +289,7 @@ class PanelLayoutTest : public ::testing::Test, public PanelRig {
     for (int n = 0; n < 7; ++n) {
       std::string i = std::to_string(n);
       auto cart = cartOnScreen(at(("/Showroom/Carts/Cart" + i).c_str()),
-                               at(("/Showroom/Views/View" + i).c_str()), camera->fieldOfView);
+                               at(("/Showroom/Views/View" + i).c_str()), *camera);
       ASSERT_TRUE(cart) << what << ": cart " << n << " is out of view";
       for (auto& e : layout.elements()) {
         if (!within(e, panel) || !(drawn(e) || e.parts->slider) || e.parts->button || inButton(e)) continue;

@@ -107,6 +107,7 @@ void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, 
     if (const Pose* pose = poses ? poses->pose(p.object) : nullptr) {
       angle += rollOf(pose->rotation);
       s *= Vec2(pose->scale.x, pose->scale.y);
+      centre += Vec2(pose->offset.x, pose->offset.y) * scale_;  // reference pixels
     }
     float ca = std::cos(angle), sa = std::sin(angle);
     Affine2 local{ca * s.x, sa * s.x, -sa * s.y, ca * s.y, centre.x, centre.y};

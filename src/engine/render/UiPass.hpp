@@ -76,6 +76,9 @@ class UiPass {
   void focusRing(const UiElement& e, float corner);
   // How much larger the focused button is drawn, and its ring's width in reference pixels.
   static constexpr float kFocusZoom = 1.08f, kFocusLine = 5;
+  // A quad of local corners `at` (in order round it) through `m`, in plain colour, cut off
+  // outside the local rect of half size `clip` round the origin (UiMap.cpp).
+  void clippedQuad(const Affine2& m, const Vec2 (&at)[4], Color c, Vec2 clip);
   // The video ad over everything: progress bar and skip control.
   void video(int width, int height, float progress);
 

@@ -80,6 +80,28 @@ TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesIt
   EXPECT_EQ(quit(), 0);
 }
 
+// The map turns with the cart: driving west, the road ahead runs up the map; with "MapNorthUp" it
+// runs to the left, north staying up.
+TEST_F(LevelScreenTest, TheSmallMapTurnsWithTheCartUnlessTheSettingKeepsNorthUp) {
+  drive(1, 2);  // Delivery 1 starts facing west, along its road
+  json rect = game->ask("where /Canvas/GamePlayPanel/Map", "where")["rect"];
+  ASSERT_TRUE(rect.is_array()) << "the map is not on the screen";
+  const double x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+  const double cx = x + w / 2, cy = y + h / 2, reach = std::min(w, h) * 0.4;
+  const json ahead = {cx - 2, cy - reach, 4, reach - 20}, left = {cx - reach, cy - 2, reach - 20, 4};
+  Shot turning = shot("turning.png");
+  game->send("store MapNorthUp 1\nframes 2");
+  Shot north = shot("north.png");
+  std::printf("[ map ] road ahead/left: turning %.2f/%.2f, north up %.2f/%.2f\n",
+              turning.share(ahead, mapRoad), turning.share(left, mapRoad), north.share(ahead, mapRoad),
+              north.share(left, mapRoad));
+  EXPECT_GT(turning.share(ahead, mapRoad), 0.45);
+  EXPECT_LT(turning.share(left, mapRoad), 0.25);
+  EXPECT_GT(north.share(left, mapRoad), 0.45);
+  EXPECT_LT(north.share(ahead, mapRoad), 0.25);
+  EXPECT_EQ(quit(), 0);
+}
+
 // Mean colour of window rect [x, y, w, h].
 std::array<double, 3> mean(const Shot& s, int x, int y, int w, int h) { return s.mean(x, y, x + w, y + h); }
 
