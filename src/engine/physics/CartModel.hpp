@@ -14,7 +14,12 @@
 //   - with the engine killed the cart is pinned where it stood;
 //   - lying on its side or roof for a second it is set back on its wheels;
 //   - fallen far below the lowest static collider it is put back where it
-//     last stood on all four wheels.
+//     last stood on all four wheels;
+//   - pressed against a wall (a static box) more than about 35 degrees from
+//     head-on, it turns along the wall instead of standing there, and its
+//     front wheels are not turned into the wall: glancing blows slide off
+//     houses and the town's edge, head-on ones stop it; nor does a blow
+//     tip it up the wall (its team's bumper meets walls high up).
 
 #include <memory>
 
@@ -38,7 +43,8 @@ class CartModel {
 
   /// Centre of mass of a cart spanning `lo`..`hi`: at axle height, between the wheels.
   static Vec3 centreOfMass(Vec3 lo, Vec3 hi);
-  /// Height (object frame) below which the solid boxes are cut away, leaving room for the wheels.
+  /// Height (object frame) below which the solid boxes are cut away, leaving room for the wheels (and
+  /// for kerbs: at least 0.35 units above the ground, about 0.1 above a kerb with the springs fully pressed).
   static float chassisBottom(Vec3 lo, Vec3 hi);
 
   /// Adds the vehicle to the world / takes it out.
@@ -58,6 +64,10 @@ class CartModel {
 
  private:
   void pin();
+  /// The outward normal (horizontal) of the wall face the chassis presses into deepest; zero when none.
+  btVector3 wallPush() const;
+  /// Turns a cart pressed obliquely against a wall along it and keeps a wall from tipping it up (see above).
+  void turnAlongWall(const Vehicle& v);
   void setPose(const btTransform& xf);
   void rightItself();
 

@@ -141,6 +141,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
   const Quat rot = b.obj->transform().rotation();
   const glm::mat3 invM = glm::mat3_cast(glm::conjugate(rot));
   b.kinematic = b.body->kinematic;
+  b.resting = b.body->resting && !b.kinematic;
   b.mass = b.body->mass;
   if (!b.kinematic && !(b.mass > 0)) {
     if (!b.reportedMass)
@@ -178,7 +179,9 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (b.kinematic)
     b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-  b.rb->setActivationState(DISABLE_DEACTIVATION);
+  // Street furniture sleeps where it stands: Bullet wakes it when a moving body touches it and puts it
+  // to sleep again once it lies still, and a sleeping body costs the step nothing.
+  b.rb->setActivationState(b.resting ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   if (!b.kinematic && !local.empty()) {
     // Continuous collision (Bullet applies it to plain boxes) so that small
     // fast bodies do not pass through thin walls. Carts are compounds and
@@ -194,6 +197,15 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.cart->attach();
   }
   b.written = false;
+  if (b.resting) markWritten(b);
+}
+
+void PhysicsWorld::Impl::markWritten(BodyRec& b) {
+  const Transform& t = b.obj->transform();
+  b.written = true;
+  b.writtenPos = t.localPosition();
+  b.writtenRot = t.localRotation();
+  b.writtenParent = parentWorld(b.node);
 }
 
 void PhysicsWorld::Impl::dropBody(BodyRec& b) {
@@ -230,7 +242,8 @@ void PhysicsWorld::Impl::syncBodies() {
       const BoxVolume* box = colliders[b.boxes[k]].box;
       flags[k] = box->isLive() && !box->trigger;
     }
-    bool rebuild = !b.live || b.kinematic != b.body->kinematic || flags != b.built ||
+    bool rebuild = !b.live || b.kinematic != b.body->kinematic ||
+                   b.resting != (b.body->resting && !b.body->kinematic) || flags != b.built ||
                    (!b.kinematic && b.body->mass > 0 && b.body->mass != b.mass);
     if (rebuild) {
       if (b.live) {
@@ -266,17 +279,14 @@ void PhysicsWorld::Impl::syncBodies() {
 void PhysicsWorld::Impl::writeBack() {
   for (auto& bp : bodies) {
     BodyRec& b = *bp;
-    if (!b.live || b.kinematic) continue;
+    if (!awake(b) || b.kinematic) continue;
     const btTransform& xf = b.rb->getWorldTransform();
     Quat rot = fromBt(xf.getRotation());
     Vec3 pos = fromBt(xf.getOrigin()) - rot * b.com;
     Transform& t = b.obj->transform();
     t.setRotation(rot);
     t.setPosition(pos);
-    b.written = true;
-    b.writtenPos = t.localPosition();
-    b.writtenRot = t.localRotation();
-    b.writtenParent = parentWorld(b.node);
+    markWritten(b);
   }
 }
 

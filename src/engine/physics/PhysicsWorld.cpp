@@ -352,7 +352,7 @@ void PhysicsWorld::physicsStep(float dt) {
   w.writeBack();
   w.updateNodes(true);
   for (auto& b : w.bodies)
-    if (b->live) w.world->updateSingleAabb(b->rb.get());
+    if (Impl::awake(*b)) w.world->updateSingleAabb(b->rb.get());
   w.deliverTriggers();
 }
 

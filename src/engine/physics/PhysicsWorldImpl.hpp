@@ -81,6 +81,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> solids;  // colliders in the current shape
     std::vector<char> built;  // per entry of `boxes`: solid and live at the last build
     bool live = false, kinematic = false, reportedMass = false;
+    bool resting = false;  // sleeps while still (Body::resting); then neither written back nor refreshed
     float mass = 1;
     Vec3 com{0, 0, 0};                      // centre of mass in the object's frame
     Vec3 cartLo{0, 0, 0}, cartHi{0, 0, 0};  // carts: bounds of the solid boxes, object frame
@@ -136,6 +137,10 @@ struct PhysicsWorld::Impl {
   /// A box shape of half size `half` (units) whose margin lies inside it.
   static std::unique_ptr<btBoxShape> boxShape(Vec3 half);
   void dropBody(BodyRec& b);
+  /// Records the object's place as what the world last wrote, so that the body is not put there again.
+  void markWritten(BodyRec& b);
+  /// Whether the body moves this step: a resting body asleep does not.
+  static bool awake(const BodyRec& b) { return b.live && (!b.resting || b.rb->isActive()); }
 
   // ---- each step ----------------------------------------------------------------
   void syncStatics();

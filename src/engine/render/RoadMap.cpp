@@ -16,9 +16,11 @@ void RoadMap::toggle() {
 
 SC_REGISTER(RoadMap) {
   SC_FIELD(roads);
+  SC_FIELD(edges);
   SC_FIELD(span);
   SC_FIELD(ground);
   SC_FIELD(road);
+  SC_FIELD(edge);
 }
 
 }  // namespace sc

@@ -32,14 +32,16 @@ void UiPass::roadMap(const UiElement& e, const RoadMap& map) {
 
   bindImage(textures_.white().id);
   quad(e.toScreen, -e.half, e.half, {0, 0}, {1, 1}, map.ground, kCorner * scale_, false);
-  // Roads are axis-aligned: each is clipped to the map exactly.
-  for (size_t i = 0; i + 3 < map.roads.size(); i += 4) {
-    Vec2 lo = glm::max(
-        glm::min(local(map.roads[i], map.roads[i + 1]), local(map.roads[i + 2], map.roads[i + 3])), -inner);
-    Vec2 hi = glm::min(
-        glm::max(local(map.roads[i], map.roads[i + 1]), local(map.roads[i + 2], map.roads[i + 3])), inner);
-    if (lo.x < hi.x && lo.y < hi.y) quad(e.toScreen, lo, hi, {0, 0}, {1, 1}, map.road, 0, false);
-  }
+  // Roads and the town's edge are axis-aligned: each is clipped to the map exactly.
+  auto bars = [&](const std::vector<float>& rects, const Color& colour) {
+    for (size_t i = 0; i + 3 < rects.size(); i += 4) {
+      Vec2 lo = glm::max(glm::min(local(rects[i], rects[i + 1]), local(rects[i + 2], rects[i + 3])), -inner);
+      Vec2 hi = glm::min(glm::max(local(rects[i], rects[i + 1]), local(rects[i + 2], rects[i + 3])), inner);
+      if (lo.x < hi.x && lo.y < hi.y) quad(e.toScreen, lo, hi, {0, 0}, {1, 1}, colour, 0, false);
+    }
+  };
+  bars(map.roads, map.road);
+  bars(map.edges, map.edge);
   // The delivery point under the checkpoint; a mark out of reach sits on the edge toward it.
   const float r = kMark * scale_;
   for (int kind : {1, 0})
