@@ -28,8 +28,9 @@ void ChaseCamera::afterFrame() {
   Vec3 aim = at + Vec3(0, lookHeight, 0);
 
   Transform& me = transform();
-  if (followed_.get() != cart) {
-    followed_ = cart;  // a new cart: start in place
+  // A new cart, or the cart put somewhere else (a recovery): start in place rather than fly there.
+  if (followed_.get() != cart || glm::length(at - lastAt_) > kJump) {
+    followed_ = cart;
     me.setPosition(place);
   } else {
     // The angle between where the camera is and where it should be, seen from the cart.
@@ -42,6 +43,7 @@ void ChaseCamera::afterFrame() {
     float k = 1 - std::exp(-rate * Runtime::get().frameTime());
     me.setPosition(me.position() + (place - me.position()) * k);
   }
+  lastAt_ = at;
   me.setPosition(keepClear(aim, me.position()));
   me.lookAt(aim);
 }

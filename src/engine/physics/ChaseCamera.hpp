@@ -36,8 +36,12 @@ class ChaseCamera : public Component {
   /// `want` pulled in toward `aim` until a sphere of `clearance` touches no static box.
   Vec3 keepClear(Vec3 aim, Vec3 want) const;
 
+  /// A cart further than this (units) from where it was a frame before was put there: the camera jumps too.
+  static constexpr float kJump = 8;
+
   Ref<Vehicle> followed_;
   Vec3 heading_{0, 0, 1};  // last horizontal direction of the cart
+  Vec3 lastAt_{0, 0, 0};   // where the cart was at the last frame
 };
 
 }  // namespace sc
