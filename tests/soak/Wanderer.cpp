@@ -220,13 +220,14 @@ Touch touching(const sc::Scene& scene, const sc::Vehicle& cart, float reach = 0)
       }
     const sc::Vec3 from = inFront ? nose : whole.center;
     m.gap = glm::length(other.center - from);
-    // The upright face met, and how squarely the cart drives at it: of the faces the front is beyond, the
-    // one it drives at most squarely (by a corner it is beyond two), else the one it is least inside.
+    // The upright face met, and how squarely the cart drives at it: of the faces the front is at (beyond
+    // them or pressed in up to the touching distance: by a corner, or where two pieces of a wall meet, that
+    // is two), the one it drives at most squarely, else the one it is least inside.
     sc::Vec3 local = glm::transpose(other.axes) * (from - other.center);
     auto faceNormal = [&](int axis) { return other.axes[axis] * (local[axis] >= 0 ? 1.0f : -1.0f); };
     float beyondX = std::fabs(local.x) - other.half.x, beyondZ = std::fabs(local.z) - other.half.z;
     int axis = beyondX >= beyondZ ? 0 : 2;
-    if (beyondX > 0 && beyondZ > 0)
+    if (beyondX > -kTouch && beyondZ > -kTouch)
       axis = -glm::dot(forward, faceNormal(0)) >= -glm::dot(forward, faceNormal(2)) ? 0 : 2;
     m.normal = faceNormal(axis);
     m.facing = -glm::dot(forward, m.normal);
@@ -250,6 +251,19 @@ Touch touching(const sc::Scene& scene, const sc::Vehicle& cart, float reach = 0)
     if (!best || (m.inFront && !best->inFront) || (m.inFront == best->inFront && m.gap < best->gap))
       best = &m;
   return best ? best->touch : Touch{};
+}
+
+// What holds a stopped cart: what it touches, or, for knocked furniture pressed against a wall, that wall.
+Touch holder(const sc::Scene& scene, const sc::Vehicle& cart) {
+  Touch touch = touching(scene, cart);
+  if (touch.label == "loose body" || touch.label == "fence" || touch.label == "snowman") {
+    Touch behind = touching(scene, cart, kJammedReach);
+    if (behind.headOn) {
+      behind.path += " (through " + touch.path + ")";
+      touch = behind;
+    }
+  }
+  return touch;
 }
 
 struct Tally {
@@ -347,7 +361,8 @@ class Wanderer {
     host_.frame(kFrame);
 
     float steer = uniform(-1, 1), steerFor = uniform(1, 3), still = 0, reverseFor = 0;
-    bool reversing = false, reverseMoved = false, wasOut = false;
+    bool reversing = false, reverseMoved = false, wasOut = false, halfway = false;
+    Touch firstTouch;
     sc::Vec3 anchor = ct.position();
     const int frames = static_cast<int>(std::lround(seconds / kFrame));
     for (int f = 0; f < frames; ++f) {
@@ -370,6 +385,7 @@ class Wanderer {
       } else {
         still += kFrame;
       }
+      if (still < kStillSeconds / 2) halfway = false;
       if (reversing) {
         reverseFor -= kFrame;
         if (still >= kStillSeconds && !reverseMoved) {
@@ -384,16 +400,13 @@ class Wanderer {
           steer = uniform(-1, 1);
           steerFor = uniform(1, 3);
         }
+      } else if (still >= kStillSeconds / 2 && !halfway) {
+        // What holds the cart, half way through standing: a new steer at the end may swing it off that.
+        halfway = true;
+        firstTouch = holder(*scene, *v);
       } else if (still >= kStillSeconds) {
-        Touch touch = touching(*scene, *v);
-        if (touch.label == "loose body" || touch.label == "fence" || touch.label == "snowman") {
-          // Knocked furniture pressed against a wall: the wall is what holds the cart.
-          Touch behind = touching(*scene, *v, kJammedReach);
-          if (behind.headOn) {
-            behind.path += " (through " + touch.path + ")";
-            touch = behind;
-          }
-        }
+        Touch touch = holder(*scene, *v);
+        if (!touch.headOn && firstTouch.headOn) touch = firstTouch;
         bool street = town.onStreet(at.x, at.z);
         // Head-on into what no cart moves: a house, the town's edge, a tree's trunk.
         bool excused =

@@ -118,7 +118,8 @@ std::vector<Rect> edgePieces(const TownArea& area, double width, double piece) {
 json townEdge(TownPlan& plan, const std::vector<P2>& keepOut, TownCounts& counts) {
   Node e = Node(plan.doc, plan.file).at("edge");
   const double height = e.positive("height"), width = e.positive("width"), piece = e.positive("piece");
-  if (height < 1.2) e.at("height").fail("a snowbank lower than 1.2 units lets carts climb over it");
+  // The carts' teams reach 1.8 units up: a lower bank is one their bumpers ride up onto.
+  if (height < 1.9) e.at("height").fail("a snowbank lower than 1.9 units lets carts climb over it");
   json root = object("Edge");
   int n = 0;
   for (const Rect& r : edgePieces(townArea(plan), width, piece)) {

@@ -18,8 +18,9 @@
 //   - pressed against a wall (a static box) more than about 35 degrees from
 //     head-on, it turns along the wall instead of standing there, and its
 //     front wheels are not turned into the wall: glancing blows slide off
-//     houses and the town's edge, head-on ones stop it; nor does a blow
-//     tip it up the wall (its team's bumper meets walls high up).
+//     houses and the town's edge, head-on ones stop it; caught on a wall's
+//     corner it turns away from it; nor does a blow tip it up the wall
+//     (its team's bumper meets walls high up).
 
 #include <memory>
 
@@ -31,6 +32,9 @@
 namespace sc {
 
 class Vehicle;
+
+/// The broadphase group of carts: a body whose mask leaves it out touches no cart, nor a cart's wheels.
+constexpr int kCartGroup = 1 << 10;
 
 class CartModel {
  public:
@@ -64,8 +68,14 @@ class CartModel {
 
  private:
   void pin();
-  /// The outward normal (horizontal) of the wall face the chassis presses into deepest; zero when none.
-  btVector3 wallPush() const;
+  /// The chassis' deepest contact with a wall: the face's outward normal (horizontal; zero when none), the
+  /// point, and whether it lies near the face's end (the wall's corner).
+  struct WallContact {
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    bool atCorner = false;
+  };
+  WallContact wallPush() const;
   /// Turns a cart pressed obliquely against a wall along it and keeps a wall from tipping it up (see above).
   void turnAlongWall(const Vehicle& v);
   void setPose(const btTransform& xf);

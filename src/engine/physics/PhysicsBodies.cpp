@@ -190,7 +190,12 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.rb->setCcdMotionThreshold(0.5f * minHalf);
     b.rb->setCcdSweptSphereRadius(0.8f * minHalf);
   }
-  world->addRigidBody(b.rb.get());
+  b.knocked = 0;
+  b.debris = false;
+  if (b.vehicle)
+    world->addRigidBody(b.rb.get(), kCartGroup, btBroadphaseProxy::AllFilter);
+  else
+    world->addRigidBody(b.rb.get());
   if (!b.kinematic) b.rb->setLinearVelocity(toBt(b.storedVelocity));
   if (b.vehicle) {
     b.cart = std::make_unique<CartModel>(*world, *b.rb, b.cartLo, b.cartHi, b.com);
@@ -198,6 +203,21 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
   }
   b.written = false;
   if (b.resting) markWritten(b);
+}
+
+// What a cart knocked over lies about afterwards; were carts to touch it, a fallen snowman could prop one up
+// off its wheels or a post ride on its roof.
+void PhysicsWorld::Impl::settleKnocked(float dt) {
+  for (auto& bp : bodies) {
+    BodyRec& b = *bp;
+    if (!b.resting || b.debris || !awake(b)) continue;
+    b.knocked += dt;
+    if (b.knocked < kDebrisAfter) continue;
+    b.debris = true;
+    world->removeRigidBody(b.rb.get());
+    world->addRigidBody(b.rb.get(), kDebrisGroup | btBroadphaseProxy::DefaultFilter,
+                        btBroadphaseProxy::AllFilter & ~kCartGroup);
+  }
 }
 
 void PhysicsWorld::Impl::markWritten(BodyRec& b) {

@@ -347,6 +347,7 @@ void PhysicsWorld::physicsStep(float dt) {
       b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
   }
   w.world->stepSimulation(dt, 0);
+  w.settleKnocked(dt);
   for (auto& b : w.bodies)
     if (b->live && b->cart && !b->vehicle->state().destroyed) b->cart->afterStep(*b->vehicle, dt, w.floorY);
   w.writeBack();

@@ -21,6 +21,11 @@ namespace sc {
 
 class GroundPlane;
 
+/// The broadphase group of furniture a cart has knocked over (debris), which no cart touches any more.
+constexpr int kDebrisGroup = 1 << 11;
+/// Seconds a knocked resting body still touches carts: the blow itself, not what it lies on afterwards.
+constexpr float kDebrisAfter = 0.5f;
+
 /// How many records ahead the passes over every node and collider fetch the objects those point at: a
 /// town's objects lie all over the heap, so the passes wait on memory, not on work.
 constexpr size_t kFetchAhead = 8;
@@ -82,6 +87,8 @@ struct PhysicsWorld::Impl {
     std::vector<char> built;  // per entry of `boxes`: solid and live at the last build
     bool live = false, kinematic = false, reportedMass = false;
     bool resting = false;  // sleeps while still (Body::resting); then neither written back nor refreshed
+    float knocked = 0;     // resting bodies: seconds awake since built
+    bool debris = false;   // knocked long enough: no cart touches it any more
     float mass = 1;
     Vec3 com{0, 0, 0};                      // centre of mass in the object's frame
     Vec3 cartLo{0, 0, 0}, cartHi{0, 0, 0};  // carts: bounds of the solid boxes, object frame
@@ -137,6 +144,8 @@ struct PhysicsWorld::Impl {
   /// A box shape of half size `half` (units) whose margin lies inside it.
   static std::unique_ptr<btBoxShape> boxShape(Vec3 half);
   void dropBody(BodyRec& b);
+  /// Resting bodies awake for kDebrisAfter: out of the carts' way (neither their boxes nor their wheels).
+  void settleKnocked(float dt);
   /// Records the object's place as what the world last wrote, so that the body is not put there again.
   void markWritten(BodyRec& b);
   /// Whether the body moves this step: a resting body asleep does not.

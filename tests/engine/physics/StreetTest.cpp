@@ -138,6 +138,33 @@ TEST_F(StreetTest, ATeamMeetingAWallHighUpIsNotTippedUpIt) {
       }
 }
 
+// Two houses with a gap of 3.6 units between them, and cart 6 (box and team) driving at the gap with its
+// left front a little over the left house's corner, straight or turning away, the wheel straight or turned
+// into that house: it turns off the corner into the gap and drives on through.
+TEST_F(StreetTest, ACartCaughtOnAHouseCornerTurnsOffIt) {
+  for (float offset : {0.3f, 0.8f})
+    for (float steer : {0.0f, -0.4f})
+      for (float heading : {90.0f, 95.0f}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "overlap " << offset << ", steer " << steer << ", heading " << heading);
+        const float left = 1.05f - offset;  // the left house's near face; the cart's left side is at 1.05
+        load(json::array({groundPlane(), staticBox("Left", vec(14, 3, left + 6), vec(9, 6, 12)),
+                          staticBox("Right", vec(14, 3, left - 3.6f - 6), vec(9, 6, 12)),
+                          garageCart(6, vec(-6, 0, 0), heading)}));
+        Vehicle& v = vehicle("/Cart");
+        float still = 0, longest = 0;
+        for (int i = 0; i < 600 && where().x < 26; ++i) {
+          v.throttle = 1;
+          v.steer = where().x > 4 ? steer : 0;  // turned once the nose is at the corner
+          runtime.frame(kFrame);
+          still = std::fabs(v.speed()) < 0.3f ? still + kFrame : 0;
+          longest = std::max(longest, still);
+        }
+        EXPECT_GT(where().x, 26) << "never got through the gap";
+        EXPECT_LT(longest, 1.0f) << "held on the corner";
+      }
+}
+
 // A lamp post as the town has them: a resting body on a pavement.
 json lamp(json at) {
   return {{"name", "Lamp"},
@@ -148,7 +175,8 @@ json lamp(json at) {
 }
 
 // Asleep, a resting body is not written to (the renderer keeps it merged with the still town); a cart
-// knocks it over without being stopped by it, and it lies still and asleep again afterwards.
+// knocks it over without being stopped by it, it falls off the cart rather than ride on it, lies still and
+// asleep again afterwards, and no cart is held or lifted by it where it lies.
 TEST_F(StreetTest, FurnitureStandsAsleepUntilACartKnocksItOverAndSleepsAgain) {
   load(json::array({groundPlane(), lamp(vec(0.4f, 2.6f + kKerb, 30)),
                     staticBox("Pavement", vec(0, kKerb / 2, 30), vec(40, kKerb, 3)),
@@ -171,7 +199,8 @@ TEST_F(StreetTest, FurnitureStandsAsleepUntilACartKnocksItOverAndSleepsAgain) {
   }
   EXPECT_GT(where().z, 40) << "the lamp held the cart";
   EXPECT_GT(slowest, 0.8f * before) << "the lamp stopped the cart";
-  drive(v, 4, 0.6f);  // a turn sheds the post if it fell onto the cart
+  drive(v, 1);
+  EXPECT_LT(post.position().y, 1) << "the post rides on the cart";
   v.throttle = 0;
   v.brake = 1;
   run(5);
@@ -179,6 +208,21 @@ TEST_F(StreetTest, FurnitureStandsAsleepUntilACartKnocksItOverAndSleepsAgain) {
   const Vec3 lying = post.localPosition();
   run(1);
   EXPECT_EQ(post.localPosition(), lying) << "not asleep again once still";
+
+  // Lying there, it neither holds nor lifts a cart backing over it.
+  v.brake = 0;
+  float highest = -1, still = 0, longest = 0;
+  const float past = post.position().z - 6;
+  for (int i = 0; i < 1200 && where().z > past; ++i) {
+    v.throttle = -1;
+    runtime.frame(kFrame);
+    highest = std::max(highest, where().y);
+    still = std::fabs(v.speed()) < 0.3f ? still + kFrame : 0;
+    longest = std::max(longest, still);
+  }
+  EXPECT_LT(where().z, past + 0.1f) << "never got back past the post";
+  EXPECT_LT(highest, 0.2f) << "lifted by the post";
+  EXPECT_LT(longest, 0.5f) << "held by the post";
 }
 
 }  // namespace

@@ -128,12 +128,12 @@ TEST(TownEdgeTest, ALoneCrossingIsRingedAndBadEdgesAreNamed) {
 
   json doc = readJsonFile(layoutFile("town.json"));
   json low = doc;
-  low["edge"]["height"] = 0.8;
+  low["edge"]["height"] = 1.5;
   EXPECT_NE(layoutError([&] {
               TownPlan t = planTown(low, "town.json");
               TownCounts c;
               townEdge(t, {}, c);
-            }).find("town.json.edge.height: a snowbank lower than 1.2 units"),
+            }).find("town.json.edge.height: a snowbank lower than 1.9 units"),
             std::string::npos);
   TownPlan t = planTown(doc, "town.json");
   TownCounts c;
