@@ -225,5 +225,36 @@ TEST_F(StreetTest, FurnitureStandsAsleepUntilACartKnocksItOverAndSleepsAgain) {
   EXPECT_LT(longest, 0.5f) << "held by the post";
 }
 
+// A resting body asleep is where its object is: moved by code, it stands at the new place (a crate dropped
+// there lands on it) and no longer at the old one (a crate dropped there falls to the ground).
+TEST_F(StreetTest, CodeMovingASleepingRestingBodyPutsItThere) {
+  auto crate = [](const std::string& name, float x) {
+    return json{
+        {"name", name},
+        {"position", vec(x, 4, 0)},
+        {"components",
+         {{{"type", "BoxVolume"}, {"size", vec(0.5f, 0.5f, 0.5f)}}, {{"type", "Body"}, {"mass", 5}}}}};
+  };
+  load(json::array({groundPlane(),
+                    {{"name", "Bench"},
+                     {"position", vec(0, 0.5f, 0)},
+                     {"components",
+                      {{{"type", "BoxVolume"}, {"size", vec(2, 1, 2)}},
+                       {{"type", "Body"}, {"mass", 50}, {"resting", true}}}}},
+                    crate("AtNew", 10),
+                    crate("AtOld", 0)}));
+  object("/AtNew")->hide();
+  object("/AtOld")->hide();
+  run(0.5);
+  object("/Bench")->transform().setPosition({10, 0.5f, 0});
+  run(0.1);
+  object("/AtNew")->show();
+  object("/AtOld")->show();
+  run(3);
+  EXPECT_NEAR(object("/AtNew")->transform().position().y, 1.25f, 0.05f) << "no bench at its new place";
+  EXPECT_NEAR(object("/AtOld")->transform().position().y, 0.25f, 0.05f)
+      << "the bench still stands at its old place";
+}
+
 }  // namespace
 }  // namespace sc::testing
