@@ -181,7 +181,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (b.kinematic)
     b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-  b.rb->setActivationState(DISABLE_DEACTIVATION);
+  if (!b.resting) b.rb->setActivationState(DISABLE_DEACTIVATION);
   if (!b.kinematic && !local.empty()) {
     // Continuous collision (Bullet applies it to plain boxes) so that small
     // fast bodies do not pass through thin walls. Carts are compounds and

@@ -52,7 +52,7 @@ void PhysicsWorld::Impl::restAsStatic(BodyRec& b) {
   int group = 0, mask = 0;
   filterFor(true, b.debris, group, mask);
   world->addRigidBody(&rb, group, mask);
-  rb.setActivationState(ISLAND_SLEEPING);
+  rb.forceActivationState(ISLAND_SLEEPING);  // setActivationState leaves DISABLE_DEACTIVATION as it is
   b.asStatic = true;
   b.restStampSet = false;  // the next sync takes where the object stands
 }
