@@ -15,6 +15,7 @@
 
 namespace {
 constexpr float kStillSpeed = 1.0f;  // units/s: slower than this the cart stands still
+constexpr float kPushing = 0.1f;     // throttle (either way) past which the driver asks the cart to go
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
@@ -76,7 +77,12 @@ void CartRecovery::everyFrame() {
   }
   sc::SceneObject* cart = recoverableCart();
   sc::Vehicle* v = cart ? cart->find<sc::Vehicle>() : nullptr;
-  stillFor_ = v && std::fabs(v->speed()) < kStillSpeed ? stillFor_ + dt : 0;
+  // Stuck: standing still while the driver asks it to go, then for as long as it still stands.
+  if (!v || std::fabs(v->speed()) >= kStillSpeed) {
+    stillFor_ = 0;
+  } else if (std::fabs(v->throttle) > kPushing || stillFor_ >= StopSeconds) {
+    stillFor_ += dt;
+  }
   sc::setShown(Button, v && stillFor_ >= StopSeconds);
 }
 

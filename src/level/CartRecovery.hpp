@@ -1,9 +1,10 @@
 #pragma once
 // A way back for a player whose cart is stuck: while the route runs and the
-// cart has stood still for a moment, the RECOVER button shows (the R key and
-// the controller's X press it). Pressed, the screen fades out, the cart is
-// put back on the road at the last checkpoint passed (at the level's start
-// when none is), standing, facing the next one, and the screen fades in.
+// cart has stood still for a moment with the driver asking it to go, the
+// RECOVER button shows, until the cart moves (the R key and the controller's
+// X press it); a cart merely waiting at the start does not show it. Pressed, the screen fades out, the cart
+// is put back on the road at the last checkpoint passed (at the level's start when none is), standing, facing
+// the next one, and the screen fades in.
 //
 // It costs time, not coins: `CostSeconds` come off the countdown (never its
 // last ones: a recovery alone never ends a level), and the countdown runs on
@@ -29,7 +30,7 @@ class CartRecovery : public sc::Component {
   sc::SceneObject* Button = nullptr;  // the RECOVER button, shown while a recovery can be had
   sc::Picture* Fade = nullptr;        // a black picture over the whole screen, hidden but for the fade
   GameTime* Countdown = nullptr;      // the level's countdown, which pays for a recovery
-  float StopSeconds = 1.5f;           // s the cart stands still before the button shows
+  float StopSeconds = 1.5f;           // s the cart stands still, the driver pushing, before the button shows
   float FadeSeconds = 0.35f;          // s of the fade out, and again of the fade in
   int32_t CostSeconds = 3;            // s taken off the countdown by a recovery
 
@@ -55,7 +56,7 @@ class CartRecovery : public sc::Component {
 
   Phase phase_ = Phase::Idle;
   float phaseTime_ = 0;  // s into the phase
-  float stillFor_ = 0;   // s the cart has stood still
+  float stillFor_ = 0;   // s the cart has stood still, pushed (and then as long as it stands)
   sc::Ref<sc::SceneObject> startCart_;
   sc::Vec3 start_{0, 0, 0};  // where that cart stood when the level began running
 };

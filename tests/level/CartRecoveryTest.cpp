@@ -32,6 +32,8 @@ class CartRecoveryTest : public GameRigTest {
     ASSERT_NE(PointCollection::ArrowRotationTarget.get(), nullptr);
   }
   SceneObject* cart() { return Vehicle::current.get() ? Vehicle::current->object() : nullptr; }
+  /// The driver holding the throttle of a cart that does not move (no physics in the rig: it stands).
+  void push(float throttle = 1) { Vehicle::current->throttle = throttle; }
   SceneObject* route() { return PointCollection::ArrowRotationTarget->root(); }
   SceneObject* checkpoint(int i) {
     return route()->find<PointCollection>()->Points.at(static_cast<size_t>(i));
@@ -59,10 +61,16 @@ TEST_F(CartRecoveryTest, AStuckCartGoesBackToTheLastCheckpointFacingTheNextForTh
   ASSERT_TRUE(enterByCart(checkpoint(1)->path()));
   const Vec3 passed = checkpoint(1)->transform().position(), next = checkpoint(2)->transform().position();
   cart()->transform().setPosition({-650, -0.273f, 420});  // somewhere else, standing
+  run(2);
+  EXPECT_FALSE(shown(kButton)) << "shown for a cart merely standing, the driver asking nothing";
+  push();
   frames(30);
   EXPECT_FALSE(shown(kButton)) << "shown before the cart has stood still a moment";
   run(1.5);
   ASSERT_TRUE(shown(kButton));
+  push(0);
+  run(1);
+  EXPECT_TRUE(shown(kButton)) << "gone while the cart still stands, the driver letting go";
 
   const int32_t before = secondsLeft();
   comp<PushButton>(kButton)->click();
@@ -90,6 +98,7 @@ TEST_F(CartRecoveryTest, BeforeTheFirstCheckpointTheCartGoesBackToTheStartAndThe
   const Vec3 start(p.x, SantaPosition::kStartHeight, p.z);
   cart()->transform().setPosition({-600, -0.273f, 500});
   comp<GameTime>("/Canvas/Timer")->Seconds = 2;
+  push();
   run(2);
   ASSERT_TRUE(shown(kButton));
   recover(kButton);
@@ -108,6 +117,7 @@ TEST_F(CartRecoveryTest, NoRecoveryBeforeTheRouteWhilePausedOrAfterTheDelivery) 
   EXPECT_FALSE(shown(kButton)) << "before the call: no route yet";
 
   startDelivery(4);
+  push();
   run(2);
   ASSERT_TRUE(shown(kButton));
   comp<PushButton>("/Canvas/GamePlayPanel/Pause")->click();
@@ -118,6 +128,7 @@ TEST_F(CartRecoveryTest, NoRecoveryBeforeTheRouteWhilePausedOrAfterTheDelivery) 
   run(1);
   EXPECT_EQ(cart()->transform().position(), held);
   comp<PushButton>("/Canvas/PausePanel/Resume")->click();
+  push();  // the pause let go of the pedal
   run(2);
   EXPECT_TRUE(shown(kButton)) << "back after the resume";
 
@@ -137,6 +148,7 @@ TEST_F(CartRecoveryTest, ParkingModeRecoversOnceSantaHasBoarded) {
   ASSERT_TRUE(enterByCart(checkpoint(0)->path()));
   const Vec3 passed = checkpoint(0)->transform().position();
   cart()->transform().setPosition({-700, -0.273f, 400});
+  push();
   run(2);
   recover(kButton);
   EXPECT_NEAR(cart()->transform().position().x, passed.x, 1e-3);
@@ -158,6 +170,7 @@ TEST_F(CartRecoveryTest, TheVariantRecoversItsCartsToo) {
   ASSERT_TRUE(enterByCart(checkpoint(0)->path()));
   const Vec3 passed = checkpoint(0)->transform().position();
   cart()->transform().setPosition({-700, -0.273f, 400});
+  push();
   run(2);
   ASSERT_TRUE(shown("/GameCanvas/GamePlayPanel/Recover"));
   recover("/GameCanvas/GamePlayPanel/Recover");
