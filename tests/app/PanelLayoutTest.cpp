@@ -103,6 +103,17 @@ class PanelLayoutTest : public ::testing::Test, public PanelRig {
         EXPECT_FALSE(overlap(ra, rb))
             << what << ": " << name(a) << " " << where(ra) << " overlaps " << name(b) << " " << where(rb);
       }
+    // A button of the same panel over another's middle hides it as surely as an overlap.
+    for (auto& e : layout.elements()) {
+      if (!e.parts->button || !e.parts->button->enabled() || !e.parts->object->shown()) continue;
+      WindowRect r = rectOf(e);
+      const PushButton* hit = layout.hitTest(r.x + r.w / 2, r.y + r.h / 2).button;
+      if (!hit || hit == e.parts->button || within(e, hit->object())) continue;
+      for (auto& o : layout.elements())
+        if (o.parts->button == hit && panelOf(o) == panelOf(e))
+          ADD_FAILURE() << what << ": " << name(o) << " " << where(rectOf(o)) << " covers " << name(e) << " "
+                        << where(r);
+    }
     const WindowRect window{0, 0, static_cast<float>(layout.width()), static_cast<float>(layout.height())};
     for (const UiElement* c : controls)
       EXPECT_TRUE(inside(rectOf(*c), window))
@@ -234,6 +245,27 @@ class PanelLayoutTest : public ::testing::Test, public PanelRig {
     }
   }
 
+  // Over the driving screen, what `top` draws (a hint, a line, a button) keeps off the controls a player
+  // drives with: a box over a pedal hides the pedal even where the pedal still takes the press.
+  void checkClearOfTheDrivingControls(const std::string& what, const PanelState& s, const SceneObject* top) {
+    // (The call's panel is a dialog: the cart stands held while it rings.)
+    const std::string last = s.shown.back();
+    if (std::string(s.scene) == "MainMenu" || PanelRig::isCovering(s.shown.back()) ||
+        (last.size() >= 10 && last.compare(last.size() - 10, 10, "/CallPanel") == 0))
+      return;
+    for (const char* p : drivingOf(s.scene)) {
+      const SceneObject* control = at(p);
+      auto r = layout.rectOf(control);
+      if (!r || !control->shown() || control == top) continue;
+      for (auto& e : layout.elements()) {
+        if (!within(e, top) || !(drawn(e) || e.parts->button) || rectOf(e).w * rectOf(e).h >= 0.9f * windowArea())
+          continue;
+        EXPECT_FALSE(overlap(rectOf(e), *r))
+            << what << ": " << name(e) << " " << where(rectOf(e)) << " is over " << p << " " << where(*r);
+      }
+    }
+  }
+
   // On a phone or tablet every control a finger presses is at least kFingerCss in its smaller side.
   void checkFingerSized(const std::string& what) {
     if (layout.density() <= 1) return;
@@ -320,6 +352,7 @@ TEST_F(PanelLayoutTest, EveryScreenAtEverySizeKeepsItsControlsApartItsTextsInsid
       checkTextsFit(what);
       checkFingerSized(what);
       checkDrivingPutAway(what, s);
+      checkClearOfTheDrivingControls(what, s, at(s.shown.back()));
       if (std::string(s.name) == "garage" && std::string(s.scene) == "MainMenu")
         checkClearOfCarts(what, at("/Canvas/CartSelectionPanel"));
     }

@@ -66,6 +66,9 @@ void ChaseCamera::afterFrame() {
   const Transform& ct = cart->object()->transform();
   const bool fresh = followed_.get() != cart;
   if (fresh) extent_ = framing::extentOf(*cart->object());
+  // A new cart, or the cart put somewhere else (a recovery): start in place rather than fly there.
+  const bool jumped = fresh || glm::length(ct.position() - lastAt_) > kJump;
+  lastAt_ = ct.position();
   Vec3 f = ct.forward();
   f.y = 0;
   // Nose up or down: keep the last heading rather than spin about.
@@ -95,7 +98,7 @@ void ChaseCamera::afterFrame() {
     aim += (shot.look - aim) * s;
     share += (0.5f - share) * s;
     rate = kHandOverRate;
-  } else if (!fresh) {
+  } else if (!jumped) {
     // The angle between where the camera is and where it should be, seen from the cart.
     Vec3 now = me.position() - aim, want = place - aim;
     now.y = want.y = 0;
@@ -104,8 +107,8 @@ void ChaseCamera::afterFrame() {
               std::acos(std::clamp(glm::dot(glm::normalize(now), glm::normalize(want)), -1.0f, 1.0f));
   }
   const float guideWant = high ? highGuideAt : guideAt;
-  if (fresh) {
-    followed_ = cart;  // a new cart: start in place
+  if (jumped) {
+    followed_ = cart;
     me.setPosition(place);
     share_ = share;
     guideShare_ = guideWant;

@@ -67,6 +67,9 @@ class ChaseCamera : public Component {
   /// Puts `guide` on the screen of a camera at its current pose seeing `aim`.
   void placeGuide(Vec3 aim, float vfov, float aspect);
 
+  /// A cart further than this (units) from where it was a frame before was put there: the camera jumps too.
+  static constexpr float kJump = 8;
+
   Ref<Vehicle> followed_;
   Vec3 heading_{0, 0, 1};  // last horizontal direction of the cart
   framing::Extent extent_;
@@ -77,6 +80,7 @@ class ChaseCamera : public Component {
   bool framing_ = false;
   float framed_ = 0;  // 0..1: how far the turn to the hand-over's shot has gone
   std::vector<Ref<SceneObject>> places_;
+  Vec3 lastAt_{0, 0, 0};  // where the cart was at the last frame
 };
 
 }  // namespace sc

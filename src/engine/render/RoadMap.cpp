@@ -35,9 +35,11 @@ RoadMap::Frame RoadMap::frame(Vec2 at, float heading, bool northUp, float perUni
 
 SC_REGISTER(RoadMap) {
   SC_FIELD(roads);
+  SC_FIELD(edges);
   SC_FIELD(span);
   SC_FIELD(ground);
   SC_FIELD(road);
+  SC_FIELD(edge);
 }
 
 }  // namespace sc

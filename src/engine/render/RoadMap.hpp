@@ -23,9 +23,11 @@ class RoadMap : public Component {
   SC_COMPONENT(RoadMap)
  public:
   std::vector<float> roads;  // axis-aligned road rectangles, world units: x0, z0, x1, z1 each
+  std::vector<float> edges;  // the town's edge (no cart passes it), rectangles as `roads`
   float span = 90;           // world units from the cart to the map's edge
   Color ground{0.10f, 0.14f, 0.24f, 0.82f};
   Color road{0.78f, 0.80f, 0.86f, 1};
+  Color edge{0.55f, 0.75f, 1.0f, 1};
 
   /// The stored settings' keys.
   static constexpr const char* kKey = "ShowMap";

@@ -51,16 +51,21 @@ void UiPass::roadMap(const UiElement& e, const RoadMap& map) {
   bindImage(textures_.white().id);
   quad(e.toScreen, -e.half, e.half, {0, 0}, {1, 1}, map.ground, kCorner * scale_, false);
   // Only what can reach the map, however it is turned: the square round its corners' circle.
+  // Roads and the town's edge are axis-aligned rectangles of the town.
   const float reach = glm::length(inner) / perUnit;
-  for (size_t i = 0; i + 3 < map.roads.size(); i += 4) {
-    Vec2 lo(std::min(map.roads[i], map.roads[i + 2]), std::min(map.roads[i + 1], map.roads[i + 3]));
-    Vec2 hi(std::max(map.roads[i], map.roads[i + 2]), std::max(map.roads[i + 1], map.roads[i + 3]));
-    lo = glm::max(lo, Vec2(at.x, at.z) - reach);
-    hi = glm::min(hi, Vec2(at.x, at.z) + reach);
-    if (lo.x >= hi.x || lo.y >= hi.y) continue;
-    const Vec2 corners[4] = {local(lo), local({hi.x, lo.y}), local(hi), local({lo.x, hi.y})};
-    clippedQuad(e.toScreen, corners, map.road, inner);
-  }
+  auto bars = [&](const std::vector<float>& rects, const Color& colour) {
+    for (size_t i = 0; i + 3 < rects.size(); i += 4) {
+      Vec2 lo(std::min(rects[i], rects[i + 2]), std::min(rects[i + 1], rects[i + 3]));
+      Vec2 hi(std::max(rects[i], rects[i + 2]), std::max(rects[i + 1], rects[i + 3]));
+      lo = glm::max(lo, Vec2(at.x, at.z) - reach);
+      hi = glm::min(hi, Vec2(at.x, at.z) + reach);
+      if (lo.x >= hi.x || lo.y >= hi.y) continue;
+      const Vec2 corners[4] = {local(lo), local({hi.x, lo.y}), local(hi), local({lo.x, hi.y})};
+      clippedQuad(e.toScreen, corners, colour, inner);
+    }
+  };
+  bars(map.roads, map.road);
+  bars(map.edges, map.edge);
   // The delivery point under the checkpoints, the next one over the later ones; a mark out of
   // reach sits on the edge toward it.
   for (int kind : {1, 2, 0})

@@ -42,8 +42,9 @@ std::string InputRouter::keyHints() {
   return "Arrows or W A S D: drive     Space: brake\n"
          "Esc: pause, back     Enter: answer the call     Backspace: decline\n"
          "Tab: choose a button, arrows move, Enter presses\n"
-         "C: camera     M: sound     F11: full screen     F12: screenshot\n"
-         "Controller: stick steers, RT/LT drive, D-pad, LB/RB and A press buttons, B back, Start pause";
+         "C: camera     M: sound     R: recover a stuck cart     F11: full screen     F12: screenshot\n"
+         "Controller: stick steers, RT/LT drive, D-pad, LB/RB and A press buttons, B back, Start pause, X "
+         "recover";
 }
 
 float InputRouter::toDrawableX(float x) const {
@@ -257,6 +258,9 @@ void InputRouter::key(const SDL_Event& e, bool down) {
     case SDLK_m:
       pressAction(static_cast<int>(KeyAction::Sound));
       break;
+    case SDLK_r:
+      pressAction(static_cast<int>(KeyAction::Recover));
+      break;
     case SDLK_n:
       RoadMap::toggle();
       break;  // the small map's stored setting
@@ -352,6 +356,9 @@ void InputRouter::pad(const SDL_Event& e) {
           break;
         case SDL_CONTROLLER_BUTTON_BACK:
           pressAction(static_cast<int>(KeyAction::Sound));
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          pressAction(static_cast<int>(KeyAction::Recover));
           break;
         default:
           break;

@@ -21,6 +21,8 @@ std::string_view actionTag(KeyAction a) {
       return "Camera";
     case KeyAction::Sound:
       return "Sound";
+    case KeyAction::Recover:
+      return "Recover";
   }
   return "";
 }
@@ -37,6 +39,7 @@ const std::vector<std::string_view>& actionMethods(KeyAction a) {
   static const std::vector<std::string_view> camera = {"NextView", "Camera"};
   static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton", "SoundOn",
                                                       "SoundOff"};
+  static const std::vector<std::string_view> recover = {"Recover"};
   switch (a) {
     case KeyAction::Back:
       return back;
@@ -50,6 +53,8 @@ const std::vector<std::string_view>& actionMethods(KeyAction a) {
       return camera;
     case KeyAction::Sound:
       return sound;
+    case KeyAction::Recover:
+      return recover;
   }
   return back;
 }
