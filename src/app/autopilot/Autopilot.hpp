@@ -54,7 +54,6 @@ class Autopilot final : public System {
   bool enabled() const { return enabled_; }
   /// Whether it goes on after a result (next level, or restart after a failure).
   void setContinueAfterResult(bool on) { continue_ = on; }
-  bool continuesAfterResult() const { return continue_; }
 
   /// One look and one input, before the frame of `dt` real seconds runs.
   void update(float dt);
