@@ -1,7 +1,8 @@
 // santa-scenegen: builds the scene files "Scene_1", "MainMenu" and "Variant"
 // from the layout in scenes/layout/ (town.json, levels.json, carts.json and
-// the scene templates *.base.json). The templates' "@" placeholders are
-// listed in docs/SCENES.md.
+// the scene templates *.base.json, with the definitions they include from
+// gameplay.json and settings.json). The templates' "@" placeholders and
+// includes are described in docs/SCENES.md.
 //
 //   santa-scenegen --layout scenes/layout --out build/release/scenes [--report FILE]
 //   santa-scenegen --layout scenes/layout --houses
@@ -24,6 +25,7 @@
 
 #include "Assemble.hpp"
 #include "Carts.hpp"
+#include "Includes.hpp"
 #include "Levels.hpp"
 #include "MenuLevels.hpp"
 #include "Props.hpp"
@@ -97,11 +99,11 @@ json mapEdges(const TownPlan& town) {
 }
 
 // The single-scene variant: its menu and gameplay canvases over the same town, carts and routes.
-json buildVariant(const std::string& path, const LevelPlan& levels, const TownPlan& town,
+json buildVariant(Definitions& defs, const LevelPlan& levels, const TownPlan& town,
                   const json& townRoot, const json& traffic, const json& trafficPaint,
                   const CartModels& carts) {
   const std::string name = "Variant.base.json";
-  json scene = readJsonFile(path);
+  json scene = defs.readTemplate(name);
   std::vector<std::string> animals, driven;
   std::vector<std::string> cartPaths = fillCarts(scene, name, carts, animals);
   for (auto& a : animals)
@@ -146,6 +148,7 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   json townDoc = readJsonFile(file("town.json"));
   if (townCopies != 1) townDoc = repeatTown(townDoc, townCopies, "town.json");
   TownPlan town = planTown(std::move(townDoc), "town.json");
+  Definitions defs(layout);
   CartModels carts(readJsonFile(file("carts.json")), "carts.json");
   LevelPlan levels = planLevels(readJsonFile(file("levels.json")), "levels.json", town, carts.pace(0));
   TownCounts counts;
@@ -154,7 +157,7 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   json traffic = buildTraffic(town, trafficPaint, counts);
 
   // The level scene.
-  json level = readJsonFile(file("Scene_1.base.json"));
+  json level = defs.readTemplate("Scene_1.base.json");
   std::vector<std::string> animals;
   std::vector<std::string> cartPaths = fillCarts(level, "Scene_1.base.json", carts, animals);
   Fills fills;
@@ -182,7 +185,7 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   checkNames(level["objects"], "Scene_1");
 
   // The menu: the same carts in the showroom, one level button per route.
-  json menu = readJsonFile(file("MainMenu.base.json"));
+  json menu = defs.readTemplate("MainMenu.base.json");
   std::vector<std::string> menuAnimals;
   fillCarts(menu, "MainMenu.base.json", carts, menuAnimals);
   Fills menuFills;
@@ -191,7 +194,7 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   checkNames(menu["objects"], "MainMenu");
 
   json variant =
-      buildVariant(file("Variant.base.json"), levels, town, townRoot, traffic, trafficPaint, carts);
+      buildVariant(defs, levels, town, townRoot, traffic, trafficPaint, carts);
 
   fs::create_directories(out);
   writeFile(out / "Scene_1.json", prettyJson(level));
