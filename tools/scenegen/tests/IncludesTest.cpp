@@ -1,5 +1,5 @@
-// Templates made of definitions: what an include becomes and the faults that
-// stop the generation.
+// Templates made of definitions: what an include becomes, the faults that
+// stop the generation, and the real templates' shared panels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,6 +123,41 @@ TEST(IncludesTest, ABadIncludeStopsTheGenerationNamingTheFileAndThePlace) {
     Definitions defs(f.path);
     std::string error = layoutError([&] { defs.readTemplate("T.base.json"); });
     EXPECT_NE(error.find(c.second), std::string::npos) << what << ": " << error;
+  }
+}
+
+// Every object of `list` with the name `name`, at any depth.
+void collect(const json& list, const std::string& name, std::vector<json>& found) {
+  for (const json& o : list) {
+    if (!o.is_object()) continue;
+    if (o.value("name", std::string()) == name) found.push_back(o);
+    if (o.contains("children")) collect(o["children"], name, found);
+  }
+}
+
+TEST(IncludesTest, TheGameplayPanelsAreOneDefinitionThatTheLevelSceneAndTheVariantShare) {
+  // A copy of the real layout with the call panel's answer button restyled once.
+  Folder f;
+  for (auto& e : fs::directory_iterator(SANTA_LAYOUT_DIR)) fs::copy(e.path(), f.path / e.path().filename());
+  json gameplay = readJsonFile((f.path / "gameplay.json").string());
+  json* answer = nullptr;
+  for (json& c : gameplay["definitions"]["CallPanel"]["children"])
+    if (c["name"] == "Answer") answer = &c;
+  ASSERT_NE(answer, nullptr);
+  (*answer)["components"].push_back({{"type", "Marker"}});
+  f.write("gameplay.json", gameplay.dump());
+
+  Definitions defs(f.path);
+  for (const char* name : {"Scene_1.base.json", "Variant.base.json"}) {
+    json t = defs.readTemplate(name);
+    std::vector<json> panels;
+    collect(t["objects"], "CallPanel", panels);
+    ASSERT_EQ(panels.size(), 1u) << name;
+    std::vector<json> answers;
+    collect(panels[0]["children"], "Answer", answers);
+    ASSERT_EQ(answers.size(), 1u) << name;
+    EXPECT_EQ(answers[0]["components"].back(), (json{{"type", "Marker"}})) << name;
+    EXPECT_EQ(t.dump().find("\"include\""), std::string::npos) << name;
   }
 }
 
