@@ -10,6 +10,7 @@
 
 #include "Assemble.hpp"
 #include "Carts.hpp"
+#include "Includes.hpp"
 #include "Levels.hpp"
 #include "MenuLevels.hpp"
 #include "Town.hpp"
@@ -473,7 +474,7 @@ TEST(MenuLevelsTest, EachModeGetsAButtonPerRouteAndEveryListedPathNamesOne) {
   plan.parking.resize(2);
   Fills fills;
   fillMenuLevels(fills, plan);
-  json menu = readJsonFile(layoutFile("MainMenu.base.json"));
+  json menu = Definitions(SANTA_LAYOUT_DIR).readTemplate("MainMenu.base.json");
   completeScene(menu, "MainMenu.base.json", fills, {});
   const json& objects = menu["objects"];
 
