@@ -60,6 +60,7 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   textures_->prepare(generatorsNamedIn(runtime_.sceneDir()));
   world_ = std::make_unique<WorldPass>(*textures_, gles);
   ui_ = std::make_unique<UiPass>(*textures_, gles);
+  if (counters_.enabled()) world_->countInto(&counters_);
   // SANTA_RENDER_SCALE fixes the share of the window the 3D view is drawn at (0.5 to 1).
   if (const char* fixed = std::getenv("SANTA_RENDER_SCALE"); fixed && *fixed) {
     world_->setScale(static_cast<float>(std::atof(fixed)));
@@ -147,7 +148,9 @@ void Renderer::draw() {
   world_->draw(index_, animator_, width_, height_);
   auto t1 = std::chrono::steady_clock::now();
   layout_.build(index_, &animator_, width_, height_);
+  if (counters_.enabled()) counters_.begin(GlPassCounters::Ui);
   ui_->draw(layout_, overlay_);
+  if (counters_.enabled()) counters_.frame(runtime_.current(), width_, height_);
   auto t2 = std::chrono::steady_clock::now();
   worldMs_ = Ms(t1 - t0).count();
   uiMs_ = Ms(t2 - t1).count();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/GlPassCounters.hpp"
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/UiLayout.hpp"
 #include "engine/render/UiPass.hpp"
@@ -87,11 +88,13 @@ class Renderer final : public System {
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame times (ms) gathered between adjustments.
   bool dynamic_ = false;
-  bool fixedScale_ = false;  // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
+  bool fixedScale_ =
+      false;         // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
   float share_ = 1;  // the player's picture quality: the view's largest share
   std::chrono::steady_clock::time_point lastFrame_{};
   double workedMs_ = -1;  // reported by the host; below 0 none is
   ViewScale viewScale_;
+  GlPassCounters counters_;
 };
 
 }  // namespace sc

@@ -213,6 +213,7 @@ void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, 
     return;
   }
   drawView(index, poses, w, h, 1);
+  count(GlPassCounters::Present);
   offscreen_.present(presentProgram(), skyVao_, w, h, width, height);
 }
 
@@ -223,6 +224,7 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   glDepthMask(GL_TRUE);
   glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  count(GlPassCounters::Prime);
   prime(target);
 
   View v;
@@ -247,6 +249,7 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  if (counters_) counters_->end();
 }
 
 bool WorldPass::placeObjects(const SceneIndex& index, const Animator& poses, View& v) {
@@ -412,6 +415,7 @@ void WorldPass::useMesh(View& v, GlProgram& prog, const LightSet& lights) {
 }
 
 void WorldPass::drawSky(View& v) {
+  count(GlPassCounters::Sky);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
   GlProgram& sky = skyProgram();
@@ -422,6 +426,7 @@ void WorldPass::drawSky(View& v) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  count(GlPassCounters::Stars);
   drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.camera->fieldOfView, v.height);
   glDepthFunc(GL_LESS);
   v.current = nullptr;
@@ -429,6 +434,7 @@ void WorldPass::drawSky(View& v) {
 
 void WorldPass::drawMerged(View& v) {
   // Their depth first, nearest first, then their colour: each of their pixels is shaded once.
+  count(GlPassCounters::MergedDepth);
   GlProgram& depthMerged = depthMergedProgram();
   depthMerged.use();
   setMat4(depthMerged.uniform("uViewProj"), v.viewProj);
@@ -440,6 +446,7 @@ void WorldPass::drawMerged(View& v) {
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthFunc(GL_LEQUAL);
+  count(GlPassCounters::Merged);
   const GlTexture& white = textures_.white();
   for (size_t k = 0; k < v.town.size(); ++k) {
     const StaticTown::Mesh& m = *v.town[k].second;
@@ -457,6 +464,7 @@ void WorldPass::drawMerged(View& v) {
 
 void WorldPass::drawDepth(const View& v) {
   // Depth of the instanced opaque meshes, then their colour: each pixel of them is shaded once.
+  count(GlPassCounters::Depth);
   GlProgram& depth = depthProgram();
   depth.use();
   setMat4(depth.uniform("uViewProj"), v.viewProj);
@@ -473,6 +481,7 @@ void WorldPass::drawDepth(const View& v) {
 void WorldPass::drawColour(View& v) {
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
+  count(GlPassCounters::Opaque);
   const GlTexture& white = textures_.white();
   for (size_t b = 0; b < v.batches.size(); ++b) {
     const ViewBatch& bt = v.batches[b];
@@ -480,6 +489,7 @@ void WorldPass::drawColour(View& v) {
     if (b == v.opaqueBatches) {
       // The sky fills what the opaque meshes left, then the transparent ones go over it.
       drawSky(v);
+      count(GlPassCounters::Clear);
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
@@ -496,6 +506,7 @@ void WorldPass::drawColour(View& v) {
 }
 
 void WorldPass::drawLinesAndGlows(const View& v) {
+  count(GlPassCounters::Lines);
   if (!v.lines.empty()) drawUnlit(v.viewProj, v.camPos, v.lines, textures_.white().id, false, kFogDensity);
   // The glow of every lit point light in view, nearest first.
   std::vector<float> glows;
@@ -510,6 +521,7 @@ void WorldPass::drawLinesAndGlows(const View& v) {
     for (int k2 : {0, 1, 2, 0, 2, 3})
       glows.insert(glows.end(), {q[k2].x, q[k2].y, q[k2].z, uv[k2][0], uv[k2][1], c.r, c.g, c.b, 0.85f});
   }
+  count(GlPassCounters::Glows);
   if (!glows.empty()) drawUnlit(v.viewProj, v.camPos, glows, textures_.get("glow").id, true, kFogDensity);
 }
 

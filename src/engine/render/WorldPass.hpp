@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/Frustum.hpp"
+#include "engine/render/GlPassCounters.hpp"
 #include "engine/render/GlProgram.hpp"
 #include "engine/render/MeshBuffers.hpp"
 #include "engine/render/OffscreenView.hpp"
@@ -60,6 +61,8 @@ class WorldPass {
   };
   const Stats& stats() const { return stats_; }
   const StaticTown& town() const { return town_; }
+  /// Where the passes are counted (none: not counted).
+  void countInto(GlPassCounters* counters) { counters_ = counters; }
 
  private:
   struct View;
@@ -106,7 +109,8 @@ class WorldPass {
   // (plain colour, no sampling), the main one, or the main one and a detail texture.
   enum Texturing { Untextured, MainTexture, WithDetail };
   GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing, bool baked = false);
-  std::unique_ptr<GlProgram> meshes_[2][kLightVariantCount][2][3];  // instanced or merged (baked), then as above
+  std::unique_ptr<GlProgram> meshes_[2][kLightVariantCount][2]
+                                    [3];  // instanced or merged (baked), then as above
   bool gles_ = false;
   GlProgram sky_, unlit_, depth_, depthMerged_, present_;
   GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);
@@ -125,6 +129,10 @@ class WorldPass {
   float scale_ = 1;
   bool mergeStill_ = true;
   OffscreenView offscreen_;
+  GlPassCounters* counters_ = nullptr;
+  void count(GlPassCounters::Pass p) {
+    if (counters_) counters_->begin(p);
+  }
 };
 
 }  // namespace sc
