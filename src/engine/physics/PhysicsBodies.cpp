@@ -155,7 +155,8 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     if (!b.built[k]) continue;
     int j = b.boxes[k];
     const OrientedBox& w = worldBox(j);
-    local.push_back({invM * (w.center - pos), invM * w.axes, w.half, b.vehicle && colliders[j].box->bumper});
+    local.push_back(
+        {invM * (w.center - pos), invM * w.axes, w.half, b.vehicle && colliders[j].box->bumper()});
     b.solids.push_back(j);
   }
   if (b.vehicle)
@@ -220,7 +221,8 @@ void PhysicsWorld::Impl::syncBodies() {
       if (b.live) {
         dropBody(b);
         b.live = false;
-        b.storedVelocity = Vec3(0, 0, 0);  // shown again, it starts at rest
+        for (int j : b.boxes) markCollider(j);  // their liveness goes with the body's
+        b.storedVelocity = Vec3(0, 0, 0);       // shown again, it starts at rest
         if (b.vehicle) b.vehicle->setMeasuredSpeed(0);
       }
       continue;
@@ -228,7 +230,7 @@ void PhysicsWorld::Impl::syncBodies() {
     std::vector<char> flags(b.boxes.size());
     for (size_t k = 0; k < b.boxes.size(); ++k) {
       const BoxVolume* box = colliders[b.boxes[k]].box;
-      flags[k] = box->isLive() && !box->trigger;
+      flags[k] = box->isLive() && !box->trigger();
     }
     bool rebuild = !b.live || b.kinematic != b.body->kinematic || flags != b.built ||
                    (!b.kinematic && b.body->mass > 0 && b.body->mass != b.mass);
@@ -236,6 +238,8 @@ void PhysicsWorld::Impl::syncBodies() {
       if (b.live) {
         b.storedVelocity = b.velocity();
         dropBody(b);
+      } else {
+        for (int j : b.boxes) markCollider(j);
       }
       b.built = std::move(flags);
       b.live = true;
