@@ -4,11 +4,21 @@
 
 namespace sc {
 
+#ifdef __EMSCRIPTEN__
+// WebGL has no pipeline statistics: the counters stay off there.
+GlPassCounters::GlPassCounters() = default;
+GlPassCounters::~GlPassCounters() = default;
+GLuint GlPassCounters::query() { return 0; }
+void GlPassCounters::begin(Pass) {}
+void GlPassCounters::end() {}
+void GlPassCounters::frame(const std::string&, int, int) {}
+void GlPassCounters::write(Slot&) {}
+#else
+
 namespace {
 
-const char* const kNames[GlPassCounters::kPasses] = {"prime",  "merged-depth", "merged",  "depth",
-                                                     "opaque", "sky",          "stars",   "clear",
-                                                     "lines",  "glows",        "present", "ui"};
+const char* const kNames[GlPassCounters::kPasses] = {
+    "prime", "merged-depth", "merged", "opaque", "sky", "stars", "clear", "lines", "glows", "present", "ui"};
 
 }  // namespace
 
@@ -89,5 +99,7 @@ void GlPassCounters::write(Slot& s) {
                    static_cast<unsigned long long>(samples[p]));
   std::fputc('\n', file_);
 }
+
+#endif
 
 }  // namespace sc

@@ -26,7 +26,6 @@ class GlPassCounters {
     Prime,
     MergedDepth,
     Merged,
-    Depth,
     Opaque,
     Sky,
     Stars,

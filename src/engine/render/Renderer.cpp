@@ -73,6 +73,9 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   // SANTA_MERGE_STILL=1 or 0 chooses.
   const char* merge = std::getenv("SANTA_MERGE_STILL");
   world_->setMergeStill(merge && *merge ? std::strcmp(merge, "0") != 0 : !shadesOnCpu());
+  // SANTA_OCCLUSION=0 draws what the boxes in front hide too (for comparisons).
+  const char* occlusion = std::getenv("SANTA_OCCLUSION");
+  world_->setOcclusion(!(occlusion && std::strcmp(occlusion, "0") == 0));
   if (Scene* s = runtime_.scene()) sceneLoaded(*s);
 }
 

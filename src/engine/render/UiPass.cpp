@@ -80,9 +80,7 @@ void UiPass::begin(int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (auto& p : programs_) {
     p.use();
-    glUniform2f(p.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(p.uniform("uTex"), 0);
-    glUniform1i(p.uniform("uFont"), 1);
+    glUniform2f(p.at(Uniform::Screen), static_cast<float>(width), static_cast<float>(height));
   }
   mode_ = Image;
   image_ = textures_.white().id;

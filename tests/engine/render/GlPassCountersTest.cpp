@@ -53,5 +53,26 @@ TEST_F(GlRenderTest, EachFrameWritesThePassesItDrewTwoFramesLater) {
   }
 }
 
+// The sky is shaded where no box covers it and above the horizon only: with a wall over the
+// left half of the picture and the camera looking level, about the upper right quarter.
+TEST_F(GlRenderTest, TheSkyIsShadedOnlyWhereNothingCoversIt) {
+  test::TempDir dir;
+  const std::string file = dir / "passes.log";
+  ::setenv("SANTA_PASS_STATS", file.c_str(), 1);
+  open();
+  ::unsetenv("SANTA_PASS_STATS");
+  load(R"({"assets": {"materials": {"Red": {"color": [1, 0, 0], "emissive": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera", "fieldOfView": 60}]},
+    {"name": "Wall", "position": [-20, 0, 10], "components": [{"type": "MeshView", "shape": "box", "size": [40, 40, 1], "material": "Red"}]}]})");
+  for (int f = 0; f < 4; ++f) draw();
+  renderer.reset();
+  auto lines = test::readLines(file);
+  ASSERT_FALSE(lines.empty());
+  auto p = passesOf(lines.back());
+  const long quarter = 160 * 120;
+  EXPECT_GE(p["sky"].first, quarter) << lines.back();
+  EXPECT_LE(p["sky"].first, quarter + 2 * (160 + 120) * 16) << "a row of cells of 16 pixels along its edges";
+}
+
 }  // namespace
 }  // namespace sc

@@ -306,5 +306,34 @@ TEST_F(GlRenderTest, EveryMeshProgrammeBuildsForOpenGlCore) {
   for (int i = 0; i < 32; ++i) EXPECT_NO_THROW(renderer->frameEnd());
 }
 
+// A wall near the camera hides the crates behind it: they are left out, the sky is drawn only
+// where no box covers it, and the picture is the same as with everything drawn.
+TEST_F(GlRenderTest, WhatTheBoxesInFrontHideIsLeftOutAndThePictureStaysTheSame) {
+  for (bool gles : {false, true}) {
+    SCOPED_TRACE(gles ? "GL ES" : "GL");
+    open(gles);
+    load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.6]}, "Red": {"color": [0.9, 0.1, 0.1]}}},
+      "objects": [{"name": "Camera", "position": [0, 2, -6], "rotation": [-10, 0, 0],
+                   "components": [{"type": "ViewCamera"}]},
+        {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [200, 1, 200], "material": "Grey"}]},
+        {"name": "Wall", "position": [-3, 3, 2], "components": [{"type": "MeshView", "shape": "box", "size": [8, 6, 1], "material": "Grey"}]},
+        {"name": "Crate1", "position": [-3, 1, 8], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+        {"name": "Crate2", "position": [-4, 2, 12], "components": [{"type": "MeshView", "shape": "sphere", "material": "Red"}]},
+        {"name": "Crate3", "position": [-2, 1, 20], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+        {"name": "Beside", "position": [4, 1, 8], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+        {"name": "Lamp", "position": [1, 2, 4], "components": [{"type": "LightSource", "range": 8}]}]})");
+    renderer->world().setOcclusion(false);
+    const RgbImage all = draw();
+    EXPECT_EQ(renderer->world().stats().hidden, 0u);
+    renderer->world().setOcclusion(true);
+    const RgbImage culled = draw();
+    EXPECT_EQ(renderer->world().stats().hidden, 3u) << "the three crates behind the wall";
+    EXPECT_EQ(renderer->world().stats().drawn, 3u) << "ground, wall and the crate beside it";
+    EXPECT_EQ(culled.rgb, all.rgb);
+    renderer.reset();
+    window.reset();
+  }
+}
+
 }  // namespace
 }  // namespace sc
