@@ -220,7 +220,7 @@ layout(location = 0) in vec2 aPos;     // pixels, origin bottom-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;   // position in the rect from its centre, half size (pixels)
-layout(location = 4) in vec2 aExtra;   // corner radius (pixels), unused
+layout(location = 4) in vec2 aExtra;   // corner radius (pixels); 0 image, 1 plain shape, 2 text
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -235,46 +235,26 @@ void main() {
 }
 )";
 
+// Images (times their colour) and plain shapes with rounded corners, and text from the font.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
 in vec2 vExtra;
 uniform sampler2D uTex;
+uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
+  if (vExtra.y > 1.5) {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+    return;
+  }
+  vec4 c = vExtra.y > 0.5 ? vColor : texture(uTex, vUv) * vColor;
   float r = vExtra.x;
   vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
   float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
   c.a *= clamp(0.5 - d, 0.0, 1.0);
   fragColor = c;
-}
-)";
-
-const char* const kUiSolidFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec2 vExtra;
-out vec4 fragColor;
-void main() {
-  float r = vExtra.x;
-  vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
-  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-}
-)";
-
-const char* const kUiTextFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec2 vExtra;
-uniform sampler2D uFont;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
 }
 )";
 

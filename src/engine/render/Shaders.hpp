@@ -24,10 +24,8 @@ extern const char* const kPresentFragment;
 /// Unlit world quads: lines, light glows, stars and the moon.
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;
-/// The UI canvas: images, plain rounded rectangles and text.
+/// The UI canvas: images, plain rounded rectangles and text, in one programme.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-extern const char* const kUiSolidFragment;
-extern const char* const kUiTextFragment;
 
 }  // namespace sc::shaders

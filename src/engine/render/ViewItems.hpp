@@ -68,8 +68,9 @@ struct LightSet {
 };
 
 /// Point-light slots of the mesh programmes, fewest first. The lit programme takes the count
-/// as a uniform: one programme per count would cost the GL memory for every one it links.
-inline constexpr int kLightVariants[] = {0, shaders::kMaxPointLights};
+/// (0 to its slots) as a uniform: one programme per count would cost the GL memory for every one
+/// it links (each about a megabyte with its code for each drawing state).
+inline constexpr int kLightVariants[] = {shaders::kMaxPointLights};
 inline constexpr int kLightVariantCount = static_cast<int>(std::size(kLightVariants));
 
 /// Detail level of a round shape whose radius on screen is `onScreenPx` pixels (0 the finest).

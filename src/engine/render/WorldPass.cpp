@@ -204,15 +204,14 @@ void WorldPass::useMesh(View& v, GlProgram& prog, const LightSet& lights) {
     prog.use();
   }
   const int slots = kLightVariants[lights.variant];
-  if (!slots) return;
   // A programme keeps its uniforms: the lights are set only when they differ from its last.
-  LightSet& last = lightsSet_[&prog];
-  if (lightsSet_.size() > 64) lightsSet_.clear();
   const size_t n = static_cast<size_t>(slots) * 4;
-  if (last.count == lights.count && last.variant == lights.variant &&
-      std::equal(lights.pos, lights.pos + n, last.pos) && std::equal(lights.col, lights.col + n, last.col))
+  auto last = lightsSet_.find(&prog);
+  if (last != lightsSet_.end() && last->second.count == lights.count &&
+      std::equal(lights.pos, lights.pos + n, last->second.pos) &&
+      std::equal(lights.col, lights.col + n, last->second.col))
     return;
-  last = lights;
+  lightsSet_[&prog] = lights;
   glUniform4fv(prog.at(Uniform::PointPos), slots, lights.pos);
   glUniform4fv(prog.at(Uniform::PointColor), slots, lights.col);
   glUniform1i(prog.at(Uniform::PointCount), lights.count);

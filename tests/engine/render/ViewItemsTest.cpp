@@ -100,7 +100,7 @@ TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
                                    light({-1, -1, -1}, 2, 5)};
   LightSet s = lightsFor(points, lo, hi, cam);
   ASSERT_EQ(s.count, 3) << "the merged one and the one out of reach are left out";
-  EXPECT_EQ(s.variant, 1) << "three lights take the lit programme, with a count of three";
+  EXPECT_EQ(kLightVariants[s.variant], LightSet::kSlots) << "three lights take the lit programme, counted";
   EXPECT_FLOAT_EQ(s.col[0], 2);
   EXPECT_FLOAT_EQ(s.col[4], 4);
   EXPECT_FLOAT_EQ(s.col[8], 5);
@@ -111,8 +111,9 @@ TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
 
   std::vector<ViewLight> many(6, light({1, 1, 1}, 3, 1));
   EXPECT_EQ(lightsFor(many, lo, hi, cam).count, LightSet::kSlots);
-  EXPECT_EQ(lightsFor({}, lo, hi, cam).variant, 0);
-  EXPECT_EQ(lightsFor({light({1, 1, 1}, 3, 1)}, lo, hi, cam).variant, 1);
+  const LightSet none = lightsFor({}, lo, hi, cam);
+  EXPECT_EQ(none.count, 0) << "no light reaches: the same programme counts none";
+  EXPECT_FLOAT_EQ(none.col[0] + none.col[1] + none.col[2], 0);
 }
 
 // Without a depth pass ahead of them the opaque meshes go roughly front to back: each batch is cut
