@@ -88,6 +88,9 @@ void Renderer::sceneLoaded(Scene& scene) {
   std::vector<std::string> wanted;
   for (auto& a : scene.assets())
     if (auto* t = dynamic_cast<const Texture*>(a.get())) wanted.push_back(t->generator);
+  // Pictures only other scenes use give their memory back (the menu's are made again when it
+  // loads again); then the scene's own come first.
+  if (frames_ > 0) textures_->keepOnly(wanted);
   textures_->prepare(wanted);
   // Past the start-up scene, loading a scene makes its pictures: the frames that first show
   // them would otherwise, as the worker may not have come to them.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/WorkerThreads.hpp"
 
@@ -54,6 +55,22 @@ void TextureCache::prepare(const std::vector<std::string>& generators) {
         queue_.push_back(g);
   }
   wake_.notify_all();
+}
+
+void TextureCache::keepOnly(const std::vector<std::string>& generators) {
+  static const char* const kOwn[] = {"white", "glow", "circle", "arrow"};
+  auto kept = [&](const std::string& name) {
+    return std::find(generators.begin(), generators.end(), name) != generators.end() ||
+           std::find(std::begin(kOwn), std::end(kOwn), name) != std::end(kOwn);
+  };
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (kept(it->first)) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.id);
+    it = textures_.erase(it);
+  }
 }
 
 void TextureCache::startWorker() {
@@ -133,7 +150,7 @@ const GlTexture& TextureCache::get(const std::string& name) {
   // The smaller levels come from the CPU (see halfSize), down to 1x1.
   GLint level = 0;
   RgbaImage mip;
-  for (const RgbaImage* from = &img; from->width > 1 || from->height > 1; from = &mip) {
+  for (const RgbaImage* from = &img; img.mipmaps && (from->width > 1 || from->height > 1); from = &mip) {
     mip = halfSize(*from);
     ++level;
     if (storage)
@@ -148,7 +165,7 @@ const GlTexture& TextureCache::get(const std::string& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   // Nearest mip level, filtered within it: software renderers sample it much faster than trilinear.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, img.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return textures_.emplace(name, t).first->second;
 }

@@ -335,5 +335,21 @@ TEST_F(GlRenderTest, WhatTheBoxesInFrontHideIsLeftOutAndThePictureStaysTheSame) 
   }
 }
 
+// A picture only another scene uses gives its memory back when a scene loads, and is made again,
+// the same, when a scene needs it again.
+TEST_F(GlRenderTest, APictureLeftBehindByASceneIsMadeAgainTheSame) {
+  open();
+  const std::string crate = R"({"assets": {"textures": {"wood": {"generator": "wood"}},
+      "materials": {"Wood": {"texture": "wood", "emissive": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]},
+      {"name": "Crate", "position": [0, 0, 3], "components": [{"type": "MeshView", "shape": "box", "material": "Wood"}]}]})";
+  load(crate);
+  const RgbImage first = draw();
+  load(R"({"objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]}]})");
+  EXPECT_NE(draw().rgb, first.rgb);
+  load(crate);
+  EXPECT_EQ(draw().rgb, first.rgb);
+}
+
 }  // namespace
 }  // namespace sc
