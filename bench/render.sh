@@ -13,6 +13,9 @@
 #   counts: with the view at full size, the GL's fragment-shader invocations and the samples that
 #          passed the depth test per window pixel (Mesa's pipeline statistics, SANTA_PASS_STATS), per
 #          pass and in all, in the level and the menu: counts, not times, so the load does not move them
+#   sparse floor: with SANTA_BENCH_SPARSE_FLOOR naming another floor program (a sparser 500-box floor,
+#          run as `PROGRAM boxes --boxes 500`, printing median_ms=M and peak_rss_mib=P), that too in each
+#          round, and the level's and the menu's frames as a ratio to it (NAME-over-sparse)
 # Usage: sh bench/render.sh [BUILD_DIR] [ROUNDS] [OTHER_GAME]
 # OTHER_GAME, a santa-cart with its scenes/ and data/ beside it (an earlier
 # build), is run in the same rounds as "other" for a like-for-like comparison.
@@ -116,12 +119,22 @@ floorCase() {
   record "$tag-peak" "$(echo "$out" | awk '{print int($6/1024)}')"
 }
 
+# sparseFloor: the other floor program's 500 boxes, when SANTA_BENCH_SPARSE_FLOOR names one.
+sparse="${SANTA_BENCH_SPARSE_FLOOR:-}"
+sparseFloor() {
+  [ -n "$sparse" ] || return 0
+  out=$(xvfb "$sparse" boxes --boxes 500) || { echo "render.sh: the sparse floor failed" >&2; exit 1; }
+  record floor-sparse "$(echo "$out" | sed -n 's/.*median_ms=\([0-9.]*\).*/\1/p')"
+  record floor-sparse-peak "$(echo "$out" | sed -n 's/.*peak_rss_mib=\([0-9.]*\).*/\1/p' | awk '{print int($1)}')"
+}
+
 round=1
 while [ "$round" -le "$rounds" ]; do
   : > "$work/figures"
   floorCase floor-clear clear
   drive "$game" level
   floorCase floor-boxes boxes 500
+  sparseFloor
   drive "$game" level-full 1
   drive "$game" level-075 0.75
   drive "$game" level-full-merged 1 1
@@ -155,6 +168,11 @@ while [ "$round" -le "$rounds" ]; do
     $1 ~ /-peak$/ && $1 !~ /^floor/ { printf "%s-above-floor %d\n", $1, $2 - m }
     $1 in timed { printf "%s-ratio %.2f\n", $1, $2 / b }' "$work/figures" > "$work/ratios"
   cat "$work/ratios" >> "$work/figures"
+  if [ -n "$sparse" ]; then
+    awk '{v[$1] = $2} END { if (v["floor-sparse"] > 0) for (k in v) if (k ~ /^(other-)?(level|menu)(-full|-075)?$/)
+           printf "%s-over-sparse %.2f\n", k, v[k] / v["floor-sparse"] }' "$work/figures" > "$work/ratios"
+    cat "$work/ratios" >> "$work/figures"
+  fi
   cat "$work/figures" >> "$work/all"
   echo "round $round: level $(awk '$1=="level-ratio"{print $2}' "$work/figures")x, full $(awk '$1=="level-full-ratio"{print $2}' "$work/figures")x, menu $(awk '$1=="menu-ratio"{print $2}' "$work/figures")x the 500-box floor ($base ms)" >&2
   round=$((round + 1))

@@ -364,14 +364,16 @@ void PhysicsWorld::physicsStep(float dt) {
     if (b->live && !b->kinematic && drag > 0)
       b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
   }
+  w.wakeRestingNear(dt);
   w.world->stepSimulation(dt, 0);
+  w.settleResting(dt);
   for (auto& b : w.bodies)
     if (b->live && b->cart && !b->vehicle->state().destroyed) b->cart->afterStep(*b->vehicle, dt, w.floorY);
   w.writeBack();
   // The bodies' new places (static colliders noted here are synced at the next step).
   w.takeChanges();
   for (auto& b : w.bodies)
-    if (b->live) w.world->updateSingleAabb(b->rb.get());
+    if (Impl::awake(*b)) w.world->updateSingleAabb(b->rb.get());
   w.deliverTriggers();
   w.changedNow.clear();
   w.allChanged = false;

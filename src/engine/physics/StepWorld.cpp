@@ -58,6 +58,14 @@ StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase
 
 void StepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  // What the island passes would give a static object at once, as they skip it from now on: a body
+  // made static while in an island would otherwise keep that island's tag, and its touches with
+  // moving bodies be solved with the wrong island.
+  if (o->isStaticObject()) {
+    o->setIslandTag(-1);
+    o->setCompanionId(-2);
+    o->setHitFraction(btScalar(1.));
+  }
   movingStale_ = true;
 }
 

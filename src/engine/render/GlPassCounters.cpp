@@ -18,7 +18,8 @@ void GlPassCounters::write(Slot&) {}
 namespace {
 
 const char* const kNames[GlPassCounters::kPasses] = {
-    "prime", "merged-depth", "merged", "opaque", "sky", "stars", "clear", "lines", "glows", "present", "ui"};
+    "prime", "merged-depth", "merged", "opaque", "sky", "stars", "clear", "lines", "glows", "overlay", "present",
+                                                     "ui"};
 
 }  // namespace
 

@@ -22,7 +22,7 @@ namespace sc {
 class GlPassCounters {
  public:
   /// The passes counted, in the order they are written.
-  enum Pass { Prime, MergedDepth, Merged, Opaque, Sky, Stars, Clear, Lines, Glows, Present, Ui, kPasses };
+  enum Pass { Prime, MergedDepth, Merged, Opaque, Sky, Stars, Clear, Lines, Glows, Overlay, Present, Ui, kPasses };
 
   GlPassCounters();
   ~GlPassCounters();

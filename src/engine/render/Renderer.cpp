@@ -144,7 +144,7 @@ void Renderer::frameEnd() {
 
 void Renderer::relayout() {
   index_.sync(runtime_.scene());
-  layout_.build(index_, &animator_, width_, height_);
+  layout_.build(index_, &animator_, width_, height_, density_);
 }
 
 void Renderer::draw() {
@@ -153,7 +153,7 @@ void Renderer::draw() {
   index_.sync(runtime_.scene());
   world_->draw(index_, animator_, width_, height_);
   auto t1 = std::chrono::steady_clock::now();
-  layout_.build(index_, &animator_, width_, height_);
+  layout_.build(index_, &animator_, width_, height_, density_);
   if (counters_.enabled()) counters_.begin(GlPassCounters::Ui);
   ui_->draw(layout_, overlay_);
   if (counters_.enabled()) counters_.frame(runtime_.current(), width_, height_);

@@ -37,6 +37,8 @@ class Renderer final : public System {
 
   /// The drawable size in pixels.
   void setSize(int width, int height);
+  /// Drawable pixels per CSS pixel (the screen's pixel density), for the UI's least scale.
+  void setDensity(float density) { density_ = density > 0 ? density : 1; }
   int width() const { return width_; }
   int height() const { return height_; }
   /// Draws the current state again without advancing anything.
@@ -82,6 +84,7 @@ class Renderer final : public System {
   UiLayout layout_;
   UiOverlay overlay_;
   int width_ = 1280, height_ = 720;
+  float density_ = 1;
   uint64_t frames_ = 0;
   int bakesReported_ = 0;
   double worldMs_ = 0, uiMs_ = 0;

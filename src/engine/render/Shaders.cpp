@@ -220,12 +220,12 @@ layout(location = 0) in vec2 aPos;     // pixels, origin bottom-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;   // position in the rect from its centre, half size (pixels)
-layout(location = 4) in vec2 aExtra;   // corner radius (pixels); 0 image, 1 plain shape, 2 text
+layout(location = 4) in vec3 aExtra;   // corner radius (pixels); 0 image, 1 plain shape, 2 text; ring width
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
-out vec2 vExtra;
+out vec3 vExtra;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -240,7 +240,7 @@ const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
-in vec2 vExtra;
+in vec3 vExtra;
 uniform sampler2D uTex;
 uniform sampler2D uFont;
 out vec4 fragColor;
@@ -253,8 +253,10 @@ void main() {
   float r = vExtra.x;
   vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
   float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-  c.a *= clamp(0.5 - d, 0.0, 1.0);
-  fragColor = c;
+  float a = clamp(0.5 - d, 0.0, 1.0);
+  // A ring (the focus outline) keeps only the band that wide inside the edge.
+  if (vExtra.z > 0.0) a *= clamp(0.5 + d + vExtra.z, 0.0, 1.0);
+  fragColor = vec4(c.rgb, c.a * a);
 }
 )";
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/MeshBuffers.hpp"
+#include "engine/render/SightFade.hpp"
 #include "engine/render/Shaders.hpp"
 
 namespace sc {

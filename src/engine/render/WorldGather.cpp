@@ -25,6 +25,13 @@ using namespace world;
 
 namespace {
 
+// Whether `o` is `top` or below it.
+bool under(const SceneObject* o, const SceneObject* top) {
+  for (; o && top; o = o->parent())
+    if (o == top) return true;
+  return false;
+}
+
 glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
   glm::mat4 m = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
                 glm::scale(glm::mat4(1), t.localScale());
@@ -77,9 +84,12 @@ void WorldPass::setCamera(const SceneIndex& index, View& v) const {
   float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1;
   float nearPlane = std::max(0.01f, camera.nearPlane);
   v.farPlane = std::max(nearPlane + 1, camera.farPlane);
-  glm::mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect,
-                                    nearPlane, v.farPlane);
+  v.fov = camera.verticalFov(aspect);
+  glm::mat4 proj = glm::perspective(v.fov * kDegToRad, aspect, nearPlane, v.farPlane);
   v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
+  v.sightTo = camera.sightTo;
+  v.sightReach = camera.sightReach;
+  v.sightSubject = camera.sightSubject;
   v.frustum = Frustum(v.viewProj);
   v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
   v.camForward = v.camRot * glm::vec3(0, 0, 1);
@@ -157,6 +167,12 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
       if (distance - radius > kFogGone) continue;
       MeshItem m = meshItem(*mv, world_[i], textures_);
       if (m.detail) noteDetail();
+      // Standing between the camera and what it keeps in sight: see-through.
+      if (float a = m.overlay ? 1 : sightAlpha(m.centre, m.radius, v.camPos, v.sightTo, v.sightReach);
+          a < 1 && !under(p.object, v.sightSubject)) {
+        m.inst.color[3] *= a;
+        m.transparent = true;
+      }
       ++stats_.drawn;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
       float onScreen = distance > m.radius ? m.radius * v.pixelsPerUnit / distance : 1e9f;
@@ -165,7 +181,9 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
                   m.mirrored, glm::dot(m.centre - v.camPos, v.camForward),
                   m.centre,   m.radius,
                   m.inst};
-      if (m.transparent) {
+      if (m.overlay) {
+        v.overlay.push_back(it);
+      } else if (m.transparent) {
         v.clear.push_back(it);
       } else {
         v.opaque.push_back(it);

@@ -191,6 +191,8 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   drawMerged(v);
   drawColour(v);
   drawLinesAndGlows(v);
+  v.current = nullptr;  // the lines' programme is in use now
+  drawOverlay(v);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -237,7 +239,7 @@ void WorldPass::drawSky(View& v) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyVerts_.size() / 2));
   }
   count(GlPassCounters::Stars);
-  drawStars(v.camPos, v.camRot, -v.lightDir, v.farPlane, v.camera->fieldOfView, v.height);
+  drawStars(v.camPos, v.camRot, -v.lightDir, v.farPlane, v.fov, v.height);
   glDepthFunc(GL_LESS);
   v.current = nullptr;
 }

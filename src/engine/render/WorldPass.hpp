@@ -93,6 +93,8 @@ class WorldPass {
   void drawMerged(View& v);
   void drawColour(View& v);
   void drawLinesAndGlows(const View& v);
+  // The overlay meshes (guides) over the finished world, in their own depth (WorldOverlay.cpp).
+  void drawOverlay(View& v);
   void useMesh(View& v, GlProgram& prog, const LightSet& lights);
   void drawSky(View& v);
   // The sky's quads (skyVerts_, view positions) where no box covers it and above the horizon.

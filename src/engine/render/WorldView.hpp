@@ -12,6 +12,9 @@
 
 namespace sc {
 
+class SceneObject;
+class ViewCamera;
+
 namespace world {
 
 inline const glm::vec3 kZenith{0.01f, 0.02f, 0.07f};
@@ -40,6 +43,10 @@ struct WorldPass::View {
   std::vector<float> onScreen;  // per opaque item: its radius on screen, view pixels
   glm::quat camRot{1, 0, 0, 0};
   float farPlane = 1;
+  float fov = 60;        // vertical, degrees, as this view's shape widens it
+  glm::vec3 sightTo{0};  // what the camera keeps in sight, and how far round (0: nothing)
+  float sightReach = 0;
+  const SceneObject* sightSubject = nullptr;
   glm::mat4 viewProj{1};
   Frustum frustum{glm::mat4(1)};
   float pixelsPerUnit = 1;  // on screen at unit distance
@@ -47,6 +54,7 @@ struct WorldPass::View {
   std::vector<ViewLight> points;  // nearest first
   std::vector<float> lines;       // unlit vertices of the line renderers
   std::vector<ViewItem> opaque, clear;
+  std::vector<ViewItem> overlay;   // drawn last, over the world (WorldOverlay.cpp)
   std::vector<ViewBatch> batches;  // the opaque ones first
   size_t opaqueBatches = 0;
   std::vector<std::pair<float, const StaticTown::Mesh*>> town;  // merged meshes in view, nearest first
