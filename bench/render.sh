@@ -119,6 +119,10 @@ floorCase() {
   record "$tag-peak" "$(echo "$out" | awk '{print int($6/1024)}')"
 }
 
+# SANTA_BENCH_TARGETS=1: only the cases the targets are set on (the floors' clear and 500 boxes, the
+# level with the dynamic scale and at full size, the menu), for more rounds in the same time.
+targetsOnly="${SANTA_BENCH_TARGETS:-}"
+
 # sparseFloor: the other floor program's 500 boxes, when SANTA_BENCH_SPARSE_FLOOR names one.
 sparse="${SANTA_BENCH_SPARSE_FLOOR:-}"
 sparseFloor() {
@@ -126,6 +130,19 @@ sparseFloor() {
   out=$(xvfb "$sparse" boxes --boxes 500) || { echo "render.sh: the sparse floor failed" >&2; exit 1; }
   record floor-sparse "$(echo "$out" | sed -n 's/.*median_ms=\([0-9.]*\).*/\1/p')"
   record floor-sparse-peak "$(echo "$out" | sed -n 's/.*peak_rss_mib=\([0-9.]*\).*/\1/p' | awk '{print int($1)}')"
+}
+
+# starting GAME PREFIX: launch to the first frame, and the menu after the 1 s start-up pause, in real time.
+starting() {
+  SANTA_FRAME_LOG="$work/start.log" xvfb sh -c '
+    date +%s.%N > "$1/launch"
+    exec timeout -s TERM 4 "$2" --width 1280 --height 720 --data "$1/start-$3"' sh "$work" "$1" "$2$round" \
+    >/dev/null 2>&1 || true
+  launch=$(cat "$work/launch")
+  first=$(awk '$1=="drawn" && $3=="Start"{print $2; exit}' "$work/start.log")
+  shown=$(awk '$1=="drawn" && $3=="MainMenu"{print $2; exit}' "$work/start.log")
+  record "$2launch" "$(echo "$first $launch" | awk '{printf "%.3f", $1-$2}')"
+  record "$2menu-after-pause" "$(echo "$shown $first" | awk '{printf "%.3f", $1-$2-1.0}')"
 }
 
 round=1
@@ -136,30 +153,26 @@ while [ "$round" -le "$rounds" ]; do
   floorCase floor-boxes boxes 500
   sparseFloor
   drive "$game" level-full 1
-  drive "$game" level-075 0.75
-  drive "$game" level-full-merged 1 1
-  floorCase floor-quad quad
+  if [ -z "$targetsOnly" ]; then
+    drive "$game" level-075 0.75
+    drive "$game" level-full-merged 1 1
+    floorCase floor-quad quad
+  fi
   menu "$game" menu
-  floorCase floor-boxes-4lights boxes 500 4
-  floorCase floor-boxes-8lights boxes 500 8
-  floorCase floor-instanced instanced 3000
+  if [ -z "$targetsOnly" ]; then
+    floorCase floor-boxes-4lights boxes 500 4
+    floorCase floor-boxes-8lights boxes 500 8
+    floorCase floor-instanced instanced 3000
+  fi
   [ "$round" -eq 1 ] && counts "$game" counts
   if [ -n "$other" ]; then
     drive "$other" other-level
     drive "$other" other-level-full 1
-    drive "$other" other-level-075 0.75
+    [ -z "$targetsOnly" ] && drive "$other" other-level-075 0.75
     menu "$other" other-menu
   fi
-  # Launch to the first frame, and the menu after the 1 s start-up pause, in real time.
-  SANTA_FRAME_LOG="$work/start.log" xvfb sh -c '
-    date +%s.%N > "$1/launch"
-    exec timeout -s TERM 4 "$2" --width 1280 --height 720 --data "$1/start-$3"' sh "$work" "$game" "$round" \
-    >/dev/null 2>&1 || true
-  launch=$(cat "$work/launch")
-  first=$(awk '$1=="drawn" && $3=="Start"{print $2; exit}' "$work/start.log")
-  shown=$(awk '$1=="drawn" && $3=="MainMenu"{print $2; exit}' "$work/start.log")
-  record launch "$(echo "$first $launch" | awk '{printf "%.3f", $1-$2}')"
-  record menu-after-pause "$(echo "$shown $first" | awk '{printf "%.3f", $1-$2-1.0}')"
+  starting "$game" ""
+  [ -n "$other" ] && starting "$other" other-
   # Ratios to this round's 500-box floor.
   base=$(awk '$1=="floor-boxes"{print $2}' "$work/figures")
   basePeak=$(awk '$1=="floor-boxes-peak"{print $2}' "$work/figures")

@@ -237,7 +237,8 @@ void PhysicsWorld::Impl::dropBody(BodyRec& b) {
 
 void PhysicsWorld::Impl::syncBodies() {
   for (size_t i = 0; i < bodies.size(); ++i) {
-    if (i + kFetchAhead < bodies.size()) {
+    if (quiet[i]) continue;
+    if (i + kFetchAhead < bodies.size() && !quiet[i + kFetchAhead]) {
       fetchObject(bodies[i + kFetchAhead]->obj);
       fetchAhead(bodies[i + kFetchAhead]->body);
     }
@@ -285,6 +286,7 @@ void PhysicsWorld::Impl::syncBodies() {
       if (!b.restStampSet || stamp == b.restStamp) {
         b.restStamp = stamp;
         b.restStampSet = true;
+        quiet[i] = 1;  // until something of it is noted
         continue;
       }
       b.restStamp = stamp;
@@ -312,9 +314,8 @@ void PhysicsWorld::Impl::syncBodies() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
-    if (!awake(b) || b.kinematic) continue;
+  eachStirred([&](BodyRec& b) {
+    if (!awake(b) || b.kinematic) return;
     const btTransform& xf = b.rb->getWorldTransform();
     Quat rot = fromBt(xf.getRotation());
     Vec3 pos = fromBt(xf.getOrigin()) - rot * b.com;
@@ -322,7 +323,7 @@ void PhysicsWorld::Impl::writeBack() {
     t.setRotation(rot);
     t.setPosition(pos);
     markWritten(b);
-  }
+  });
 }
 
 }  // namespace sc

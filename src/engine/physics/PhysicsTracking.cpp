@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/BulletConvert.hpp"
 #include "engine/physics/PhysicsWorldImpl.hpp"
 
 namespace sc {
@@ -26,12 +27,14 @@ void PhysicsWorld::Impl::refreshNode(int i) {
   if (world == n.world) return;
   n.world = world;
   n.stamp = nextStamp++;
+  stir(n.body);
   for (int c : n.colliders) markCollider(c);
   for (int child : n.children) refreshNode(child);
 }
 
 void PhysicsWorld::Impl::markCollider(int i) {
   Collider& c = colliders[i];
+  stir(c.body);
   if (c.changedAt != steps) {
     c.changedAt = steps;
     changedNow.push_back(i);
@@ -47,6 +50,7 @@ void PhysicsWorld::Impl::takeChanges() {
   for (SceneObject* o : changedObjects) {
     int i = needNode(o);
     if (i < 0) continue;
+    stir(nodes[i].body);
     // Its boxes' fields or liveness may have changed even where it did not move.
     for (int c : nodes[i].colliders) markCollider(c);
     refreshNode(i);
@@ -97,6 +101,36 @@ bool PhysicsWorld::Impl::trackingAgrees(std::string& why) const {
   if (floor != floorY) {
     why = "the floor is taken at " + std::to_string(floorY) + " instead of " + std::to_string(floor);
     return false;
+  }
+  return bodiesAgree(why);
+}
+
+bool PhysicsWorld::Impl::bodiesAgree(std::string& why) const {
+  for (const auto& bp : bodies) {
+    const BodyRec& b = *bp;
+    const bool live = b.obj->shown() && !b.body->state().destroyed;
+    if (live != b.live) {
+      why = "body " + b.obj->path() + " is taken as " + (b.live ? "live" : "not live");
+      return false;
+    }
+    if (!live) continue;
+    for (size_t k = 0; k < b.boxes.size(); ++k) {
+      const BoxVolume* box = colliders[b.boxes[k]].box;
+      if (k >= b.built.size() || b.built[k] != static_cast<char>(box->isLive() && !box->trigger())) {
+        why = "body " + b.obj->path() + " is built with other boxes than it has";
+        return false;
+      }
+    }
+    if (!b.asStatic) continue;
+    // Asleep, it stands in Bullet where its object stands (to rounding: Bullet placed it last).
+    const Transform& t = b.obj->transform();
+    const Vec3 at = t.position() + t.rotation() * b.com;
+    const btTransform& xf = b.rb->getWorldTransform();
+    if (glm::length(fromBt(xf.getOrigin()) - at) > 1e-4f ||
+        std::fabs(glm::dot(fromBt(xf.getRotation()), t.rotation())) < 1 - 1e-6f) {
+      why = "resting body " + b.obj->path() + " is asleep elsewhere than its object";
+      return false;
+    }
   }
   return true;
 }

@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::clear() {
     if (b->body && b->body->backend == b.get()) b->body->backend = nullptr;
   }
   bodies.clear();
+  quiet.clear();
   for (auto& c : colliders)
     if (c.solidInWorld) world->removeRigidBody(c.rb.get());
   colliders.clear();
@@ -121,6 +122,7 @@ void PhysicsWorld::Impl::build(Scene& s) {
     }
   }
   for (auto& b : bodies) b->body->backend = b.get();
+  quiet.assign(bodies.size(), 0);
   buildNodes();
   updateAllNodes();
   // What was noted while the scene was made is in what is read now.
@@ -171,7 +173,10 @@ void PhysicsWorld::Impl::buildNodes() {
     c.obbStamp = 0;
     nodes[c.node].colliders.push_back(static_cast<int>(i));
   }
-  for (auto& b : bodies) b->node = needNode(b->obj);
+  for (auto& b : bodies) {
+    b->node = needNode(b->obj);
+    nodes[b->node].body = b->index;
+  }
   for (auto& p : planes) p.node = needNode(p.plane->object());
 }
 
@@ -352,28 +357,31 @@ void PhysicsWorld::physicsStep(float dt) {
   w.syncPlanes();
   if (w.floorStale) w.updateFloor();
   w.syncBodies();
-  for (auto& b : w.bodies) {
-    if (!b->live || !b->cart || b->vehicle->state().destroyed) continue;
-    if (b->vehicle->enabled())
-      b->cart->beforeStep(*b->vehicle, dt);
+  w.eachStirred([&](Impl::BodyRec& b) {
+    if (!b.live || !b.cart || b.vehicle->state().destroyed) return;
+    if (b.vehicle->enabled())
+      b.cart->beforeStep(*b.vehicle, dt);
     else
-      b->cart->coast();
-  }
-  for (auto& b : w.bodies) {
-    float drag = b->body->linearDrag;
-    if (b->live && !b->kinematic && drag > 0)
-      b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
-  }
+      b.cart->coast();
+  });
+  // (A quiet body stands still: its velocity is zero, and so would stay.)
+  w.eachStirred([&](Impl::BodyRec& b) {
+    float drag = b.body->linearDrag;
+    if (b.live && !b.kinematic && drag > 0)
+      b.rb->setLinearVelocity(b.rb->getLinearVelocity() * std::exp(-drag * dt));
+  });
   w.wakeRestingNear(dt);
   w.world->stepSimulation(dt, 0);
   w.settleResting(dt);
-  for (auto& b : w.bodies)
-    if (b->live && b->cart && !b->vehicle->state().destroyed) b->cart->afterStep(*b->vehicle, dt, w.floorY);
+  w.eachStirred([&](Impl::BodyRec& b) {
+    if (b.live && b.cart && !b.vehicle->state().destroyed) b.cart->afterStep(*b.vehicle, dt, w.floorY);
+  });
   w.writeBack();
   // The bodies' new places (static colliders noted here are synced at the next step).
   w.takeChanges();
-  for (auto& b : w.bodies)
-    if (Impl::awake(*b)) w.world->updateSingleAabb(b->rb.get());
+  w.eachStirred([&](Impl::BodyRec& b) {
+    if (Impl::awake(b)) w.world->updateSingleAabb(b.rb.get());
+  });
   w.deliverTriggers();
   w.changedNow.clear();
   w.allChanged = false;

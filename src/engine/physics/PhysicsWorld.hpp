@@ -69,7 +69,8 @@ class PhysicsWorld final : public System {
   };
   Counts counts() const;
   /// Whether what the world tracks agrees with the scene as it stands after a step: every
-  /// object's world transform, static collider and live trigger, and the floor; `why` names
+  /// object's world transform, static collider and live trigger, the floor, and each body's
+  /// liveness, boxes and (asleep) place; `why` names
   /// the first that does not (tests).
   bool trackingAgrees(std::string& why) const;
   /// Share (0..1) of the way from `from` to `to` (units) that a sphere of

@@ -51,6 +51,7 @@ struct PhysicsWorld::Impl {
     int parent = -1;
     std::vector<int> children;   // nodes
     std::vector<int> colliders;  // on this node's object
+    int body = -1;               // the body on this node's object, or -1
     Affine world;
     uint64_t stamp = 0;  // changes whenever `world` changes
     // What `world` was made from.
@@ -143,6 +144,10 @@ struct PhysicsWorld::Impl {
   void refreshNode(int i);
   /// Collider `i` changed in this step (place, fields, liveness): looked at again.
   void markCollider(int i);
+  /// Body `i` is looked at again by every pass of the step (it was left out while asleep and unchanged).
+  void stir(int i) {
+    if (i >= 0) quiet[static_cast<size_t>(i)] = 0;
+  }
   void buildBody(BodyRec& b);
   /// A solid box of a body in its object's frame.
   struct LocalBox {
@@ -203,6 +208,8 @@ struct PhysicsWorld::Impl {
   /// Whether what the world holds agrees with the scene as it stands: every node's world,
   /// every static collider's place and liveness, the live triggers and the floor (tests).
   bool trackingAgrees(std::string& why) const;
+  /// The bodies' part of it: liveness, the boxes each is built with, where each asleep one stands.
+  bool bodiesAgree(std::string& why) const;
 
   Runtime& runtime;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -219,6 +226,17 @@ struct PhysicsWorld::Impl {
   std::vector<SceneObject*> nodeObjects;  // objects that need a node, before ancestors are added
   std::vector<Collider> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;
+  // Per body: asleep as a static object with nothing of it noted since the sync that found it so.
+  // The step's passes over the bodies leave such a one out: a still street of furniture costs them
+  // nothing. Whatever could change what a pass does with it stirs it first (a note on its object,
+  // a mark on one of its colliders, its node moved, a wake).
+  std::vector<char> quiet;
+  /// Calls `f` with every body that is not quiet, in order.
+  template <class F>
+  void eachStirred(F&& f) {
+    for (size_t i = 0; i < bodies.size(); ++i)
+      if (!quiet[i]) f(*bodies[i]);
+  }
   std::vector<Plane> planes;
   std::vector<int> candidates, now;  // scratch for trigger queries
   uint64_t nextStamp = 1;

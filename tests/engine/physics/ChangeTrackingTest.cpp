@@ -16,7 +16,8 @@
 namespace sc::testing {
 namespace {
 
-// A block of houses under a moving parent, a trigger on a post, a loose box and a body.
+// A block of houses under a moving parent, a trigger on a post, a loose box, a body, and a row
+// holding a bench (street furniture: a resting body, asleep and left out of the step's passes).
 json town() {
   json block = {{"name", "Block"}, {"position", vec(10, 0, 0)}, {"children", json::array()}};
   json house = staticBox("House", vec(0, 1, 0), vec(2, 2, 2));
@@ -29,7 +30,13 @@ json town() {
       {"name", "Ball"},
       {"position", vec(0, 3, -10)},
       {"components", {{{"type", "Body"}, {"mass", 2}}, {{"type", "BoxVolume"}, {"size", vec(1, 1, 1)}}}}};
-  return json::array({ground(), block, post, crate, ball});
+  json bench = {{"name", "Bench"},
+                {"position", vec(0, 0.5f, 0)},
+                {"components",
+                 {{{"type", "Body"}, {"mass", 20}, {"resting", true}},
+                  {{"type", "BoxVolume"}, {"size", vec(2, 1, 0.6f)}}}}};
+  json row = {{"name", "Row"}, {"position", vec(0, 0, -20)}, {"children", json::array({bench})}};
+  return json::array({ground(), block, post, crate, ball, row});
 }
 
 class ChangeTracking : public PhysicsFixture {
@@ -87,6 +94,18 @@ TEST_F(ChangeTracking, EveryWayOfChangingTheWorldIsSeenAtTheNextStep) {
       {"a box made a trigger by the driver", [&] { writePath("BoxVolume@(/Post/Gate).trigger", "true"); }},
       {"a position written by the driver", [&] { writePath("(/Post).position", "[3, 0, 12]"); }},
       {"a box destroyed", [&] { box("/Block/House/Chimney").destroy(); }},
+      // The bench has stood asleep since the load: each of these reaches it all the same.
+      {"an asleep body's parent moved",
+       [&] {
+         object("/Row")->transform().setLocalPosition({4, 0, -20});
+       }},
+      {"an asleep body turned", [&] { object("/Row/Bench")->transform().setLocalEuler({0, 40, 0}); }},
+      {"an asleep body moved by the driver", [&] { writePath("(/Row/Bench).position", "[6, 0.5, -22]"); }},
+      {"an asleep body's box switched off", [&] { box("/Row/Bench").setEnabled(false); }},
+      {"an asleep body's box switched on", [&] { box("/Row/Bench").setEnabled(true); }},
+      {"an asleep body's parent hidden", [&] { object("/Row")->hide(); }},
+      {"an asleep body's parent shown", [&] { object("/Row")->show(); }},
+      {"an asleep body's box grown", [&] { box("/Row/Bench").setSize({3, 1, 0.6f}); }},
   };
   std::string why;
   ASSERT_TRUE(world.trackingAgrees(why)) << "after the load: " << why;
