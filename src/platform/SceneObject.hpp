@@ -14,7 +14,8 @@ namespace sc {
 
 class SceneObject;
 
-/// Position, rotation and scale of a scene object relative to its parent.
+/// Position, rotation and scale of a scene object relative to its parent. Every write notes
+/// the change on its object (SceneObject::noteChanged).
 class Transform {
  public:
   explicit Transform(SceneObject* owner) : owner_(owner) {}
@@ -22,14 +23,26 @@ class Transform {
   SceneObject* object() const { return owner_; }
 
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    changed();
+  }
   Quat localRotation() const { return localRot_; }
-  void setLocalRotation(Quat q) { localRot_ = glm::normalize(q); }
+  void setLocalRotation(Quat q) {
+    localRot_ = glm::normalize(q);
+    changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    changed();
+  }
   /// Local rotation as Euler degrees (x pitch, y yaw, z roll).
   Vec3 localEuler() const { return eulerFromQuat(localRot_); }
-  void setLocalEuler(Vec3 deg) { localRot_ = quatFromEuler(deg); }
+  void setLocalEuler(Vec3 deg) {
+    localRot_ = quatFromEuler(deg);
+    changed();
+  }
 
   /// World position in scene units.
   Vec3 position() const;
@@ -53,6 +66,7 @@ class Transform {
   Vec3 toWorld(Vec3 local) const;
 
  private:
+  inline void changed();
   SceneObject* owner_;
   Vec3 localPos_{0, 0, 0};
   Quat localRot_{1, 0, 0, 0};
@@ -88,6 +102,17 @@ class SceneObject : public Tracked {
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
+
+  /// Notes that something a watcher reads changed here: the transform, the shown state, a
+  /// component's enabled flag or one of its fields (called by those writes themselves).
+  void noteChanged() {
+    if (watched_ && !noted_) queueChange();
+  }
+  /// Engine use: whether changes here are noted for the scene's watcher (see Scene::takeChanged).
+  void setWatched(bool on) { watched_ = on; }
+  bool watched() const { return watched_; }
+  /// Engine use: the note was taken.
+  void clearNoted() { noted_ = false; }
 
   SceneObject* parent() const { return parent_; }
   const std::vector<SceneObject*>& children() const { return children_; }
@@ -145,7 +170,11 @@ class SceneObject : public Tracked {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  bool watched_ = false, noted_ = false;
+  void queueChange();
   Transform transform_{this};
 };
+
+void Transform::changed() { owner_->noteChanged(); }
 
 }  // namespace sc

@@ -162,9 +162,9 @@ void cartBounds(const sc::Scene& scene, const sc::SceneObject* cartObject, sc::V
   hi = sc::Vec3(-1e9f);
   for (sc::Component* c : scene.components()) {
     auto* box = dynamic_cast<sc::BoxVolume*>(c);
-    if (!box || box->trigger || !box->enabled() || box->object() != cartObject) continue;
-    lo = glm::min(lo, box->center - box->size * 0.5f);
-    hi = glm::max(hi, box->center + box->size * 0.5f);
+    if (!box || box->trigger() || !box->enabled() || box->object() != cartObject) continue;
+    lo = glm::min(lo, box->center() - box->size() * 0.5f);
+    hi = glm::max(hi, box->center() + box->size() * 0.5f);
   }
   lo.y = std::max(lo.y, kClearance);
 }
@@ -203,11 +203,11 @@ Touch touching(const sc::Scene& scene, const sc::Vehicle& cart, float reach = 0)
   std::vector<Met> met;
   for (sc::Component* c : scene.components()) {
     auto* box = dynamic_cast<sc::BoxVolume*>(c);
-    if (!box || box->trigger || !box->enabled() || !box->object()->shown()) continue;
+    if (!box || box->trigger() || !box->enabled() || !box->object()->shown()) continue;
     const sc::SceneObject* o = box->object();
     const bool loose = underBody(o);
     if (isOrUnder(o, cartObject) || (reach > 0 && loose)) continue;
-    sc::OrientedBox other = sc::orientedBox(worldOf(o), box->center, box->size);
+    sc::OrientedBox other = sc::orientedBox(worldOf(o), box->center(), box->size());
     const bool inFront = sc::overlap(front, other);
     if (!inFront && !sc::overlap(whole, other)) continue;
     Met m{{}, inFront, loose, 0, 0, {}};

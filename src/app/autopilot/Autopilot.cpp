@@ -160,7 +160,7 @@ SceneObject* Autopilot::deliveryPoint(const Scene& scene, Vec3 from) {
   for (Component* c : deliveries_) {
     if (c->state().destroyed || !c->isLive()) continue;
     BoxVolume* box = c->object()->find<BoxVolume>();
-    if (!box || !box->enabled() || !box->trigger) continue;
+    if (!box || !box->enabled() || !box->trigger()) continue;
     float d = planar(from, c->object()->transform().position());
     if (d < bestDistance) {
       bestDistance = d;

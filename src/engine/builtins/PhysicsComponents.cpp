@@ -34,12 +34,18 @@ void Vehicle::changeGear(int g) {
   if (gearChanged()) gearChanged()(g);
 }
 
-SC_REGISTER(BoxVolume) {
-  SC_FIELD(center);
-  SC_FIELD(size);
-  SC_FIELD(trigger);
-  SC_FIELD(bumper);
-}
+// The box's fields are private, so that every write in code goes through a setter that notes it;
+// the driver's writes by name note it themselves, and a scene file's come before any watcher.
+struct BoxVolumeFields {
+  static void add(TypeBuilder<BoxVolume>& b) {
+    b.field("center", &BoxVolume::center_);
+    b.field("size", &BoxVolume::size_);
+    b.field("trigger", &BoxVolume::trigger_);
+    b.field("bumper", &BoxVolume::bumper_);
+  }
+};
+
+SC_REGISTER(BoxVolume) { BoxVolumeFields::add(b); }
 
 SC_REGISTER(Body) {
   SC_FIELD(mass);

@@ -145,6 +145,7 @@ void Runtime::refreshHierarchy(SceneObject* o) {
   bool now = o->shownSelf() && parentShown;
   if (now != o->shown()) {
     o->setActiveInHierarchyRaw(now);
+    o->noteChanged();
     // Index loop: a hook may not add components, but stay safe if it does.
     auto& comps = o->componentsRaw();
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -185,6 +186,7 @@ void Runtime::deactivateComponent(Component* c) {
 void Runtime::setEnabled(Component* c, bool on) {
   if (c->enabled() == on) return;
   c->setEnabledFlagOnly(on);
+  if (c->object()) c->object()->noteChanged();
   if (!c->object() || !c->object()->shown()) return;
   if (on)
     activateComponent(c);
@@ -195,6 +197,7 @@ void Runtime::setEnabled(Component* c, bool on) {
 void Runtime::destroyComponent(Component* c) {
   auto& st = c->state();
   if (st.destroyed) return;
+  if (c->object()) c->object()->noteChanged();
   deactivateComponent(c);
   cancelAll(c);
   stopRoutines(c);
@@ -218,7 +221,7 @@ bool Runtime::deliverTrigger(SceneObject* target, const Contact& contact) {
   // With volumes on the object, one of them must be an enabled trigger.
   auto volumes = target->findAll<BoxVolume>();
   if (!volumes.empty() &&
-      std::none_of(volumes.begin(), volumes.end(), [](BoxVolume* v) { return v->enabled() && v->trigger; }))
+      std::none_of(volumes.begin(), volumes.end(), [](BoxVolume* v) { return v->enabled() && v->trigger(); }))
     return false;
   // An object shown a moment ago gets its first runs before its first entry.
   flushFirstRuns();

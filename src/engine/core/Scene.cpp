@@ -29,6 +29,12 @@ Component* Scene::addComponent(SceneObject* o, std::unique_ptr<Component> c) {
   return raw;
 }
 
+void Scene::takeChanged(std::vector<SceneObject*>& out) {
+  out.clear();
+  out.swap(changed_);
+  for (SceneObject* o : out) o->clearNoted();
+}
+
 SceneObject* Scene::findPath(std::string_view path) const {
   if (!path.empty() && path.front() == '/') path.remove_prefix(1);
   if (path.empty()) return nullptr;

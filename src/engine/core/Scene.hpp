@@ -31,6 +31,12 @@ class Scene {
   /// Object at "/A/B" (or "A/B"); null when none.
   SceneObject* findPath(std::string_view path) const;
 
+  /// Watched objects that noted a change (SceneObject::noteChanged) since the last take, each
+  /// once, in the order they first changed; the watcher (the physics world) takes them.
+  void takeChanged(std::vector<SceneObject*>& out);
+  /// Engine use: `o` noted its first change since the last take.
+  void noteChanged(SceneObject* o) { changed_.push_back(o); }
+
   /// Adds an asset owned by the scene; its name must be unique for its kind.
   template <class T>
   T* addAsset(std::string name) {
@@ -54,6 +60,7 @@ class Scene {
   std::vector<SceneObject*> order_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;
+  std::vector<SceneObject*> changed_;
   std::map<std::string, Asset*> assets_;
   std::vector<std::unique_ptr<Asset>> owned_;
 };

@@ -22,6 +22,11 @@ const std::vector<Component*>& SceneObject::sceneComponents() const {
 
 void SceneObject::setShown(bool on) { Runtime::get().setShown(this, on); }
 
+void SceneObject::queueChange() {
+  noted_ = true;
+  if (scene_) scene_->noteChanged(this);
+}
+
 SceneObject* SceneObject::findChild(std::string_view rel) const {
   const SceneObject* at = this;
   while (!rel.empty()) {
@@ -97,6 +102,7 @@ void Transform::setPosition(Vec3 world) {
   SceneObject* p = owner_->parent();
   if (!p) {
     localPos_ = world;
+    changed();
     return;
   }
   const Transform& pt = p->transform();
@@ -105,6 +111,7 @@ void Transform::setPosition(Vec3 world) {
   Vec3 s{1, 1, 1};
   for (SceneObject* a = p; a; a = a->parent()) s *= a->transform().localScale();
   localPos_ = Vec3(s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0);
+  changed();
 }
 
 Quat Transform::rotation() const {
@@ -115,6 +122,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   SceneObject* p = owner_->parent();
   localRot_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+  changed();
 }
 
 void Transform::lookAt(Vec3 target) {

@@ -472,8 +472,7 @@ bool writeBuiltin(const PathValue& base, const std::string& name, const json& v,
 }
 
 // Sets a field slot from a driver value: references by (PATH) or null, plain values by their type.
-void writeSlot(const PathValue& target, const json& v, const std::string& path) {
-  if (target.kind != PathValue::Slot) throw DriverError("'" + path + "' is not a settable field");
+void writeSlotValue(const PathValue& target, const json& v, const std::string& path) {
   const TypeDesc* t = target.type;
   switch (t->kind) {
     case ValueKind::Object:
@@ -507,6 +506,14 @@ void writeSlot(const PathValue& target, const json& v, const std::string& path) 
       if (!err.empty()) throw DriverError("'" + path + "': " + err);
     }
   }
+}
+
+// Sets a field slot from a driver value: references by (PATH) or null, plain values by their
+// type. The change is noted on the component's object, as a setter in code notes it.
+void writeSlot(const PathValue& target, const json& v, const std::string& path) {
+  if (target.kind != PathValue::Slot) throw DriverError("'" + path + "' is not a settable field");
+  writeSlotValue(target, v, path);
+  if (target.component && target.component->object()) target.component->object()->noteChanged();
 }
 
 }  // namespace

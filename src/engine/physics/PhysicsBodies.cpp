@@ -158,7 +158,8 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     if (!b.built[k]) continue;
     int j = b.boxes[k];
     const OrientedBox& w = worldBox(j);
-    local.push_back({invM * (w.center - pos), invM * w.axes, w.half, b.vehicle && colliders[j].box->bumper});
+    local.push_back(
+        {invM * (w.center - pos), invM * w.axes, w.half, b.vehicle && colliders[j].box->bumper()});
     b.solids.push_back(j);
   }
   if (b.vehicle)
@@ -236,7 +237,8 @@ void PhysicsWorld::Impl::dropBody(BodyRec& b) {
 
 void PhysicsWorld::Impl::syncBodies() {
   for (size_t i = 0; i < bodies.size(); ++i) {
-    if (i + kFetchAhead < bodies.size()) {
+    if (quiet[i]) continue;
+    if (i + kFetchAhead < bodies.size() && !quiet[i + kFetchAhead]) {
       fetchObject(bodies[i + kFetchAhead]->obj);
       fetchAhead(bodies[i + kFetchAhead]->body);
     }
@@ -246,7 +248,8 @@ void PhysicsWorld::Impl::syncBodies() {
       if (b.live) {
         dropBody(b);
         b.live = false;
-        b.storedVelocity = Vec3(0, 0, 0);  // shown again, it starts at rest
+        for (int j : b.boxes) markCollider(j);  // their liveness goes with the body's
+        b.storedVelocity = Vec3(0, 0, 0);       // shown again, it starts at rest
         if (b.vehicle) b.vehicle->setMeasuredSpeed(0);
       }
       continue;
@@ -255,7 +258,7 @@ void PhysicsWorld::Impl::syncBodies() {
     bool boxesChanged = b.built.size() != b.boxes.size();
     for (size_t k = 0; k < b.boxes.size() && !boxesChanged; ++k) {
       const BoxVolume* box = colliders[b.boxes[k]].box;
-      boxesChanged = b.built[k] != static_cast<char>(box->isLive() && !box->trigger);
+      boxesChanged = b.built[k] != static_cast<char>(box->isLive() && !box->trigger());
     }
     bool rebuild = !b.live || b.kinematic != b.body->kinematic ||
                    b.resting != (b.body->resting && !b.body->kinematic) || boxesChanged ||
@@ -264,11 +267,13 @@ void PhysicsWorld::Impl::syncBodies() {
       if (b.live) {
         b.storedVelocity = b.velocity();
         dropBody(b);
+      } else {
+        for (int j : b.boxes) markCollider(j);
       }
       b.built.resize(b.boxes.size());
       for (size_t k = 0; k < b.boxes.size(); ++k) {
         const BoxVolume* box = colliders[b.boxes[k]].box;
-        b.built[k] = box->isLive() && !box->trigger;
+        b.built[k] = box->isLive() && !box->trigger();
       }
       b.live = true;
       buildBody(b);
@@ -281,6 +286,7 @@ void PhysicsWorld::Impl::syncBodies() {
       if (!b.restStampSet || stamp == b.restStamp) {
         b.restStamp = stamp;
         b.restStampSet = true;
+        quiet[i] = 1;  // until something of it is noted
         continue;
       }
       b.restStamp = stamp;
@@ -308,9 +314,8 @@ void PhysicsWorld::Impl::syncBodies() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
-    if (!awake(b) || b.kinematic) continue;
+  eachStirred([&](BodyRec& b) {
+    if (!awake(b) || b.kinematic) return;
     const btTransform& xf = b.rb->getWorldTransform();
     Quat rot = fromBt(xf.getRotation());
     Vec3 pos = fromBt(xf.getOrigin()) - rot * b.com;
@@ -318,7 +323,7 @@ void PhysicsWorld::Impl::writeBack() {
     t.setRotation(rot);
     t.setPosition(pos);
     markWritten(b);
-  }
+  });
 }
 
 }  // namespace sc

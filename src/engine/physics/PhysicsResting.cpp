@@ -59,6 +59,7 @@ void PhysicsWorld::Impl::restAsStatic(BodyRec& b) {
 
 void PhysicsWorld::Impl::wakeResting(BodyRec& b) {
   if (!b.asStatic || !b.rb) return;
+  stir(b.index);
   btRigidBody& rb = *b.rb;
   world->removeRigidBody(&rb);
   rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
@@ -75,12 +76,11 @@ void PhysicsWorld::Impl::wakeResting(BodyRec& b) {
 void PhysicsWorld::Impl::wakeRestingNear(float dt) {
   std::vector<int> near;
   std::vector<BodyRec*> wake;
-  for (auto& bp : bodies) {
-    BodyRec& mover = *bp;
+  eachStirred([&](BodyRec& mover) {
     // Carts, and knocked pieces still on the move (two lying side by side would wake each other forever).
     const bool moving = (mover.live && mover.cart) || (mover.resting && awake(mover) &&
                                                        mover.rb->getLinearVelocity().length2() > kKnocksOn);
-    if (!moving) continue;
+    if (!moving) return;
     btVector3 lo, hi;
     mover.rb->getAabb(lo, hi);
     const btVector3 v = mover.rb->getLinearVelocity();
@@ -95,26 +95,25 @@ void PhysicsWorld::Impl::wakeRestingNear(float dt) {
       // A cart leaves what it knocked over lying; a falling piece may knock on.
       if (other.asStatic && other.live && (!other.debris || !mover.cart)) wake.push_back(&other);
     }
-  }
+  });
   for (BodyRec* b : wake) wakeResting(*b);
 }
 
 void PhysicsWorld::Impl::settleResting(float dt) {
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
-    if (!b.resting || !b.live || b.asStatic) continue;
+  eachStirred([&](BodyRec& b) {
+    if (!b.resting || !b.live || b.asStatic) return;
     if (!b.rb->isActive()) {
       restAsStatic(b);  // Bullet found it still: asleep where it lies
-      continue;
+      return;
     }
     b.knocked += dt;
-    if (b.debris || b.knocked < kDebrisAfter) continue;
+    if (b.debris || b.knocked < kDebrisAfter) return;
     b.debris = true;
     world->removeRigidBody(b.rb.get());
     int group = 0, mask = 0;
     filterFor(false, true, group, mask);
     world->addRigidBody(b.rb.get(), group, mask);
-  }
+  });
 }
 
 }  // namespace sc

@@ -35,8 +35,7 @@ void PhysicsWorld::Impl::makeWorld() {
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                    config.get());
+  world = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0, -kGravity, 0));
   world->setForceUpdateAllAabbs(false);  // static colliders are updated when they move
   btContactSolverInfo& info = world->getSolverInfo();
@@ -50,15 +49,20 @@ void PhysicsWorld::Impl::clear() {
     if (b->body && b->body->backend == b.get()) b->body->backend = nullptr;
   }
   bodies.clear();
+  quiet.clear();
   for (auto& c : colliders)
     if (c.solidInWorld) world->removeRigidBody(c.rb.get());
   colliders.clear();
   for (auto& p : planes)
     if (p.inWorld) world->removeRigidBody(p.rb.get());
   planes.clear();
+  for (Node& n : nodes) n.obj->setWatched(false);
   nodes.clear();
   nodeOf.clear();
   nodeObjects.clear();
+  changedNow.clear();
+  staleStatics.clear();
+  liveTriggers.clear();
   world.reset();
   solver.reset();
   broadphase.reset();
@@ -118,12 +122,17 @@ void PhysicsWorld::Impl::build(Scene& s) {
     }
   }
   for (auto& b : bodies) b->body->backend = b.get();
+  quiet.assign(bodies.size(), 0);
   buildNodes();
-  updateNodes(false);
+  updateAllNodes();
+  // What was noted while the scene was made is in what is read now.
+  s.takeChanged(changedObjects);
   syncStatics();
   syncPlanes();
+  updateFloor();
   syncBodies();
-  // What overlaps at load counts as entering at the first step.
+  // What overlaps at load counts as entering at the first step, which tests every trigger.
+  allChanged = true;
 }
 
 int PhysicsWorld::Impl::needNode(SceneObject* o) {
@@ -147,54 +156,41 @@ void PhysicsWorld::Impl::buildNodes() {
   std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
   nodes.clear();
   nodeOf.clear();
-  std::unordered_map<const SceneObject*, int> bodyObjects;
-  for (auto& b : bodies) bodyObjects.emplace(b->obj, b->index);
   for (auto& [depth, o] : ordered) {
     Node n;
     n.obj = o;
     n.parentObj = o->parent();
     n.parent = n.parentObj ? needNode(n.parentObj) : -1;
-    auto owner = bodyObjects.find(o);
-    n.body = owner != bodyObjects.end() ? owner->second : n.parent >= 0 ? nodes[n.parent].body : -1;
-    nodeOf[o] = static_cast<int>(nodes.size());
-    nodes.push_back(n);
+    const int at = static_cast<int>(nodes.size());
+    if (n.parent >= 0) nodes[n.parent].children.push_back(at);
+    nodeOf[o] = at;
+    o->setWatched(true);
+    nodes.push_back(std::move(n));
   }
-  for (auto& c : colliders) {
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider& c = colliders[i];
     c.node = needNode(c.obj);
     c.obbStamp = 0;
+    nodes[c.node].colliders.push_back(static_cast<int>(i));
   }
-  for (auto& b : bodies) b->node = needNode(b->obj);
+  for (auto& b : bodies) {
+    b->node = needNode(b->obj);
+    nodes[b->node].body = b->index;
+  }
   for (auto& p : planes) p.node = needNode(p.plane->object());
 }
 
-void PhysicsWorld::Impl::updateNodes(bool bodiesOnly) {
+void PhysicsWorld::Impl::updateAllNodes() {
+  // Parents come before their children.
   for (size_t i = 0; i < nodes.size(); ++i) {
     Node& n = nodes[i];
-    // After the step only what the bodies moved: a resting body asleep moved nothing.
-    if (bodiesOnly && (n.body < 0 || !awake(*bodies[n.body]))) continue;
-    if (!bodiesOnly && i + kFetchAhead < nodes.size()) fetchObject(nodes[i + kFetchAhead].obj);
-    if (n.obj->parent() != n.parentObj) {
-      // Moved to another parent: rebuild the order once, then recompute all.
-      buildNodes();
-      updateNodes(false);
-      return;
-    }
     const Transform& t = n.obj->transform();
-    uint64_t parentStamp = n.parent >= 0 ? nodes[n.parent].stamp : 0;
-    Vec3 lp = t.localPosition(), ls = t.localScale();
-    Quat lr = t.localRotation();
-    // Most of a town stands still: skip what did not change.
-    if (n.stamp != 0 && parentStamp == n.parentStamp && lp == n.localPos && lr == n.localRot &&
-        ls == n.localScale)
-      continue;
+    n.localPos = t.localPosition();
+    n.localRot = t.localRotation();
+    n.localScale = t.localScale();
+    n.parentStamp = n.parent >= 0 ? nodes[n.parent].stamp : 0;
     Affine base = n.parent >= 0 ? nodes[n.parent].world : Affine{};
-    Affine world = base.then(lp, lr, ls);
-    n.parentStamp = parentStamp;
-    n.localPos = lp;
-    n.localRot = lr;
-    n.localScale = ls;
-    if (n.stamp != 0 && world == n.world) continue;
-    n.world = world;
+    n.world = base.then(n.localPos, n.localRot, n.localScale);
     n.stamp = nextStamp++;
   }
 }
@@ -207,11 +203,12 @@ Affine PhysicsWorld::Impl::parentWorld(int node) const {
 const OrientedBox& PhysicsWorld::Impl::worldBox(int i) {
   Collider& c = colliders[i];
   const Node& n = nodes[c.node];
-  if (c.obbStamp != n.stamp || c.obbCenter != c.box->center || c.obbSize != c.box->size) {
-    c.obb = orientedBox(n.world, c.box->center, c.box->size);
+  const Vec3 center = c.box->center(), size = c.box->size();
+  if (c.obbStamp != n.stamp || c.obbCenter != center || c.obbSize != size) {
+    c.obb = orientedBox(n.world, center, size);
     c.obbStamp = n.stamp;
-    c.obbCenter = c.box->center;
-    c.obbSize = c.box->size;
+    c.obbCenter = center;
+    c.obbSize = size;
   }
   return c.obb;
 }
@@ -224,62 +221,84 @@ bool PhysicsWorld::Impl::colliderLive(int i) const {
 // ---- each step ------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::syncStatics() {
-  float floor = std::numeric_limits<float>::infinity();
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    Collider& c = colliders[i];
-    fetchCollider(i + kFetchAhead);
-    if (c.body >= 0) {
-      c.triggerAtSync = -1;
-      continue;
-    }
-    c.triggerAtSync = c.box->trigger ? 1 : 0;
-    bool solid = !c.triggerAtSync && colliderLive(static_cast<int>(i));
-    if (!solid) {
-      if (c.solidInWorld) {
-        world->removeRigidBody(c.rb.get());
-        c.solidInWorld = false;
-      }
-      continue;
-    }
-    const OrientedBox& box = worldBox(static_cast<int>(i));
-    bool place = false;
-    if (!c.rb || box.half != c.shapeHalf) {
-      if (c.solidInWorld) {
-        world->removeRigidBody(c.rb.get());
-        c.solidInWorld = false;
-      }
-      c.shape = boxShape(box.half);
-      c.shapeHalf = box.half;
-      if (!c.rb) {
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
-        info.m_friction = 0.8f;
-        info.m_restitution = 0;
-        c.rb = std::make_unique<btRigidBody>(info);
-        c.rb->setUserIndex(static_cast<int>(i));
-      } else {
-        c.rb->setCollisionShape(c.shape.get());
-      }
-      place = true;
-    }
-    if (place || !(box == c.placed)) {
-      btTransform xf(toBt(box.axes), toBt(box.center));
-      c.rb->setWorldTransform(xf);
-      c.rb->setInterpolationWorldTransform(xf);
-      c.placed = box;
-      Vec3 lo, hi;
-      box.bounds(lo, hi);
-      c.lowY = lo.y;
-      if (c.solidInWorld) world->updateSingleAabb(c.rb.get());
-    }
-    if (!c.solidInWorld) {
-      world->addRigidBody(c.rb.get());
-      // Static colliders sleep: Bullet skips them when refreshing bounds each step.
-      c.rb->setActivationState(ISLAND_SLEEPING);
-      c.solidInWorld = true;
-    }
-    floor = std::min(floor, c.lowY);
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (colliders[i].body < 0) syncStatic(i);
+  floorStale = true;
+}
+
+void PhysicsWorld::Impl::syncChangedStatics() {
+  if (staleStatics.empty()) return;
+  // In scene order, as a pass over every collider would meet them: Bullet's world then holds
+  // them in the same order.
+  std::sort(staleStatics.begin(), staleStatics.end());
+  for (int i : staleStatics) {
+    colliders[i].staleStatic = false;
+    syncStatic(static_cast<size_t>(i));
   }
-  floorY = floor;
+  staleStatics.clear();
+  floorStale = true;
+}
+
+void PhysicsWorld::Impl::syncStatic(size_t i) {
+  Collider& c = colliders[i];
+  bool solid = !c.box->trigger() && colliderLive(static_cast<int>(i));
+  if (!solid) {
+    if (c.solidInWorld) {
+      world->removeRigidBody(c.rb.get());
+      c.solidInWorld = false;
+    }
+    return;
+  }
+  const OrientedBox& box = worldBox(static_cast<int>(i));
+  bool place = false;
+  if (!c.rb || box.half != c.shapeHalf) {
+    if (c.solidInWorld) {
+      world->removeRigidBody(c.rb.get());
+      c.solidInWorld = false;
+    }
+    c.shape = boxShape(box.half);
+    c.shapeHalf = box.half;
+    if (!c.rb) {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+      info.m_friction = 0.8f;
+      info.m_restitution = 0;
+      c.rb = std::make_unique<btRigidBody>(info);
+      c.rb->setUserIndex(static_cast<int>(i));
+    } else {
+      c.rb->setCollisionShape(c.shape.get());
+    }
+    place = true;
+  }
+  if (place || !(box == c.placed)) {
+    btTransform xf(toBt(box.axes), toBt(box.center));
+    c.rb->setWorldTransform(xf);
+    c.rb->setInterpolationWorldTransform(xf);
+    c.placed = box;
+    Vec3 lo, hi;
+    box.bounds(lo, hi);
+    c.lowY = lo.y;
+    if (c.solidInWorld) world->updateSingleAabb(c.rb.get());
+  }
+  if (!c.solidInWorld) {
+    world->addRigidBody(c.rb.get());
+    // Static colliders sleep: Bullet skips them when refreshing bounds each step.
+    c.rb->setActivationState(ISLAND_SLEEPING);
+    c.solidInWorld = true;
+  }
+}
+
+void PhysicsWorld::Impl::updateFloor() {
+  float floor = std::numeric_limits<float>::infinity();
+  for (const Collider& c : colliders)
+    if (c.body < 0 && c.solidInWorld) floor = std::min(floor, c.lowY);
+  for (const Plane& p : planes) {
+    if (!p.inWorld) continue;
+    Vec3 up = p.at.linear[1];
+    Vec3 normal = glm::length(up) > 1e-9f ? glm::normalize(up) : Vec3(0, 1, 0);
+    if (normal.y > 0.5f) floor = std::min(floor, p.at.translation.y);
+  }
+  floorY = std::isfinite(floor) ? floor : -std::numeric_limits<float>::max();  // nothing to fall onto
+  floorStale = false;
 }
 
 void PhysicsWorld::Impl::syncPlanes() {
@@ -288,6 +307,7 @@ void PhysicsWorld::Impl::syncPlanes() {
     const Affine& at = nodes[p.node].world;
     if (!live || (p.rb && !(at == p.at))) {
       if (p.inWorld) world->removeRigidBody(p.rb.get());
+      if (p.rb) floorStale = true;
       p.inWorld = false;
       p.rb.reset();
       p.shape.reset();
@@ -304,10 +324,9 @@ void PhysicsWorld::Impl::syncPlanes() {
       p.rb->setActivationState(ISLAND_SLEEPING);
       p.inWorld = true;
       p.at = at;
+      floorStale = true;
     }
-    if (normal.y > 0.5f) floorY = std::min(floorY, at.translation.y);
   }
-  if (!std::isfinite(floorY)) floorY = -std::numeric_limits<float>::max();  // nothing to fall onto
 }
 
 // ---- the system -----------------------------------------------------------------------------
@@ -332,42 +351,55 @@ void PhysicsWorld::physicsStep(float dt) {
   Impl& w = *impl_;
   if (!w.scene || !w.world) return;
   ++w.steps;
-  w.updateNodes(false);
-  w.syncStatics();
+  // Only what changed since the last step is looked at: a town standing still costs nothing.
+  w.takeChanges();
+  w.syncChangedStatics();
   w.syncPlanes();
+  if (w.floorStale) w.updateFloor();
   w.syncBodies();
-  for (auto& b : w.bodies) {
-    if (!b->live || !b->cart || b->vehicle->state().destroyed) continue;
-    if (b->vehicle->enabled())
-      b->cart->beforeStep(*b->vehicle, dt);
+  w.eachStirred([&](Impl::BodyRec& b) {
+    if (!b.live || !b.cart || b.vehicle->state().destroyed) return;
+    if (b.vehicle->enabled())
+      b.cart->beforeStep(*b.vehicle, dt);
     else
-      b->cart->coast();
-  }
-  for (auto& b : w.bodies) {
-    float drag = b->body->linearDrag;
-    if (b->live && !b->kinematic && drag > 0)
-      b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
-  }
+      b.cart->coast();
+  });
+  // (A quiet body stands still: its velocity is zero, and so would stay.)
+  w.eachStirred([&](Impl::BodyRec& b) {
+    float drag = b.body->linearDrag;
+    if (b.live && !b.kinematic && drag > 0)
+      b.rb->setLinearVelocity(b.rb->getLinearVelocity() * std::exp(-drag * dt));
+  });
   w.wakeRestingNear(dt);
   w.world->stepSimulation(dt, 0);
   w.settleResting(dt);
-  for (auto& b : w.bodies)
-    if (b->live && b->cart && !b->vehicle->state().destroyed) b->cart->afterStep(*b->vehicle, dt, w.floorY);
+  w.eachStirred([&](Impl::BodyRec& b) {
+    if (b.live && b.cart && !b.vehicle->state().destroyed) b.cart->afterStep(*b.vehicle, dt, w.floorY);
+  });
   w.writeBack();
-  w.updateNodes(true);
-  for (auto& b : w.bodies)
-    if (Impl::awake(*b)) w.world->updateSingleAabb(b->rb.get());
+  // The bodies' new places (static colliders noted here are synced at the next step).
+  w.takeChanges();
+  w.eachStirred([&](Impl::BodyRec& b) {
+    if (Impl::awake(b)) w.world->updateSingleAabb(b.rb.get());
+  });
   w.deliverTriggers();
+  w.changedNow.clear();
+  w.allChanged = false;
 }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+bool PhysicsWorld::trackingAgrees(std::string& why) const {
+  if (!impl_->scene) return true;
+  return impl_->trackingAgrees(why);
+}
 
 PhysicsWorld::Counts PhysicsWorld::counts() const {
   Counts n;
   for (size_t i = 0; i < impl_->colliders.size(); ++i) {
     const auto& c = impl_->colliders[i];
     if (c.solidInWorld) ++n.staticColliders;
-    if (c.box->trigger && impl_->colliderLive(static_cast<int>(i))) ++n.triggers;
+    if (c.box->trigger() && impl_->colliderLive(static_cast<int>(i))) ++n.triggers;
   }
   for (const auto& b : impl_->bodies) {
     if (b->live) ++n.bodies;

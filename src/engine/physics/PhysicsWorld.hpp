@@ -32,12 +32,17 @@
 // nor report, and whatever they overlapped is forgotten, so a trigger shown
 // or enabled again while something overlaps it reports a new entry.
 //
+// Cost: each step looks only at what changed since the last one (the objects
+// that noted a change, their colliders and the nodes below them, the triggers
+// those may reach, the bodies); a town standing still costs nothing.
+//
 // Determinism: one fixed Bullet step per engine step, no wall clock,
 // everything in scene order, the sequential-impulse solver without
 // randomised order; equal inputs give equal results bit for bit.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Runtime.hpp"
 #include "platform/Math.hpp"
@@ -63,6 +68,11 @@ class PhysicsWorld final : public System {
     int staticColliders = 0, triggers = 0, bodies = 0, carts = 0;
   };
   Counts counts() const;
+  /// Whether what the world tracks agrees with the scene as it stands after a step: every
+  /// object's world transform, static collider and live trigger, the floor, and each body's
+  /// liveness, boxes and (asleep) place; `why` names
+  /// the first that does not (tests).
+  bool trackingAgrees(std::string& why) const;
   /// Share (0..1) of the way from `from` to `to` (units) that a sphere of
   /// `radius` units moves before touching a static box collider; 1 when clear.
   float sweepStatic(Vec3 from, Vec3 to, float radius) const;

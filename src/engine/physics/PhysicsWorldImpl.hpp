@@ -4,6 +4,7 @@
 // PhysicsTriggers.cpp (trigger entries).
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/CartModel.hpp"
 #include "engine/physics/OrientedBox.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/StepWorld.hpp"
 #include "platform/Body.hpp"
 #include "platform/BoxVolume.hpp"
 #include "platform/SceneObject.hpp"
@@ -41,12 +43,15 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   // ---- records -------------------------------------------------------------
-  /// A scene object whose world transform the world needs each step.
+  /// A scene object whose world transform the world needs: one with a collider, a body or a
+  /// ground plane, or an ancestor of one. Its object is watched: what changes there is noted.
   struct Node {
     SceneObject* obj = nullptr;
     SceneObject* parentObj = nullptr;
     int parent = -1;
-    int body = -1;  // the body whose object this is or lies below (-1: none): it moves when that body moves
+    std::vector<int> children;   // nodes
+    std::vector<int> colliders;  // on this node's object
+    int body = -1;               // the body on this node's object, or -1
     Affine world;
     uint64_t stamp = 0;  // changes whenever `world` changes
     // What `world` was made from.
@@ -69,10 +74,12 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btBoxShape> shape;
     Vec3 shapeHalf{-1, -1, -1};
     std::unique_ptr<btRigidBody> rb;
-    std::vector<int> inside;  // triggers: colliders overlapping at the last step, ascending
-    // Static boxes: whether the box was a trigger when this step's sync read it (no game code has run
-    // since, until the trigger pass delivers its first entry); -1 for a body's boxes, which it skips.
-    int8_t triggerAtSync = -1;
+    std::vector<int> inside;  // triggers: colliders overlapping at the last test, ascending
+    // What changed is looked at again; the rest costs nothing.
+    uint64_t changedAt = 0;    // the step in which something of it last changed
+    bool liveTrigger = false;  // in `liveTriggers`
+    bool retest = false;       // a fresh entry was held back: test this trigger again next step
+    bool staleStatic = false;  // in `staleStatics`
   };
   /// One Body, and the Bullet body made for it.
   struct BodyRec final : BodyBackend {
@@ -127,7 +134,20 @@ struct PhysicsWorld::Impl {
   void clear();
   void buildNodes();
   int needNode(SceneObject* o);
-  void updateNodes(bool bodiesOnly);
+  /// Computes every node's world transform (at a build).
+  void updateAllNodes();
+  /// Takes what the scene noted since the last take: the nodes of changed objects and those
+  /// below them are computed again, and their colliders marked as changed in this step.
+  void takeChanges();
+  /// Computes node `i` again from its parent and its local transform, then the nodes below it
+  /// whose parent changed.
+  void refreshNode(int i);
+  /// Collider `i` changed in this step (place, fields, liveness): looked at again.
+  void markCollider(int i);
+  /// Body `i` is looked at again by every pass of the step (it was left out while asleep and unchanged).
+  void stir(int i) {
+    if (i >= 0) quiet[static_cast<size_t>(i)] = 0;
+  }
   void buildBody(BodyRec& b);
   /// A solid box of a body in its object's frame.
   struct LocalBox {
@@ -163,30 +183,40 @@ struct PhysicsWorld::Impl {
   static bool awake(const BodyRec& b) { return b.live && (!b.resting || (!b.asStatic && b.rb->isActive())); }
 
   // ---- each step ----------------------------------------------------------------
+  /// Every static collider, as at a build.
   void syncStatics();
+  /// The static colliders that changed since they were last synced, in scene order.
+  void syncChangedStatics();
+  /// Static collider `i`: in or out of the Bullet world, placed where its box is now.
+  void syncStatic(size_t i);
+  /// The lowest bottom of the static solids and the up-facing ground planes.
+  void updateFloor();
   void syncPlanes();
   void syncBodies();
   void writeBack();
   const OrientedBox& worldBox(int collider);
   Affine parentWorld(int node) const;
   bool colliderLive(int collider) const;
-  /// Fetches ahead what a pass reads of collider `i`: its box, its object's shown flag and its node.
-  void fetchCollider(size_t i) const {
-    if (i >= colliders.size()) return;
-    const Collider& c = colliders[i];
-    fetchAhead(c.box);
-    fetchAhead(&c.box->trigger);
-    fetchAhead(c.obj);
-    if (c.node >= 0) fetchAhead(&nodes[c.node].stamp);
-  }
-  void deliverTriggers();  // PhysicsTriggers.cpp
+  // Trigger entries (PhysicsTriggers.cpp).
+  void deliverTriggers();
+  /// Triggers go in or out of `liveTriggers` as the colliders changed in this step say.
+  void updateLiveTriggers();
+  /// Whether trigger `t` may see other entries than at its last test.
+  bool needsTest(int t) const;
+  /// Tests trigger `t` and delivers its fresh entries; returns whether game code ran.
+  bool testTrigger(int t);
+  /// Whether what the world holds agrees with the scene as it stands: every node's world,
+  /// every static collider's place and liveness, the live triggers and the floor (tests).
+  bool trackingAgrees(std::string& why) const;
+  /// The bodies' part of it: liveness, the boxes each is built with, where each asleep one stands.
+  bool bodiesAgree(std::string& why) const;
 
   Runtime& runtime;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<StepWorld> world;
 
   Scene* scene = nullptr;
   uint64_t steps = 0;
@@ -196,9 +226,26 @@ struct PhysicsWorld::Impl {
   std::vector<SceneObject*> nodeObjects;  // objects that need a node, before ancestors are added
   std::vector<Collider> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;
+  // Per body: asleep as a static object with nothing of it noted since the sync that found it so.
+  // The step's passes over the bodies leave such a one out: a still street of furniture costs them
+  // nothing. Whatever could change what a pass does with it stirs it first (a note on its object,
+  // a mark on one of its colliders, its node moved, a wake).
+  std::vector<char> quiet;
+  /// Calls `f` with every body that is not quiet, in order.
+  template <class F>
+  void eachStirred(F&& f) {
+    for (size_t i = 0; i < bodies.size(); ++i)
+      if (!quiet[i]) f(*bodies[i]);
+  }
   std::vector<Plane> planes;
   std::vector<int> candidates, now;  // scratch for trigger queries
   uint64_t nextStamp = 1;
+  // Change tracking: what the scene noted, the colliders changed in this step, the static
+  // colliders to sync at the next step, the live triggers (ascending).
+  std::vector<SceneObject*> changedObjects;
+  std::vector<int> changedNow, staleStatics, liveTriggers;
+  bool floorStale = true;
+  bool allChanged = true;  // the first step after a build looks at everything
 };
 
 }  // namespace sc

@@ -35,7 +35,7 @@ void gather(const SceneObject& o, Vec3 scale, Vec3 origin, Quat toCart, Vec3& lo
   scale *= o.transform().localScale();
   for (const MeshView* m : o.findAll<MeshView>()) addBox(o, Vec3(0), m->size, scale, origin, toCart, lo, hi);
   for (const BoxVolume* b : o.findAll<BoxVolume>())
-    if (!b->trigger) addBox(o, b->center, b->size, scale, origin, toCart, lo, hi);
+    if (!b->trigger()) addBox(o, b->center(), b->size(), scale, origin, toCart, lo, hi);
   for (const SceneObject* c : o.children()) gather(*c, scale, origin, toCart, lo, hi);
 }
 

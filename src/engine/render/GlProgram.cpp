@@ -1,6 +1,9 @@
 #include "engine/render/GlProgram.hpp"
 
+#include <iterator>
 #include <vector>
+
+#include "engine/render/FrameBlock.hpp"
 
 namespace sc {
 
@@ -74,6 +77,19 @@ bool GlProgram::build(std::string_view name, std::string_view vertexBody, std::s
   }
   if (id_) glDeleteProgram(id_);
   id_ = p;
+  static const char* const kNames[] = {"uPointPos", "uPointColor", "uPointCount", "uFogDensity", "uScreen"};
+  static_assert(std::size(kNames) == static_cast<size_t>(Uniform::kCount));
+  for (size_t u = 0; u < places_.size(); ++u) places_[u] = glGetUniformLocation(p, kNames[u]);
+  glUseProgram(p);
+  const struct {
+    const char* name;
+    GLint unit;
+  } samplers[] = {{"uTex", 0}, {"uDetail", 1}, {"uFont", 1}};
+  for (const auto& s : samplers)
+    if (GLint at = glGetUniformLocation(p, s.name); at >= 0) glUniform1i(at, s.unit);
+  if (GLuint block = glGetUniformBlockIndex(p, "Frame"); block != GL_INVALID_INDEX)
+    glUniformBlockBinding(p, block, kFrameBinding);
+  glUseProgram(0);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// GPU copies of the unit shapes, with per-instance attributes for instanced drawing.
+// GPU copies of the unit shapes, with per-instance attributes for instanced drawing: one
+// vertex array per shape and detail level holds the whole layout, its instance attributes
+// reading the start of one instance buffer, which each draw fills with its own instances.
 
 #include <epoxy/gl.h>
 
@@ -26,11 +28,9 @@ class MeshBuffers {
   MeshBuffers(const MeshBuffers&) = delete;
   MeshBuffers& operator=(const MeshBuffers&) = delete;
 
-  /// Uploads this frame's instances (replacing the last frame's).
-  void uploadInstances(const MeshInstance* data, size_t count);
-  /// Draws `count` instances of `shape` starting at instance `first` of the upload, round
-  /// shapes in detail level `detail` (index into kRoundDetail; 0 is the finest).
-  void draw(ShapeKind shape, size_t first, size_t count, int detail = 0);
+  /// Draws the `count` instances at `instances` of `shape`, round shapes in detail level
+  /// `detail` (index into kRoundDetail; 0 is the finest).
+  void draw(ShapeKind shape, const MeshInstance* instances, size_t count, int detail = 0);
 
  private:
   struct Shape {

@@ -61,7 +61,6 @@ void OffscreenView::present(GlProgram& p, GLuint emptyVao, int viewWidth, int vi
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, twice ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, twice ? GL_NEAREST : GL_LINEAR);
   p.use();
-  glUniform1i(p.uniform("uTex"), 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -16,7 +16,8 @@ namespace sc {
 struct RgbaImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
-  bool wrap = true;  // repeats across a surface (false: clamp at the edges, for icons)
+  bool wrap = true;     // repeats across a surface (false: clamp at the edges, for icons)
+  bool mipmaps = true;  // has smaller levels (false: drawn at about its size or larger only)
   uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
   const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };

@@ -60,6 +60,7 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   textures_->prepare(generatorsNamedIn(runtime_.sceneDir()));
   world_ = std::make_unique<WorldPass>(*textures_, gles);
   ui_ = std::make_unique<UiPass>(*textures_, gles);
+  if (counters_.enabled()) world_->countInto(&counters_);
   // SANTA_RENDER_SCALE fixes the share of the window the 3D view is drawn at (0.5 to 1).
   if (const char* fixed = std::getenv("SANTA_RENDER_SCALE"); fixed && *fixed) {
     world_->setScale(static_cast<float>(std::atof(fixed)));
@@ -72,6 +73,9 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   // SANTA_MERGE_STILL=1 or 0 chooses.
   const char* merge = std::getenv("SANTA_MERGE_STILL");
   world_->setMergeStill(merge && *merge ? std::strcmp(merge, "0") != 0 : !shadesOnCpu());
+  // SANTA_OCCLUSION=0 draws what the boxes in front hide too (for comparisons).
+  const char* occlusion = std::getenv("SANTA_OCCLUSION");
+  world_->setOcclusion(!(occlusion && std::strcmp(occlusion, "0") == 0));
   if (Scene* s = runtime_.scene()) sceneLoaded(*s);
 }
 
@@ -84,6 +88,9 @@ void Renderer::sceneLoaded(Scene& scene) {
   std::vector<std::string> wanted;
   for (auto& a : scene.assets())
     if (auto* t = dynamic_cast<const Texture*>(a.get())) wanted.push_back(t->generator);
+  // Pictures only other scenes use give their memory back (the menu's are made again when it
+  // loads again); then the scene's own come first.
+  if (frames_ > 0) textures_->keepOnly(wanted);
   textures_->prepare(wanted);
   // Past the start-up scene, loading a scene makes its pictures: the frames that first show
   // them would otherwise, as the worker may not have come to them.
@@ -147,7 +154,9 @@ void Renderer::draw() {
   world_->draw(index_, animator_, width_, height_);
   auto t1 = std::chrono::steady_clock::now();
   layout_.build(index_, &animator_, width_, height_, density_);
+  if (counters_.enabled()) counters_.begin(GlPassCounters::Ui);
   ui_->draw(layout_, overlay_);
+  if (counters_.enabled()) counters_.frame(runtime_.current(), width_, height_);
   auto t2 = std::chrono::steady_clock::now();
   worldMs_ = Ms(t1 - t0).count();
   uiMs_ = Ms(t2 - t1).count();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/GlPassCounters.hpp"
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/UiLayout.hpp"
 #include "engine/render/UiPass.hpp"
@@ -96,6 +97,7 @@ class Renderer final : public System {
   std::chrono::steady_clock::time_point lastFrame_{};
   double workedMs_ = -1;  // reported by the host; below 0 none is
   ViewScale viewScale_;
+  GlPassCounters counters_;
 };
 
 }  // namespace sc

@@ -34,6 +34,7 @@ void SceneIndex::sync(const Scene* scene) {
   if (scene == scene_ && (!scene || scene->objects().size() == count_)) return;
   scene_ = scene;
   objects_.clear();
+  ui_.clear();
   count_ = scene ? scene->objects().size() : 0;
   if (!scene) return;
   std::unordered_map<const SceneObject*, int> index;
@@ -62,6 +63,10 @@ void SceneIndex::sync(const Scene* scene) {
     int up = p.parent;
     while (up >= 0 && !objects_[static_cast<size_t>(up)].rect) up = objects_[static_cast<size_t>(up)].parent;
     p.uiParent = up;
+    if (p.rect) {
+      p.uiSlot = static_cast<int>(ui_.size());
+      ui_.push_back(static_cast<int>(i));
+    }
   }
 }
 

@@ -38,6 +38,7 @@ struct ObjectParts {
   SkinnedFigure* figure = nullptr;
   RoadMap* map = nullptr;
   int uiParent = -1;  // nearest ancestor with a UiRect
+  int uiSlot = -1;    // place in SceneIndex::uiObjects() when it has a UiRect
 };
 
 class SceneIndex {
@@ -45,12 +46,16 @@ class SceneIndex {
   /// Brings the index up to date with `scene` (rebuilt when the scene or its size changed).
   void sync(const Scene* scene);
   const std::vector<ObjectParts>& objects() const { return objects_; }
+  /// The objects with a UiRect, as indices into objects(), in scene order: the UI's walks go
+  /// over these, not over the whole scene.
+  const std::vector<int>& uiObjects() const { return ui_; }
   const Scene* scene() const { return scene_; }
 
  private:
   const Scene* scene_ = nullptr;
   size_t count_ = 0;
   std::vector<ObjectParts> objects_;
+  std::vector<int> ui_;
 };
 
 }  // namespace sc

@@ -2,6 +2,22 @@
 
 namespace sc::shaders {
 
+// As FrameValues (FrameBlock.hpp) lays it out.
+const char* const kFrameBlock = R"(
+layout(std140) uniform Frame {
+  mat4 uViewProj;
+  mat4 uInvViewProj;
+  vec4 uCameraPos;
+  vec4 uLightDir;  // the direction the moonlight travels
+  vec4 uLightColor;
+  vec4 uSkyAmbient;
+  vec4 uGroundAmbient;
+  vec4 uFogColor;  // the horizon
+  vec4 uZenith;
+  vec4 uFog;       // x: per unit, for exp2
+};
+)";
+
 // Ambient and moonlight are worked out per vertex (faces are flat, so this is
 // exact for boxes), and so is the still lights' light on merged still meshes
 // (BAKED: it comes with their vertices); moving point lights and fog per
@@ -30,12 +46,6 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUv;      // offset x, offset y, repeat, emissive
 layout(location = 12) in vec4 iDetail;  // offset x, offset y, repeat, unused
 #endif
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uLightDir;     // direction the moonlight travels
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 invariant gl_Position;
 out vec3 vRel;
 out vec3 vLight;
@@ -70,8 +80,9 @@ void main() {
 #endif
   vColor = iColor;
 #endif
-  vRel = world.xyz - uCameraPos;
-  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * max(dot(n, -uLightDir), 0.0) + baked;
+  vRel = world.xyz - uCameraPos.xyz;
+  vec3 light = mix(uGroundAmbient.rgb, uSkyAmbient.rgb, n.y * 0.5 + 0.5) +
+               uLightColor.rgb * max(dot(n, -uLightDir.xyz), 0.0) + baked;
   vLight = mix(vec3(1.0), light, lit);
 #if POINT_LIGHTS > 0
   vNormal = n * lit;  // emissive surfaces take no point light
@@ -80,26 +91,12 @@ void main() {
 }
 )";
 
-// Depth only, ahead of the colour pass: each pixel is then shaded once.
+// Depth only of the merged still meshes (in the world already), ahead of their colour: each of
+// their pixels is then shaded once.
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
-#ifndef BAKED
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-#endif
-uniform mat4 uViewProj;
 invariant gl_Position;
-void main() {
-#ifdef BAKED
-  vec4 world = vec4(aPos, 1.0);  // merged meshes are in the world already
-#else
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPos, 1.0);
-#endif
-  gl_Position = uViewProj * world;
-}
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(
@@ -123,8 +120,6 @@ in vec2 vDetailUv;
 uniform sampler2D uDetail;
 #endif
 uniform sampler2D uTex;
-uniform vec3 uFogColor;
-uniform float uFogDensity;  // per unit, for exp2
 out vec4 fragColor;
 void main() {
 #ifdef UNTEXTURED
@@ -149,33 +144,30 @@ void main() {
     light += uPointColor[i].rgb * (fall * fall * facing);
   }
 #endif
-  float fog = exp2(-uFogDensity * length(vRel));
-  fragColor = vec4(mix(uFogColor, base.rgb * light, fog), base.a);
+  float fog = exp2(-uFog.x * length(vRel));
+  fragColor = vec4(mix(uFogColor.rgb, base.rgb * light, fog), base.a);
 }
 )";
 
+// Quads of the view (its -1..1 positions) at the far plane, where the sky shows.
 const char* const kSkyVertex = R"(
-uniform mat4 uInvViewProj;
+layout(location = 0) in vec2 aView;
 out vec3 vRay;
 void main() {
-  // One triangle over the whole screen, at the far plane.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vec4 near = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 far = uInvViewProj * vec4(aView, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(aView, -1.0, 1.0);
   vRay = far.xyz / far.w - near.xyz / near.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(aView, 1.0, 1.0);
 }
 )";
 
 // The gradient only; stars and the moon are drawn as small quads.
 const char* const kSkyFragment = R"(
 in vec3 vRay;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
   float y = max(vRay.y * inversesqrt(dot(vRay, vRay)), 0.0);
-  fragColor = vec4(mix(uHorizon, uZenith, y * (2.0 - y)), 1.0);
+  fragColor = vec4(mix(uFogColor.rgb, uZenith.rgb, y * (2.0 - y)), 1.0);
 }
 )";
 
@@ -199,8 +191,6 @@ const char* const kUnlitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
 uniform float uFogDensity;
 out vec2 vUv;
 out vec4 vColor;
@@ -208,7 +198,7 @@ out float vFog;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vFog = clamp(exp(-uFogDensity * length(aPos - uCameraPos)), 0.0, 1.0);
+  vFog = clamp(exp(-uFogDensity * length(aPos - uCameraPos.xyz)), 0.0, 1.0);
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -218,11 +208,10 @@ in vec2 vUv;
 in vec4 vColor;
 in float vFog;
 uniform sampler2D uTex;
-uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTex, vUv) * vColor;
-  fragColor = vec4(mix(uFogColor, c.rgb, vFog), c.a * vFog);
+  fragColor = vec4(mix(uFogColor.rgb, c.rgb, vFog), c.a * vFog);
 }
 )";
 
@@ -231,12 +220,12 @@ layout(location = 0) in vec2 aPos;     // pixels, origin bottom-left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;   // position in the rect from its centre, half size (pixels)
-layout(location = 4) in vec2 aExtra;   // corner radius (pixels), unused
+layout(location = 4) in vec3 aExtra;   // corner radius (pixels); 0 image, 1 plain shape, 2 text; ring width
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShape;
-out vec2 vExtra;
+out vec3 vExtra;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -246,49 +235,28 @@ void main() {
 }
 )";
 
+// Images (times their colour) and plain shapes with rounded corners, and text from the font.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShape;
-in vec2 vExtra;
+in vec3 vExtra;
 uniform sampler2D uTex;
+uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
-  float r = vExtra.x;
-  vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
-  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-  c.a *= clamp(0.5 - d, 0.0, 1.0);
-  fragColor = c;
-}
-)";
-
-const char* const kUiSolidFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec2 vExtra;
-out vec4 fragColor;
-void main() {
+  if (vExtra.y > 1.5) {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+    return;
+  }
+  vec4 c = vExtra.y > 0.5 ? vColor : texture(uTex, vUv) * vColor;
   float r = vExtra.x;
   vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
   float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
   float a = clamp(0.5 - d, 0.0, 1.0);
   // A ring (the focus outline) keeps only the band that wide inside the edge.
-  if (vExtra.y > 0.0) a *= clamp(0.5 + d + vExtra.y, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * a);
-}
-)";
-
-const char* const kUiTextFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in vec2 vExtra;
-uniform sampler2D uFont;
-out vec4 fragColor;
-void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vUv).r);
+  if (vExtra.z > 0.0) a *= clamp(0.5 + d + vExtra.z, 0.0, 1.0);
+  fragColor = vec4(c.rgb, c.a * a);
 }
 )";
 

@@ -7,10 +7,12 @@ namespace sc::shaders {
 /// Point lights that reach one batch of meshes.
 inline constexpr int kMaxPointLights = 4;
 
+/// The frame block every programme of the 3D view puts before its body (FrameBlock.hpp).
+extern const char* const kFrameBlock;
 /// Lit, textured, instanced meshes with fog.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-/// Depth of opaque meshes, drawn before their colour.
+/// Depth of the merged still meshes, drawn before their colour.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 /// The night sky's gradient behind everything.
@@ -22,10 +24,8 @@ extern const char* const kPresentFragment;
 /// Unlit world quads: lines, light glows, stars and the moon.
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;
-/// The UI canvas: images, plain rounded rectangles and text.
+/// The UI canvas: images, plain rounded rectangles and text, in one programme.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-extern const char* const kUiSolidFragment;
-extern const char* const kUiTextFragment;
 
 }  // namespace sc::shaders

@@ -346,7 +346,11 @@ const SurfaceEntry kSurfaces[] = {
      }},
     {"glow", 64, 64, glow},
     {"sky", 64, 256, [](RgbaImage& i) { nightSky(i, true); }},
-    {"background", 1024, 576, background},  // 16:9, as the screens it fills: nothing stretched
+    {"background", 1024, 576,
+     [](RgbaImage& i) {
+       background(i);
+       i.mipmaps = false;  // it fills screens, drawn at about its size or larger: no smaller levels
+     }},                   // 16:9, as the screens it fills: nothing stretched
     {"sign", 512, 128, sign},
 };
 

@@ -3,10 +3,27 @@
 #include <utility>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/WorkerThreads.hpp"
 
 namespace sc {
+
+namespace {
+
+// Whether the GL takes a texture's storage for all its levels at once (GL 4.2, GL ES 3.0, or the
+// extension).
+bool texStorage() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  static const bool has =
+      !epoxy_is_desktop_gl() || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+  return has;
+#endif
+}
+
+}  // namespace
 
 bool hasTransparency(const RgbaImage& img) {
   for (size_t i = 3; i < img.rgba.size(); i += 4)
@@ -38,6 +55,22 @@ void TextureCache::prepare(const std::vector<std::string>& generators) {
         queue_.push_back(g);
   }
   wake_.notify_all();
+}
+
+void TextureCache::keepOnly(const std::vector<std::string>& generators) {
+  static const char* const kOwn[] = {"white", "glow", "circle", "arrow"};
+  auto kept = [&](const std::string& name) {
+    return std::find(generators.begin(), generators.end(), name) != generators.end() ||
+           std::find(std::begin(kOwn), std::end(kOwn), name) != std::end(kOwn);
+  };
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (kept(it->first)) {
+      ++it;
+      continue;
+    }
+    glDeleteTextures(1, &it->second.id);
+    it = textures_.erase(it);
+  }
 }
 
 void TextureCache::startWorker() {
@@ -100,22 +133,39 @@ const GlTexture& TextureCache::get(const std::string& name) {
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               img.rgba.data());
+  // Storage for every level at once where the GL can: given level by level, Mesa keeps each
+  // level apart and then copies them into one texture, holding both a while.
+  GLint levels = 1;
+  for (int w = img.width, h = img.height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2))
+    ++levels;
+  const bool storage = texStorage();
+  if (storage) {
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, img.width, img.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    img.rgba.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img.rgba.data());
+  }
   // The smaller levels come from the CPU (see halfSize), down to 1x1.
   GLint level = 0;
   RgbaImage mip;
-  for (const RgbaImage* from = &img; from->width > 1 || from->height > 1; from = &mip) {
+  for (const RgbaImage* from = &img; img.mipmaps && (from->width > 1 || from->height > 1); from = &mip) {
     mip = halfSize(*from);
-    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 mip.rgba.data());
+    ++level;
+    if (storage)
+      glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, mip.width, mip.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      mip.rgba.data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   mip.rgba.data());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   GLint wrap = img.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   // Nearest mip level, filtered within it: software renderers sample it much faster than trilinear.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, img.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return textures_.emplace(name, t).first->second;
 }

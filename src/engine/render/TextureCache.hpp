@@ -36,6 +36,9 @@ class TextureCache {
 
   /// Queues `generators` for the worker thread.
   void prepare(const std::vector<std::string>& generators);
+  /// Gives back the GL's memory of every picture made but `generators` and the renderer's own
+  /// (white, glow, circle, arrow): a scene that needs one again makes it again.
+  void keepOnly(const std::vector<std::string>& generators);
   /// Lets the worker start (after the first frame, so that it does not delay it).
   void startWorker();
   /// The texture of generator `name`, made now if the worker has not drawn it yet.

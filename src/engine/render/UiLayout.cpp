@@ -64,16 +64,16 @@ void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, 
   scale_ = scaleFor(width, height, density_, tall_);
   const auto& objs = index.objects();
 
-  // Children of each UI element (and of the window, -1), in scene order.
-  std::vector<std::vector<int>> kids(objs.size());
+  // Children of each UI element (by its place among the UI objects) and of the window, in scene order.
+  std::vector<std::vector<int>> kids(index.uiObjects().size());
   std::vector<int> roots;
-  for (size_t i = 0; i < objs.size(); ++i) {
-    const ObjectParts& p = objs[i];
-    if (!p.rect || !p.object->shown()) continue;
+  for (int i : index.uiObjects()) {
+    const ObjectParts& p = objs[static_cast<size_t>(i)];
+    if (!p.object->shown()) continue;
     if (p.uiParent < 0)
-      roots.push_back(static_cast<int>(i));
+      roots.push_back(i);
     else
-      kids[static_cast<size_t>(p.uiParent)].push_back(static_cast<int>(i));
+      kids[static_cast<size_t>(objs[static_cast<size_t>(p.uiParent)].uiSlot)].push_back(i);
   }
   auto byLayer = [&objs](std::vector<int>& v) {
     std::stable_sort(v.begin(), v.end(), [&objs](int x, int y) {
@@ -129,7 +129,7 @@ void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, 
     e.depth = depth;
     elements_.push_back(e);
     Frame mine{e.toScreen, e.half};
-    auto& mineKids = kids[static_cast<size_t>(i)];
+    auto& mineKids = kids[static_cast<size_t>(p.uiSlot)];
     byLayer(mineKids);
     for (int k : mineKids) self(self, k, mine, depth + 1);
   };

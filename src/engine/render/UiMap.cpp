@@ -23,15 +23,12 @@ const Color kCheckpoint{1.0f, 0.80f, 0.15f, 1}, kLater{0.85f, 0.62f, 0.12f, 0.7f
 
 void UiPass::clippedQuad(const Affine2& m, const Vec2 (&at)[4], Color c, Vec2 clip) {
   bindImage(textures_.white().id);
-  if (mode_ != Solid) {
-    flush();
-    mode_ = Solid;
-  }
   // The shape the shader cuts by is the clip rect itself: each corner carries its place in it.
   for (int k : {0, 1, 2, 0, 2, 3}) {
     Vec2 p = m.apply(at[k]);
     verts_.insert(verts_.end(),
-                  {p.x, p.y, 0.5f, 0.5f, c.r, c.g, c.b, c.a, at[k].x, at[k].y, clip.x, clip.y, 0.0f, 0.0f});
+                  {p.x, p.y, 0.5f, 0.5f, c.r, c.g, c.b, c.a, at[k].x, at[k].y, clip.x, clip.y, 0.0f,
+                   static_cast<float>(Solid), 0.0f});
   }
   ++quads_;
 }

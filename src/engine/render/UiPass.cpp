@@ -20,7 +20,7 @@ namespace sc {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 14;
+constexpr int kFloatsPerVertex = 15;
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -34,16 +34,14 @@ Color buttonLook(const PushButton& b) {
 
 UiPass::UiPass(TextureCache& textures, bool gles) : textures_(textures) {
   std::string err;
-  if (!programs_[Image].build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, err) ||
-      !programs_[Solid].build("ui shapes", shaders::kUiVertex, shaders::kUiSolidFragment, gles, err) ||
-      !programs_[Text].build("ui text", shaders::kUiVertex, shaders::kUiTextFragment, gles, err))
+  if (!program_.build("ui", shaders::kUiVertex, shaders::kUiFragment, gles, err))
     throw std::runtime_error(err);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const GLint sizes[5] = {2, 2, 4, 4, 2};
+  const GLint sizes[5] = {2, 2, 4, 4, 3};
   size_t off = 0;
   for (GLuint a = 0; a < 5; ++a) {
     glEnableVertexAttribArray(a);
@@ -78,13 +76,9 @@ void UiPass::begin(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (auto& p : programs_) {
-    p.use();
-    glUniform2f(p.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(p.uniform("uTex"), 0);
-    glUniform1i(p.uniform("uFont"), 1);
-  }
-  mode_ = Image;
+  program_.use();
+  glUniform2f(program_.at(Uniform::Screen), static_cast<float>(width), static_cast<float>(height));
+  solid_ = true;
   image_ = textures_.white().id;
   verts_.clear();
   runs_.clear();
@@ -93,7 +87,7 @@ void UiPass::begin(int width, int height) {
 
 void UiPass::flush() {
   if (verts_.size() == runStart_) return;
-  runs_.push_back({mode_, image_, static_cast<GLint>(runStart_ / kFloatsPerVertex),
+  runs_.push_back({image_, static_cast<GLint>(runStart_ / kFloatsPerVertex),
                    static_cast<GLsizei>((verts_.size() - runStart_) / kFloatsPerVertex)});
   runStart_ = verts_.size();
 }
@@ -117,17 +111,17 @@ void UiPass::submit() {
   // Fresh storage for every upload: the draws queued on the old data need not finish first.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
                GL_STREAM_DRAW);
-  const Run* last = nullptr;
+  program_.use();
   for (const Run& r : runs_) {
-    if (!last || r.mode != last->mode) programs_[r.mode].use();
-    if (!last || r.image != last->image) glBindTexture(GL_TEXTURE_2D, r.image);
+    glBindTexture(GL_TEXTURE_2D, r.image);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
-    last = &r;
   }
 }
 
 void UiPass::bindImage(GLuint tex) {
-  if (tex == image_) return;
+  // Plain shapes and text sample no image: they go on with the run of whatever image is bound.
+  solid_ = tex == textures_.white().id;
+  if (solid_ || tex == image_) return;
   flush();
   image_ = tex;
 }
@@ -142,11 +136,7 @@ void UiPass::ring(const Affine2& m, Vec2 lo, Vec2 hi, Color c, float radius, flo
 
 void UiPass::shape(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, float ring,
                    bool text) {
-  Mode mode = text ? Text : image_ == textures_.white().id ? Solid : Image;
-  if (mode != mode_) {
-    flush();
-    mode_ = mode;
-  }
+  const float mode = static_cast<float>(text ? Text : solid_ ? Solid : Image);
   Vec2 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
   const Vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
   const Vec2 uvs[4] = {{uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}, {uv0.x, uv0.y}};
@@ -154,7 +144,7 @@ void UiPass::shape(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color
     Vec2 p = m.apply(corners[k]);
     Vec2 rel = corners[k] - centre;
     verts_.insert(verts_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, rel.x, rel.y, half.x,
-                                 half.y, radius, ring});
+                                 half.y, radius, mode, ring});
   }
   ++quads_;
 }

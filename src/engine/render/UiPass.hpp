@@ -83,14 +83,14 @@ class UiPass {
   void video(int width, int height, float progress);
 
   TextureCache& textures_;
-  // Images, plain (untextured) shapes and text each have their programme.
+  // One programme draws images, plain (untextured) shapes and text, told apart by each vertex:
+  // a run of quads breaks only where the image changes.
   enum Mode { Image, Solid, Text };
-  GlProgram programs_[3];
-  Mode mode_ = Image;  // of the queued quads
+  GlProgram program_;
+  bool solid_ = false;  // plain shapes are being gathered (bindImage with the white texture)
   GLuint vao_ = 0, vbo_ = 0, fontTex_ = 0;
-  // A stretch of the frame's vertices drawn with one programme and image.
+  // A stretch of the frame's vertices drawn with one image.
   struct Run {
-    Mode mode;
     GLuint image;
     GLint first;
     GLsizei count;

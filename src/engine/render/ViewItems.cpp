@@ -43,11 +43,90 @@ size_t collectBatches(const std::vector<ViewItem>& items, std::vector<MeshInstan
       b->hi = glm::max(b->hi, it.centre + r);
     } else {
       batches.push_back({it.shape, it.lod, it.tex, it.detail, it.mirrored, instances.size(), 1, it.centre - r,
-                         it.centre + r});
+                         it.centre + r, 0});
     }
     instances.push_back(it.inst);
   }
   return batches.size() - start;
+}
+
+void sliceBatches(const std::vector<InstanceNote>& notes, std::vector<ViewBatch>& batches,
+                  std::vector<LightSet>& lights, size_t& opaqueBatches) {
+  struct Part {
+    int order;     // slice, flat shapes after the rest
+    float radius;  // mean of its instances' bounds, scene units
+    size_t batch;
+    ViewBatch b;
+  };
+  constexpr int kSlices = static_cast<int>(std::size(kDepthSlices)) + 1;
+  auto sliceOf = [](float d) {
+    int s = 0;
+    while (s < kSlices - 1 && d >= kDepthSlices[s]) ++s;
+    return s;
+  };
+  std::vector<Part> parts;
+  for (size_t i = 0; i < opaqueBatches; ++i) {
+    const ViewBatch& bt = batches[i];
+    const int flat = bt.shape == ShapeKind::Plane ? kSlices : 0;
+    size_t from = bt.first;
+    const size_t end = bt.first + bt.count;
+    while (from < end) {
+      const int slice = sliceOf(notes[from].depth);
+      size_t to = from;
+      float radius = 0;
+      for (; to < end && sliceOf(notes[to].depth) == slice; ++to) radius += notes[to].radius;
+      ViewBatch part = bt;
+      part.first = from;
+      part.count = to - from;
+      parts.push_back({flat + slice, radius / static_cast<float>(part.count), i, part});
+      from = to;
+    }
+  }
+  // Inside a slice the small come first: windows, doors and signs stand in front of the walls
+  // they are on, the roads on the ground, which then need not be shaded where those hide them.
+  // (Grouped by programme and texture inside steps of size instead, a part of the batches was
+  // shaded twice over: docs/PERFORMANCE.md.)
+  std::stable_sort(parts.begin(), parts.end(), [](const Part& x, const Part& y) {
+    if (x.order != y.order) return x.order < y.order;
+    if (x.radius != y.radius) return x.radius < y.radius;
+    return x.b.programme < y.b.programme;
+  });
+  std::vector<ViewBatch> out;
+  std::vector<LightSet> outLights;
+  for (const Part& p : parts) {
+    out.push_back(p.b);
+    outLights.push_back(lights[p.batch]);
+  }
+  const size_t opaque = out.size();
+  for (size_t i = opaqueBatches; i < batches.size(); ++i) {
+    out.push_back(batches[i]);
+    outLights.push_back(lights[i]);
+  }
+  batches = std::move(out);
+  lights = std::move(outLights);
+  opaqueBatches = opaque;
+}
+
+void dropHidden(const std::vector<InstanceNote>& notes, const std::vector<MeshInstance>& instances,
+                std::vector<MeshInstance>& out, std::vector<ViewBatch>& batches,
+                std::vector<LightSet>& lights, size_t& opaqueBatches) {
+  out.clear();
+  size_t keptBatches = 0, keptOpaque = 0;
+  for (size_t b = 0; b < batches.size(); ++b) {
+    ViewBatch bt = batches[b];
+    const size_t first = out.size();
+    for (size_t k = bt.first; k < bt.first + bt.count; ++k)
+      if (!notes[k].hidden) out.push_back(instances[k]);
+    if (out.size() == first) continue;
+    bt.first = first;
+    bt.count = out.size() - first;
+    if (b < opaqueBatches) ++keptOpaque;
+    lights[keptBatches] = lights[b];
+    batches[keptBatches++] = bt;
+  }
+  batches.resize(keptBatches);
+  lights.resize(keptBatches);
+  opaqueBatches = keptOpaque;
 }
 
 LightSet lightsFor(const std::vector<ViewLight>& points, glm::vec3 lo, glm::vec3 hi, glm::vec3 camPos) {

@@ -11,11 +11,16 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameBlock.hpp"
 #include "engine/render/Frustum.hpp"
+#include "engine/render/GlPassCounters.hpp"
 #include "engine/render/GlProgram.hpp"
+#include "engine/render/GlStateCache.hpp"
 #include "engine/render/MeshBuffers.hpp"
+#include "engine/render/OcclusionGrid.hpp"
 #include "engine/render/OffscreenView.hpp"
 #include "engine/render/StaticTown.hpp"
 #include "engine/render/ViewItems.hpp"
@@ -25,6 +30,7 @@ namespace sc {
 class Animator;
 class SceneIndex;
 class TextureCache;
+struct GlTexture;
 class Material;
 
 class WorldPass {
@@ -44,6 +50,9 @@ class WorldPass {
   /// Whether still objects are merged and their lights baked (StaticTown); off, all is instanced.
   void setMergeStill(bool on) { mergeStill_ = on; }
   bool mergeStill() const { return mergeStill_; }
+  /// Whether what the big boxes in front hide is left out, and the sky drawn only where no box
+  /// covers it (OcclusionGrid); off, everything in view is drawn (for comparisons).
+  void setOcclusion(bool on) { occlusion_ = on; }
   /// Compiles one mesh programme not yet made (spreads the compiling over the first frames)
   /// and lets the views from the next frame on prime their target (see prime()).
   void warmUp();
@@ -51,15 +60,19 @@ class WorldPass {
   bool primed() const { return primed_[0] >= (town_.meshes().empty() ? mergedFrom_ : primes_.size()); }
 
   struct Stats {
-    size_t meshes = 0;   // MeshViews considered
-    size_t drawn = 0;    // after culling
-    size_t batches = 0;  // instanced draw calls
-    size_t lights = 0;   // point lights used
-    size_t merged = 0;   // merged still meshes drawn (each counted in batches too)
+    size_t meshes = 0;     // MeshViews considered
+    size_t drawn = 0;      // after culling
+    size_t batches = 0;    // instanced draw calls
+    size_t lights = 0;     // point lights used
+    size_t merged = 0;     // merged still meshes drawn (each counted in batches too)
+    size_t hidden = 0;     // meshes in view left out as hidden behind boxes
+    size_t occluders = 0;  // boxes whose faces hide what lies behind them
     bool camera = false;
   };
   const Stats& stats() const { return stats_; }
   const StaticTown& town() const { return town_; }
+  /// Where the passes are counted (none: not counted).
+  void countInto(GlPassCounters* counters) { counters_ = counters; }
 
  private:
   struct View;
@@ -67,18 +80,25 @@ class WorldPass {
   // The phases of one view, in order; each reads what the ones before it left in `v`.
   bool placeObjects(const SceneIndex& index, const Animator& poses, View& v);
   void setCamera(const SceneIndex& index, View& v) const;
+  // The frame block: the camera, the moon, the ambient light and the fog, for every programme.
+  void setFrame(const View& v);
   void gatherLights(const SceneIndex& index, View& v);
   void gatherItems(const SceneIndex& index, View& v);
+  // Marks the items the big boxes in front hide (after gatherItems).
+  void occlude(View& v);
+  void batchItems(View& v);
   void assignLights(View& v);
+  // Leaves the hidden items out of the batches and uploads the instances (after assignLights).
+  void uploadVisible(View& v);
   void drawMerged(View& v);
-  void drawDepth(const View& v);
   void drawColour(View& v);
   void drawLinesAndGlows(const View& v);
   // The overlay meshes (guides) over the finished world, in their own depth (WorldOverlay.cpp).
-  void drawOverlay(View& v, std::vector<ViewItem>& items, const glm::mat4& viewProj, glm::vec3 camPos,
-                   const std::vector<ViewLight>& points);
+  void drawOverlay(View& v);
   void useMesh(View& v, GlProgram& prog, const LightSet& lights);
   void drawSky(View& v);
+  // The sky's quads (skyVerts_, view positions) where no box covers it and above the horizon.
+  void skyQuads(const glm::mat4& invViewProj);
   // Priming: every programme in every state the view draws it in (WorldPrime.cpp); target 0
   // is the window, 1 the off-screen buffer.
   struct Prime {
@@ -98,10 +118,10 @@ class WorldPass {
   size_t mergedFrom_ = 0;  // the merged town's primes come last, from here
   bool priming_ = false;
   bool compilerReleased_ = false;
-  void drawUnlit(const glm::mat4& viewProj, glm::vec3 camPos, const std::vector<float>& verts, GLuint tex,
-                 bool additive, float fogDensity);
-  void drawStars(const glm::mat4& viewProj, glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir,
-                 float farPlane, float fovDeg, int height);
+  // Unlit quads (9 floats a vertex) with the frame's camera, in the state of its pass.
+  void drawUnlit(const std::vector<float>& verts, GLuint tex, bool additive, float fogDensity);
+  void drawStars(glm::vec3 camPos, glm::quat camRot, glm::vec3 moonDir, float farPlane, float fovDeg,
+                 int height);
   static constexpr size_t kStars = 700;
 
   TextureCache& textures_;
@@ -112,23 +132,37 @@ class WorldPass {
   std::unique_ptr<GlProgram> meshes_[2][kLightVariantCount][2]
                                     [3];  // instanced or merged (baked), then as above
   bool gles_ = false;
-  GlProgram sky_, unlit_, depth_, depthMerged_, present_;
+  GlProgram sky_, unlit_, depthMerged_, present_;
   GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);
   GlProgram& skyProgram();
   GlProgram& unlitProgram();
-  GlProgram& depthProgram();
   GlProgram& depthMergedProgram();
   GlProgram& presentProgram();
   MeshBuffers buffers_;
+  FrameBlock frame_;
+  GlStateCache state_;
+  // The main texture on unit 0 and the detail texture, when there is one, on unit 1.
+  void bindTextures(const GlTexture* main, const GlTexture* detail);
+  std::unordered_map<const GlProgram*, LightSet> lightsSet_;  // the lights each programme holds now
   StaticTown town_;
-  GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0;
+  GLuint unlitVao_ = 0, unlitVbo_ = 0, skyVao_ = 0, emptyVao_ = 0;  // emptyVao_: no attributes
   std::vector<glm::mat4> world_;
   std::vector<Skip> skip_;
   std::vector<MeshInstance> instances_;
+  std::vector<InstanceNote> notes_;    // beside instances_
+  std::vector<MeshInstance> visible_;  // the instances drawn, batch after batch
+  OcclusionGrid grid_;
+  bool occlusion_ = true;
+  GLuint skyVbo_ = 0;
+  std::vector<float> skyVerts_;
   Stats stats_;
   float scale_ = 1;
   bool mergeStill_ = true;
   OffscreenView offscreen_;
+  GlPassCounters* counters_ = nullptr;
+  void count(GlPassCounters::Pass p) {
+    if (counters_) counters_->begin(p);
+  }
 };
 
 }  // namespace sc

@@ -13,7 +13,7 @@ namespace sc {
 
 namespace {
 
-enum class Pass { Depth, Opaque, Clear, Sky, Unlit, MergedDepth, Merged };
+enum class Pass { Opaque, Clear, Sky, Unlit, MergedDepth, Merged };
 enum Blend { NoBlend, AlphaBlend, Additive };
 
 // Every state the view draws in, as its phases set it (see WorldPass.cpp).
@@ -25,8 +25,7 @@ struct PrimeState {
   const char* texture;  // of the unlit passes
 };
 const PrimeState kPrimeStates[] = {
-    {Pass::Depth, GL_LESS, true, false, NoBlend, nullptr},
-    {Pass::Opaque, GL_LEQUAL, false, true, NoBlend, nullptr},
+    {Pass::Opaque, GL_LEQUAL, true, true, NoBlend, nullptr},
     {Pass::Sky, GL_LEQUAL, false, true, NoBlend, nullptr},
     {Pass::Unlit, GL_LEQUAL, false, true, Additive, "glow"},      // stars and the moon's halo
     {Pass::Unlit, GL_LEQUAL, false, true, AlphaBlend, "circle"},  // the moon's disc
@@ -84,11 +83,15 @@ void WorldPass::prime(int target) {
   auto start = std::chrono::steady_clock::now();
   const glm::mat4 outside = outsideView();
   const GlTexture& white = textures_.white();
-  // One instance in place, so that the instanced draws read defined data.
+  // One instance in place, so that the instanced draws read defined data; the frame block puts
+  // every vertex outside the view.
   MeshInstance one{};
   glm::mat4 identity(1.0f);
   std::copy_n(glm::value_ptr(identity), 16, one.model);
-  buffers_.uploadInstances(&one, 1);
+  FrameValues frame{};
+  std::copy_n(glm::value_ptr(outside), 16, frame.viewProj);
+  std::copy_n(glm::value_ptr(outside), 16, frame.invViewProj);
+  frame_.set(frame);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
@@ -112,27 +115,25 @@ void WorldPass::prime(int target) {
       glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, s.blend == Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     if (s.pass == Pass::Unlit) {
-      drawUnlit(outside, glm::vec3(0), std::vector<float>(27, 0.0f), textures_.get(s.texture).id,
-                s.blend == Additive, 0.01f);
+      drawUnlit(std::vector<float>(27, 0.0f), textures_.get(s.texture).id, s.blend == Additive, 0.01f);
       continue;
     }
-    GlProgram& prog = s.pass == Pass::Depth         ? depthProgram()
-                      : s.pass == Pass::MergedDepth ? depthMergedProgram()
-                      : s.pass == Pass::Sky         ? skyProgram()
-                                                    : meshProgram(p.lights, s.pass == Pass::Clear,
-                                                                  static_cast<Texturing>(p.texturing), merged);
+    GlProgram& prog = s.pass == Pass::MergedDepth ? depthMergedProgram()
+                      : s.pass == Pass::Sky       ? skyProgram()
+                                                  : meshProgram(p.lights, s.pass == Pass::Clear,
+                                                                static_cast<Texturing>(p.texturing), merged);
     prog.use();
-    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(outside));
-    glUniform1i(prog.uniform("uTex"), 0);
-    glUniform1i(prog.uniform("uDetail"), 1);
     bindBoth(white);
     if (s.pass == Pass::Sky) {
+      const float outsideView[6] = {2, 2, 3, 2, 2, 3};
       glBindVertexArray(skyVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+      glBufferData(GL_ARRAY_BUFFER, sizeof outsideView, outsideView, GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, 3);
     } else if (merged) {
       town_.draw(town_.meshes().front());
     } else {
-      buffers_.draw(ShapeKind::Box, 0, 1, 0);
+      buffers_.draw(ShapeKind::Box, &one, 1, 0);
     }
   }
   glDisable(GL_SCISSOR_TEST);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,17 @@ std::pair<int, int> lineColumnAt(std::string_view text, size_t offset);
 /// Byte offset of the '[' or '{' that opens level kMaxNesting + 1 (strings
 /// skipped), or npos when the nesting stays within the limit.
 size_t tooDeepAt(std::string_view text);
+
+/// Where the list under `key` of a text's top-level object lies: the byte offsets of its
+/// brackets and of each of its elements, [begin, end).
+struct ListSpans {
+  size_t open = 0, close = 0;
+  std::vector<std::pair<size_t, size_t>> elements;
+};
+/// Finds the list under `key` of the top-level object of `text` (strings skipped); false when the
+/// text is no object, holds no such list or holds the key more than once. It reads only the
+/// brackets, commas and strings: whether the text parses is for the parser to say.
+bool findTopLevelList(std::string_view text, std::string_view key, ListSpans& out);
 
 /// A JSON text that did not parse: where (byte offset) and why (no tag).
 struct JsonFault {

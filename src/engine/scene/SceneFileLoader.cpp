@@ -37,10 +37,19 @@ class Builder {
     throw SceneError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
   }
 
-  // The tree stays whole until the scene is built: freeing each object's JSON as it went saved
-  // 5 MiB of peak memory but scattered the scene's objects among the freed pieces, and every
-  // frame's walks over them ran a tenth slower.
+  // The whole tree at once: every root object is built from it in turn.
   void build(json& doc) {
+    begin(doc);
+    const json& objs = doc["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+      json o = objs[i];
+      addRoot(o, i);
+    }
+    finish();
+  }
+
+  // The top level of the scene (its "objects" may be left empty for addRoot to build one by one).
+  void begin(json& doc) {
     if (!doc.is_object()) fail("", "the scene must be a JSON object");
     for (auto& [key, v] : doc.items())
       if (key != "objects" && key != "assets" && key != "prefabs" && key != "scene" && key != "comment")
@@ -52,13 +61,17 @@ class Builder {
     if (doc.contains("assets")) buildAssets(doc["assets"]);
     if (!doc.contains("objects") || !doc["objects"].is_array())
       fail("objects", "a list of objects is required");
-    const json& objs = doc["objects"];
-    for (size_t i = 0; i < objs.size(); ++i) {
-      std::string where = "objects[" + std::to_string(i) + "]";
-      json o = objs[i];
-      expand(o, where, 1);
-      buildObject(o, nullptr, where);
-    }
+  }
+
+  // Root object `i` of the scene, its prefabs expanded in place.
+  void addRoot(json& o, size_t i) {
+    std::string where = "objects[" + std::to_string(i) + "]";
+    expand(o, where, 1);
+    buildObject(o, nullptr, where);
+  }
+
+  // Every reference, once all objects exist.
+  void finish() {
     for (auto& p : pending_) resolve(p);
   }
 
@@ -476,6 +489,43 @@ std::unique_ptr<Scene> buildScene(const std::string& name, json& doc, const std:
   return scene;
 }
 
+// Builds the scene from `text` one root object at a time: the tree of one root is parsed, built
+// and freed before the next, so that the whole file's tree (several times the text's size) is
+// never held at once. Anything that does not split so, or does not parse so, goes the whole
+// tree's way, which also words its faults.
+std::unique_ptr<Scene> buildSceneFromText(const std::string& name, std::string_view text,
+                                          const std::string& fileLabel) {
+  ListSpans spans;
+  if (tooDeepAt(text) == std::string_view::npos && findTopLevelList(text, "objects", spans)) {
+    // The file without its objects' contents: everything but the roots.
+    std::string head;
+    head.reserve(spans.open + 1 + (text.size() - spans.close));
+    head.append(text.substr(0, spans.open + 1)).append(text.substr(spans.close));
+    json doc;
+    JsonFault fault;
+    if (parseJsonBounded(head, doc, fault)) {
+      auto scene = std::make_unique<Scene>(name);
+      bool parsed = true;
+      try {
+        Builder builder(fileLabel, *scene);
+        builder.begin(doc);
+        for (size_t i = 0; parsed && i < spans.elements.size(); ++i) {
+          const auto [from, to] = spans.elements[i];
+          json o;
+          parsed = parseJsonBounded(text.substr(from, to - from), o, fault);
+          if (parsed) builder.addRoot(o, i);
+        }
+        if (parsed) builder.finish();
+      } catch (const json::exception& e) {
+        throw SceneError(fileLabel + ": " + e.what());
+      }
+      if (parsed) return scene;
+    }
+  }
+  json doc = parseScene(text, fileLabel);
+  return buildScene(name, doc, fileLabel);
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> SceneFileLoader::loadFile(const std::string& dir, const std::string& name) {
@@ -502,15 +552,12 @@ std::unique_ptr<Scene> SceneFileLoader::loadFile(const std::string& dir, const s
     text = ss.str();
   }
   if (in.bad()) throw SceneError(path + ": the scene file cannot be read");
-  json doc = parseScene(text, path);
-  std::string().swap(text);  // the tree holds it all now
-  return buildScene(name, doc, path);
+  return buildSceneFromText(name, text, path);
 }
 
 std::unique_ptr<Scene> SceneFileLoader::loadText(const std::string& name, const std::string& text,
                                                  const std::string& fileLabel) {
-  json doc = parseScene(text, fileLabel);
-  return buildScene(name, doc, fileLabel);
+  return buildSceneFromText(name, text, fileLabel);
 }
 
 }  // namespace sc

@@ -4,10 +4,12 @@
 // first drawn are written there, and the peak memory at the end.
 //
 //   drawn EPOCH_SECONDS SCENE      first frame that showed SCENE
-//   frame MILLISECONDS SCENE WORLD UI SWAP SCALE   time from one shown frame
-//                                  to the next, the milliseconds of it spent
-//                                  drawing the 3D view, the UI and swapping, and
-//                                  the share of the window the 3D view was drawn at
+//   frame MILLISECONDS SCENE WORLD UI SWAP SCALE CPU   time from one shown
+//                                  frame to the next, the milliseconds of it spent
+//                                  drawing the 3D view, the UI and swapping, the
+//                                  share of the window the 3D view was drawn at, and
+//                                  the CPU milliseconds all the process's threads
+//                                  (the GL's own among them) spent meanwhile
 //   peak-rss-kb N                  the process's peak resident memory
 
 #include <chrono>
@@ -32,6 +34,7 @@ class FrameLog {
   std::string lastScene_;
   bool any_ = false;
   std::chrono::steady_clock::time_point last_;
+  double lastCpuMs_ = 0;
 };
 
 /// Peak resident memory of this process, KiB (0 when unknown).

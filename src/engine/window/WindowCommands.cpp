@@ -172,6 +172,8 @@ json renderCommand(const WindowParts& p, const std::vector<std::string>& a) {
             {"batches", s.batches},
             {"lights", s.lights},
             {"merged", s.merged},
+            {"hidden", s.hidden},
+            {"occluders", s.occluders},
             {"ui", p.renderer.layout().elements().size()},
             {"gl", p.window.description()},
             {"gles", p.window.gles()}}}};

@@ -1,6 +1,7 @@
 // Trigger entries: once per entry, with the entering collider and its object;
 // disabled colliders and hidden objects take no part; a trigger switched on
 // again while something overlaps it reports a new entry.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ class PhysTestMakeTrigger : public Component {
   SC_COMPONENT(PhysTestMakeTrigger)
  public:
   SceneObject* target = nullptr;
-  void onTriggerEntry(const Contact&) override { target->find<BoxVolume>()->trigger = true; }
+  void onTriggerEntry(const Contact&) override { target->find<BoxVolume>()->setTrigger(true); }
 };
 
 SC_REGISTER(PhysTestMakeTrigger) { SC_FIELD(target); }
@@ -117,6 +118,54 @@ TEST_F(TriggerEntry, DisabledCollidersAndHiddenObjectsReportNothingUntilBack) {
   }
 }
 
+// A still trigger is only tested again when something near it changes: a box without a body that
+// code moves in, shows, or makes solid is seen at the next step, each time it comes in anew.
+TEST_F(TriggerEntry, AStillTriggerSeesAStaticBoxThatCodeBringsIn) {
+  load(json::array({ground(), triggerBox("Gate", vec(0, 1, 0), vec(3, 2, 3), probe()),
+                    staticBox("Crate", vec(10, 0.5f, 0), vec(1, 1, 1))}));
+  SceneObject* crate = object("/Crate");
+  BoxVolume& box = *crate->find<BoxVolume>();
+  run(0.2f);
+  ASSERT_TRUE(gate().entries.empty());
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    size_t entries;
+  } steps[] = {
+      {"moved in",
+       [&] {
+         crate->transform().setPosition({0, 0.5f, 0});
+       },
+       1},
+      {"moved within",
+       [&] {
+         crate->transform().setPosition({0.5f, 0.5f, 0});
+       },
+       1},
+      {"hidden", [&] { crate->hide(); }, 1},
+      {"shown", [&] { crate->show(); }, 2},
+      {"made a trigger", [&] { box.setTrigger(true); }, 2},
+      {"made solid", [&] { box.setTrigger(false); }, 3},
+      {"moved out",
+       [&] {
+         crate->transform().setPosition({10, 0.5f, 0});
+       },
+       3},
+      {"grown into it",
+       [&] {
+         box.setSize({30, 1, 1});
+       },
+       4},
+  };
+  for (const auto& st : steps) {
+    st.change();
+    run(0.1f);
+    EXPECT_EQ(gate().entries.size(), st.entries) << st.what;
+  }
+  run(1);
+  EXPECT_EQ(gate().entries.size(), 4u) << "nothing more while all stands still";
+}
+
 TEST_F(TriggerEntry, TriggerSwitchedOnAgainWhileOverlappingReportsANewEntry) {
   load(crateScene());
   SceneObject* gateObj = object("/Gate");
@@ -168,7 +217,7 @@ TEST_F(TriggerEntry, ABoxMadeATriggerByAnEntryGetsItsOwnEntryInTheSameStep) {
   scene.push_back(later);
   load(scene);
   while (world.stepCount() == 0) runtime.frame(kFrame);
-  EXPECT_TRUE(object("/Later")->find<BoxVolume>()->trigger);
+  EXPECT_TRUE(object("/Later")->find<BoxVolume>()->trigger());
   EXPECT_EQ(object("/Later")->find<PhysTestProbe>()->entries.size(), 1u);
 }
 

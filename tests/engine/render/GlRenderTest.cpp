@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
-#include "engine/render/Renderer.hpp"
+#include "engine/render/GlRenderFixture.hpp"
 #include "engine/render/WorldPass.hpp"
-#include "engine/render/XvfbDisplay.hpp"
-#include "engine/window/GlScreen.hpp"
-#include "engine/window/SdlWindow.hpp"
 #include "platform/LightSource.hpp"
 #include "platform/MeshView.hpp"
 #include "platform/Services.hpp"
@@ -21,62 +17,6 @@
 
 namespace sc {
 namespace {
-
-struct Rgb {
-  int r, g, b;
-};
-
-class GlRenderTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    xvfb = new test::XvfbDisplay();
-    if (xvfb->ok()) xvfb->useInThisProcess();
-  }
-  static void TearDownTestSuite() {
-    delete xvfb;
-    xvfb = nullptr;
-  }
-  void SetUp() override {
-    if (!xvfb->ok()) GTEST_SKIP() << "Xvfb is not available";
-    services().time = &rt;
-    services().scenes = &rt;
-  }
-  void TearDown() override {
-    renderer.reset();
-    window.reset();
-    services() = ServiceTable{};
-  }
-  void open(bool gles = false) {
-    WindowOptions o;
-    o.width = 320;
-    o.height = 240;
-    o.gles = gles;
-    o.vsync = false;
-    std::string error;
-    window = SdlWindow::open(o, error);
-    ASSERT_TRUE(window) << error;
-    renderer = std::make_unique<Renderer>(rt, window->gles());
-    renderer->setSize(window->drawableWidth(), window->drawableHeight());
-  }
-  void load(const std::string& json) {
-    rt.loadFromText("Gl", json);
-    renderer->sceneLoaded(*rt.scene());
-  }
-  RgbImage draw() {
-    renderer->draw();
-    return readFrameBuffer(window->drawableWidth(), window->drawableHeight());
-  }
-  static Rgb at(const RgbImage& img, int x, int y) {
-    const uint8_t* p = &img.rgb[(static_cast<size_t>(y) * img.width + x) * 3];
-    return {p[0], p[1], p[2]};
-  }
-
-  static test::XvfbDisplay* xvfb;
-  Runtime rt{"/nonexistent"};
-  std::unique_ptr<SdlWindow> window;
-  std::unique_ptr<Renderer> renderer;
-};
-test::XvfbDisplay* GlRenderTest::xvfb = nullptr;
 
 const char* kBoxes = R"({"assets": {"materials": {
     "Red": {"color": [1, 0, 0], "emissive": true}, "Green": {"color": [0, 1, 0], "emissive": true}}},
@@ -394,6 +334,51 @@ TEST_F(GlRenderTest, EveryMeshProgrammeBuildsForOpenGlCore) {
   ASSERT_FALSE(window->gles());
   load(kBoxes);
   for (int i = 0; i < 32; ++i) EXPECT_NO_THROW(renderer->frameEnd());
+}
+
+// A wall near the camera hides the crates behind it: they are left out, the sky is drawn only
+// where no box covers it, and the picture is the same as with everything drawn.
+TEST_F(GlRenderTest, WhatTheBoxesInFrontHideIsLeftOutAndThePictureStaysTheSame) {
+  for (bool gles : {false, true}) {
+    SCOPED_TRACE(gles ? "GL ES" : "GL");
+    open(gles);
+    load(R"({"assets": {"materials": {"Grey": {"color": [0.5, 0.5, 0.6]}, "Red": {"color": [0.9, 0.1, 0.1]}}},
+      "objects": [{"name": "Camera", "position": [0, 2, -6], "rotation": [-10, 0, 0],
+                   "components": [{"type": "ViewCamera"}]},
+        {"name": "Ground", "components": [{"type": "MeshView", "shape": "plane", "size": [200, 1, 200], "material": "Grey"}]},
+        {"name": "Wall", "position": [-3, 3, 2], "components": [{"type": "MeshView", "shape": "box", "size": [8, 6, 1], "material": "Grey"}]},
+        {"name": "Crate1", "position": [-3, 1, 8], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+        {"name": "Crate2", "position": [-4, 2, 12], "components": [{"type": "MeshView", "shape": "sphere", "material": "Red"}]},
+        {"name": "Crate3", "position": [-2, 1, 20], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+        {"name": "Beside", "position": [4, 1, 8], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+        {"name": "Lamp", "position": [1, 2, 4], "components": [{"type": "LightSource", "range": 8}]}]})");
+    renderer->world().setOcclusion(false);
+    const RgbImage all = draw();
+    EXPECT_EQ(renderer->world().stats().hidden, 0u);
+    renderer->world().setOcclusion(true);
+    const RgbImage culled = draw();
+    EXPECT_EQ(renderer->world().stats().hidden, 3u) << "the three crates behind the wall";
+    EXPECT_EQ(renderer->world().stats().drawn, 3u) << "ground, wall and the crate beside it";
+    EXPECT_EQ(culled.rgb, all.rgb);
+    renderer.reset();
+    window.reset();
+  }
+}
+
+// A picture only another scene uses gives its memory back when a scene loads, and is made again,
+// the same, when a scene needs it again.
+TEST_F(GlRenderTest, APictureLeftBehindByASceneIsMadeAgainTheSame) {
+  open();
+  const std::string crate = R"({"assets": {"textures": {"wood": {"generator": "wood"}},
+      "materials": {"Wood": {"texture": "wood", "emissive": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]},
+      {"name": "Crate", "position": [0, 0, 3], "components": [{"type": "MeshView", "shape": "box", "material": "Wood"}]}]})";
+  load(crate);
+  const RgbImage first = draw();
+  load(R"({"objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]}]})");
+  EXPECT_NE(draw().rgb, first.rgb);
+  load(crate);
+  EXPECT_EQ(draw().rgb, first.rgb);
 }
 
 }  // namespace

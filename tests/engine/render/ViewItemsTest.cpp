@@ -100,7 +100,7 @@ TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
                                    light({-1, -1, -1}, 2, 5)};
   LightSet s = lightsFor(points, lo, hi, cam);
   ASSERT_EQ(s.count, 3) << "the merged one and the one out of reach are left out";
-  EXPECT_EQ(s.variant, 1) << "three lights take the lit programme, with a count of three";
+  EXPECT_EQ(kLightVariants[s.variant], LightSet::kSlots) << "three lights take the lit programme, counted";
   EXPECT_FLOAT_EQ(s.col[0], 2);
   EXPECT_FLOAT_EQ(s.col[4], 4);
   EXPECT_FLOAT_EQ(s.col[8], 5);
@@ -111,8 +111,70 @@ TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
 
   std::vector<ViewLight> many(6, light({1, 1, 1}, 3, 1));
   EXPECT_EQ(lightsFor(many, lo, hi, cam).count, LightSet::kSlots);
-  EXPECT_EQ(lightsFor({}, lo, hi, cam).variant, 0);
-  EXPECT_EQ(lightsFor({light({1, 1, 1}, 3, 1)}, lo, hi, cam).variant, 1);
+  const LightSet none = lightsFor({}, lo, hi, cam);
+  EXPECT_EQ(none.count, 0) << "no light reaches: the same programme counts none";
+  EXPECT_FLOAT_EQ(none.col[0] + none.col[1] + none.col[2], 0);
+}
+
+// Without a depth pass ahead of them the opaque meshes go roughly front to back: each batch is cut
+// where its instances cross a slice's distance, the smaller parts of a slice go first, the flat
+// shapes after everything else, and every part keeps the lights of the batch it came from.
+TEST(ViewItemsTest, OpaqueBatchesAreCutIntoSlicesSmallFirstPlanesLastKeepingTheirLights) {
+  std::vector<MeshInstance> instances(7);
+  // Instances as collectBatches leaves them: batch by batch, front to back inside each.
+  const std::vector<InstanceNote> notes = {{5, 6, false},    {50, 6, false},     // walls: near and far
+                                           {6, 0.5f, false}, {8, 0.5f, false},   // windows, near
+                                           {3, 20, false},   {200, 900, false},  // a road near, the ground
+                                           {9, 1, false}};                       // a transparent pane
+  std::vector<ViewBatch> batches = {{ShapeKind::Box, 0, &kBrick, nullptr, false, 0, 2, {}, {}, 0},
+                                    {ShapeKind::Box, 0, &kWood, nullptr, false, 2, 2, {}, {}, 0},
+                                    {ShapeKind::Plane, 0, &kSnow, nullptr, false, 4, 2, {}, {}, 0},
+                                    {ShapeKind::Plane, 0, &kSnow, nullptr, false, 6, 1, {}, {}, 0}};
+  std::vector<LightSet> lights(4);
+  for (int i = 0; i < 4; ++i) lights[static_cast<size_t>(i)].count = i + 1;
+  size_t opaque = 3;
+  sliceBatches(notes, batches, lights, opaque);
+  struct Want {
+    const GlTexture* tex;
+    size_t first, count;
+    int lights;
+  };
+  const Want want[] = {{&kWood, 2, 2, 2},   // near slice, small first
+                       {&kBrick, 0, 1, 1},  // near slice, the near wall
+                       {&kBrick, 1, 1, 1},  // a far slice
+                       {&kSnow, 4, 1, 3},   // planes last, near first
+                       {&kSnow, 5, 1, 3},   // the ground's slice
+                       {&kSnow, 6, 1, 4}};  // the transparent batch stays last
+  ASSERT_EQ(batches.size(), std::size(want));
+  EXPECT_EQ(opaque, 5u);
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(batches[i].tex, want[i].tex) << i;
+    EXPECT_EQ(batches[i].first, want[i].first) << i;
+    EXPECT_EQ(batches[i].count, want[i].count) << i;
+    EXPECT_EQ(lights[i].count, want[i].lights) << i;
+  }
+}
+
+// Hidden instances go; a batch with none left goes with its lights, whatever its order.
+TEST(ViewItemsTest, HiddenInstancesAreLeftOutAndEmptyBatchesGo) {
+  std::vector<MeshInstance> instances(5);
+  for (int i = 0; i < 5; ++i) instances[static_cast<size_t>(i)].color[0] = static_cast<float>(i);
+  const std::vector<InstanceNote> notes = {
+      {1, 1, false}, {2, 1, true}, {3, 1, true}, {4, 1, true}, {5, 1, false}};
+  std::vector<ViewBatch> batches = {{ShapeKind::Box, 0, &kWood, nullptr, false, 3, 2, {}, {}, 0},
+                                    {ShapeKind::Box, 0, &kBrick, nullptr, false, 1, 2, {}, {}, 0},
+                                    {ShapeKind::Box, 0, &kSnow, nullptr, false, 0, 1, {}, {}, 0}};
+  std::vector<LightSet> lights(3);
+  for (int i = 0; i < 3; ++i) lights[static_cast<size_t>(i)].count = i + 1;
+  size_t opaque = 2;
+  std::vector<MeshInstance> out;
+  dropHidden(notes, instances, out, batches, lights, opaque);
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(opaque, 1u) << "the brick batch, all hidden, is gone";
+  EXPECT_EQ(ids(out, batches[0]), (std::vector<int>{4}));
+  EXPECT_EQ(ids(out, batches[1]), (std::vector<int>{0}));
+  EXPECT_EQ(lights[0].count, 1);
+  EXPECT_EQ(lights[1].count, 3);
 }
 
 // The line from a camera at the origin to a cart 10 units ahead, kept in sight 1 unit round.

@@ -194,6 +194,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "prefabs.P: an object must be a JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file is built one root object at a time; what it holds comes out as from the whole tree,
+// wherever in the file its prefabs and assets stand.
+TEST_F(SceneFileTest, RootsBuiltOneByOneResolveAcrossRootsAndPrefabsAfterThem) {
+  {
+    std::ofstream f(dir / "Order.json");
+    f << R"({"objects": [
+      {"name": "A", "components": [{"type": "LifeProbe", "other": "/B/C"}]},
+      {"prefab": "Box", "name": "B"}],
+     "prefabs": {"Box": {"name": "Box", "children": [{"name": "C", "components": [{"type": "LifeProbe", "count": 3}]}]}}})";
+  }
+  rt.loadNow("Order");
+  SceneObject* c = rt.findPath("/B/C");
+  ASSERT_NE(c, nullptr) << "the prefab after the objects is expanded";
+  EXPECT_EQ(rt.findPath("/A")->find<LifeProbe>()->other, c) << "a reference into a later root";
+  EXPECT_EQ(c->find<LifeProbe>()->count, 3);
+}
+
 TEST_F(SceneFileTest, MissingSceneFileIsAClearError) {
   try {
     rt.loadNow("Nowhere");
