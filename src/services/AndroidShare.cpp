@@ -1,8 +1,8 @@
 #include "services/AndroidShare.hpp"
 
 #include <cstdio>
-#include <fstream>
 
+#include "platform/DataFiles.hpp"
 #include "platform/Services.hpp"
 
 namespace share {
@@ -35,11 +35,9 @@ std::string saveScreenshot() {
   sc::RgbImage image = sc::screen().capture();
   std::vector<uint8_t> png = sc::screen().encodePng(image);
   std::string path = sc::app().dataFolder() + "/" + screenshotFileName(sc::localClock().now());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    sc::log().warning("screenshot not shared: cannot write " + path);
+  std::string error;
+  if (!sc::writeFileNoFollow(path, png.data(), png.size(), error)) {
+    sc::log().warning("screenshot not shared: cannot write " + error);
     return {};
   }
   return path;

@@ -1,6 +1,7 @@
 // Sharing through send intents: the screenshot shares, the link share and
 // the paid chooser share, as the desktop bridge reports them.
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,19 @@ TEST_F(ShareTest, AScreenshotThatCannotBeWrittenIsReportedAndNotSent) {
   ASSERT_EQ(log.warnings.size(), 1u);
   EXPECT_NE(log.warnings[0].find(app.folder), std::string::npos) << log.warnings[0];
   EXPECT_FALSE(find<ShareButtonScript>("/Shot")->isProcessing);
+}
+
+TEST_F(ShareTest, AScreenshotIsNotWrittenThroughALinkOutOfTheDataFolder) {
+  TempDir outside;
+  const std::string victim = outside.path() + "/elsewhere.png";
+  std::ofstream(victim) << "not the game's";
+  std::filesystem::create_symlink(victim, app.folder + "/2024-12-24-183005.png");
+  find<ShareButtonScript>("/Shot")->ButtonShare();
+  frames(1);
+  EXPECT_EQ(readLines(victim), std::vector<std::string>{"not the game's"});
+  EXPECT_TRUE(intents().empty());
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("is a symbolic link"), std::string::npos) << log.warnings[0];
 }
 
 TEST_F(ShareTest, ScreenshotNamesUseTwoDigitFields) {

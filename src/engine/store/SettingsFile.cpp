@@ -13,6 +13,7 @@
 
 #include "engine/store/AsideFiles.hpp"
 #include "engine/store/WriteAheadLog.hpp"
+#include "platform/DataFiles.hpp"
 
 namespace sc {
 
@@ -432,9 +433,15 @@ void replaceFile(const std::string& path, const SqliteStore::LogLine& logLine, P
 std::string takeUnsavedNote(const std::string& path) {
   const std::string note = SqliteStore::unsavedNotePath(path);
   if (!pathPresent(note)) return {};
-  std::ifstream in(note);
+  // Read through no link: the line goes into a notice, and must be the note's own.
   std::string text;
-  std::getline(in, text);
+  if (const int fd = openNoFollow(note, O_RDONLY); fd >= 0) {
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n > 0) text.assign(buf, static_cast<size_t>(n));
+    text = text.substr(0, text.find('\n'));
+  }
   std::error_code ec;
   fs::remove(note, ec);
   return text.empty() ? "some changes were lost" : text;

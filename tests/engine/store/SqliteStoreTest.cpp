@@ -570,12 +570,37 @@ TEST_F(SqliteStoreTest, ChangesThatCannotBeSavedAtCloseAreToldAtTheNextOpen) {
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_TRUE(fs::exists(SqliteStore::unsavedNotePath(path_)));
+  ASSERT_TRUE(fs::exists(SqliteStore::unsavedNotePath(path_)));
+  EXPECT_FALSE(fs::is_symlink(SqliteStore::unsavedNotePath(path_)));
   notices_.clear();
   EXPECT_EQ(open()->readInt("TotalSP"), 10);
   ASSERT_EQ(notices_.size(), 1u);
   EXPECT_NE(notices_[0].find("last session could not be saved: 1 changes"), std::string::npos) << notices_[0];
   EXPECT_FALSE(fs::exists(SqliteStore::unsavedNotePath(path_))) << "told once";
+}
+
+TEST_F(SqliteStoreTest, TheNoteOfUnsavedChangesIsNotWrittenThroughALink) {
+  open()->writeInt("TotalSP", 10);
+  const std::string outside = dir_ + "/outside.txt";
+  writeFile(outside, "not the game's");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto s = open();
+    s->writeInt("TotalSP", 20);
+    fs::create_symlink(outside, SqliteStore::unsavedNotePath(path_));
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(readFile(outside), "not the game's");
+  ASSERT_FALSE(log_.empty());
+  EXPECT_NE(log_.back().find("is a symbolic link"), std::string::npos) << log_.back();
+  notices_.clear();
+  open();
+  ASSERT_EQ(notices_.size(), 1u) << "the link is not read as the note either";
+  EXPECT_NE(notices_[0].find("some changes were lost"), std::string::npos) << notices_[0];
+  EXPECT_EQ(readFile(outside), "not the game's");
 }
 
 }  // namespace
