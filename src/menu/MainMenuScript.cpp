@@ -12,6 +12,7 @@
 #include "platform/Services.hpp"
 #include "platform/Slider.hpp"
 #include "platform/TextLabel.hpp"
+#include "services/AndroidShare.hpp"
 #include "services/RewardedAdsScript.hpp"
 #include "world/LerpCameraOnStart.hpp"
 
@@ -384,7 +385,7 @@ void MainMenuScript::HighStars4() { colourStars(4, true); }
 void MainMenuScript::HighStars5() { colourStars(5, true); }
 
 void MainMenuScript::RateUsButton() {
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::app().packageId());
+  sc::app().openAddress(share::storePage("storeAppPage", sc::app().packageId()));
 }
 
 void MainMenuScript::More() { sc::app().openAddress(sc::config().text("developerPage")); }

@@ -5,7 +5,7 @@
 
 void ShareGameLink::onCreate() {
   // The web form of the store page opens for whoever receives the text.
-  subject = sc::config().text("storeAppPageWeb") + sc::app().packageId();
+  subject = share::storePage("storeAppPageWeb", sc::app().packageId());
   ShareMessage = subject;
 }
 
@@ -20,13 +20,13 @@ void ShareGameLink::Share() {
 }
 
 void ShareGameLink::RateUs() {
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::app().packageId());
+  sc::app().openAddress(share::storePage("storeAppPage", sc::app().packageId()));
 }
 
 void ShareGameLink::More() {}
 
 void ShareGameLink::CustomLink(std::string link) {
-  sc::app().openAddress(sc::config().text("storeAppPage") + link);
+  sc::app().openAddress(share::storePage("storeAppPage", link));
 }
 
 SC_REGISTER(ShareGameLink) {

@@ -12,6 +12,7 @@
 #include "platform/Slider.hpp"
 #include "platform/TextLabel.hpp"
 #include "platform/Vehicle.hpp"
+#include "services/AndroidShare.hpp"
 #include "variant/ButtonCode.hpp"
 
 sc::Ref<MainMenuCode> MainMenuCode::instance;
@@ -257,13 +258,13 @@ void MainMenuCode::RateUsDown() {
 void MainMenuCode::RateUsUP() {
   sc::store().writeInt("RateUs", 1);
   markRated();
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::app().packageId());
+  sc::app().openAddress(share::storePage("storeAppPage", sc::app().packageId()));
 }
 
 // ---- links, exit, coins --------------------------------------------------------------------
 
 void MainMenuCode::openStorePage(const char* appKey) {
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::config().text(appKey));
+  sc::app().openAddress(share::storePage("storeAppPage", sc::config().text(appKey)));
 }
 
 void MainMenuCode::More() { sc::app().openAddress(sc::config().text("developerPage")); }
