@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "level/LevelController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/Services.hpp"
 #include "platform/TextLabel.hpp"
 
@@ -19,7 +20,7 @@ std::string twoDigits(int32_t n) {
 }  // namespace
 
 void GameTime::onActivate() {
-  TimeR->text.clear();
+  if (sc::TextLabel* text = SC_GIVEN(TimeR)) text->text.clear();
   sc::time().setTimeScale(1);
 }
 
@@ -28,7 +29,8 @@ void GameTime::everyFrame() {
   if (!level) return;
   at += sc::time().frameTime();
   if (at >= 1.0f && level->levelRunning()) {
-    TimeR->text = formateTime();
+    // Without its text the countdown still runs and ends the level.
+    if (sc::TextLabel* text = SC_GIVEN(TimeR)) text->text = formateTime();
     --Seconds;
     at = 0;  // time beyond the full second is dropped
   }

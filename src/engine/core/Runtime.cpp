@@ -6,6 +6,7 @@
 #include "engine/core/EventSink.hpp"
 #include "engine/scene/SceneFileLoader.hpp"
 #include "platform/BoxVolume.hpp"
+#include "platform/Services.hpp"
 
 namespace sc {
 
@@ -127,6 +128,8 @@ void Runtime::replaceScene(std::unique_ptr<Scene> next) {
     if (t->hasPhysicsStep) physics_.push_back(c);
   }
   emitEvent({{"loaded", scene_->name()}});
+  if (services().log)
+    for (const std::string& w : scene_->loadWarnings()) log().warning(w);
   // Creation and activation, in scene order, for everything shown.
   for (auto* root : scene_->roots()) refreshHierarchy(root);
   for (auto* s : systems_) s->sceneLoaded(*scene_);

@@ -48,6 +48,10 @@ class Scene {
   }
   const std::vector<std::unique_ptr<Asset>>& assets() const { return owned_; }
 
+  /// Warnings of the load that built the scene (a reference set to none, ...); the runtime logs
+  /// them as the scene starts.
+  std::vector<std::string>& loadWarnings() { return loadWarnings_; }
+
  private:
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> owned_objects_;
@@ -56,6 +60,7 @@ class Scene {
   std::vector<Component*> components_;
   std::map<std::string, Asset*> assets_;
   std::vector<std::unique_ptr<Asset>> owned_;
+  std::vector<std::string> loadWarnings_;
 };
 
 }  // namespace sc

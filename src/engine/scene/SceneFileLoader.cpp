@@ -30,6 +30,11 @@ constexpr size_t kMaxComponents = 200'000;
 // JSON values copied out of prefabs: a prefab with long lists used many times copies them all.
 constexpr size_t kMaxPrefabValues = 2'000'000;
 
+bool isReference(ValueKind k) {
+  return k == ValueKind::Object || k == ValueKind::Transform || k == ValueKind::Component ||
+         k == ValueKind::Asset || k == ValueKind::Binding;
+}
+
 // JSON values in `v`, itself included.
 size_t valueCount(const json& v) {
   size_t n = 1;
@@ -352,6 +357,11 @@ class Builder {
       if (!f) fail(here + "." + key, "type " + typeName + " has no public field '" + key + "'");
       if (f->isStatic)
         fail(here + "." + key, "'" + key + "' is a static field; scenes set instance fields only");
+      // A list's empty entries are ordinary (per-level lists leave entry 0 empty); a single
+      // reference set to none is named here, once, with its file, object and field.
+      if (v.is_null() && isReference(f->type->kind))
+        scene_.loadWarnings().push_back(file_ + ": " + here + "." + key +
+                                        ": set to none (null); what needs it is skipped");
       assign(comp, f->slot(comp), f->type, v, here + "." + key);
     }
   }
