@@ -26,7 +26,7 @@ run_one() {
   echo $? > "$build/fuzz-$target.status"
 }
 
-run_one sceneFile "$src/seeds/scene" 16384 scene.dict &
+run_one sceneFile "$src/seeds/scene" 32768 scene.dict &
 run_one driver "$src/seeds/driver" 4096 driver.dict &
 run_one config "$src/seeds/config" 4096 "" &
 run_one store "$build/fuzz-seeds/store" 65536 "" &

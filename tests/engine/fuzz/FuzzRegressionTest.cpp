@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "FuzzTargets.hpp"
+#include "engine/scene/SceneFileLoader.hpp"
 
 namespace sc::test {
 namespace {
@@ -35,6 +38,44 @@ TEST_P(FuzzCases, EveryRecordedInputIsHandled) {
     ++replayed;
   }
   EXPECT_GT(replayed, 0) << "no cases in " << dir;
+}
+
+size_t unchanged(uint8_t*, size_t size, size_t) { return size; }
+
+// The scene fuzzer's own mutations do what they are there for: an empty reference now and then,
+// and prefabs that multiply until the load refuses them at its budget, quickly.
+TEST(SceneMutations, EmptyReferencesAndMultiplyPrefabsUpToTheLoadBudget) {
+  const std::string seed =
+      R"({"objects": [{"name": "Timer", "components": [{"type": "GameTime", "TimeR": "/Text"}]},
+                      {"name": "Text", "components": [{"type": "TextLabel"}]}]})";
+  std::vector<uint8_t> buf(1 << 16);
+  int emptied = 0, multiplied = 0;
+  for (unsigned s = 0; s < 300; ++s) {
+    std::copy(seed.begin(), seed.end(), buf.begin());
+    const size_t n = fuzz::sceneFileMutate(buf.data(), seed.size(), buf.size(), s, &unchanged);
+    const std::string out(buf.begin(), buf.begin() + static_cast<long>(n));
+    emptied += out.find("\"TimeR\":null") != std::string::npos;
+    multiplied += out.find("\"prefab\":\"Made0\"") != std::string::npos;
+  }
+  EXPECT_GT(emptied, 10);
+  EXPECT_GT(multiplied, 10);
+
+  // Applied again and again, the copies grow geometrically until the budget stops the load.
+  std::string text = seed;
+  for (unsigned s = 0; text.find("Times40") == std::string::npos && s < 100000; ++s) {
+    std::copy(text.begin(), text.end(), buf.begin());
+    const size_t n = fuzz::sceneFileMutate(buf.data(), text.size(), buf.size(), s, &unchanged);
+    const std::string out(buf.begin(), buf.begin() + static_cast<long>(n));
+    if (out.find("\"Times") != std::string::npos && out.find("null") == std::string::npos) text = out;
+  }
+  ASSERT_NE(text.find("Times40"), std::string::npos);
+  try {
+    SceneFileLoader().loadText("Many", text, "Many.json");
+    ADD_FAILURE() << "forty multiplying prefabs loaded";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("the budget of one scene load"), std::string::npos) << e.what();
+  }
+  fuzz::sceneFileInput(text);  // refused, not hung
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCases,
