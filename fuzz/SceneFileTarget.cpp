@@ -63,7 +63,9 @@ class MemoryStore : public SettingsStore {
     auto it = values.find(key);
     return it == values.end() ? 0 : it->second;
   }
-  void writeInt(std::string_view key, int32_t value) override { values.insert_or_assign(std::string(key), value); }
+  void writeInt(std::string_view key, int32_t value) override {
+    values.insert_or_assign(std::string(key), value);
+  }
   bool hasKey(std::string_view key) override { return values.find(key) != values.end(); }
   std::map<std::string, int32_t, std::less<>> values;
 };
@@ -80,7 +82,9 @@ class StayingScenes : public SceneLoader {
   std::shared_ptr<SceneLoadOp> loadAsync(std::string_view) override { return std::make_shared<NeverLoad>(); }
   std::string current() const override { return rt_.current(); }
   SceneObject* findByTag(std::string_view tag) const override { return rt_.findByTag(tag); }
-  std::vector<SceneObject*> findAllByTag(std::string_view tag) const override { return rt_.findAllByTag(tag); }
+  std::vector<SceneObject*> findAllByTag(std::string_view tag) const override {
+    return rt_.findAllByTag(tag);
+  }
   SceneObject* findPath(std::string_view path) const override { return rt_.findPath(path); }
 
  private:
@@ -115,7 +119,7 @@ struct Game {
   JsonConfig config;
   LocalAds ads;
   HeadlessAudio audio;
-  HeadlessScreen screen{64, 36};
+  HeadlessScreen screen{16, 9};  // a share pressed thousands of times encodes as many pictures
   TouchAxes touch;
   Runtime rt;
   StayingScenes scenes{rt};
@@ -137,12 +141,24 @@ Game& game() {
 bool argumentFor(const MethodInfo& m, Component* c, Runtime& rt, size_t salt, Arg& out) {
   static constexpr int32_t kWholes[] = {1, 0, -1, 2, 20, 21, INT32_MAX, INT32_MIN};
   switch (m.arg) {
-    case ArgKind::None: out = {}; return true;
-    case ArgKind::Int: out = kWholes[salt % std::size(kWholes)]; return true;
-    case ArgKind::Float: out = salt % 2 ? 1.0f : -1e30f; return true;
-    case ArgKind::Bool: out = salt % 2 == 0; return true;
-    case ArgKind::String: out = std::string(salt % 2 ? "" : "com.example.other"); return true;
-    case ArgKind::Object: out = c->object(); return true;
+    case ArgKind::None:
+      out = {};
+      return true;
+    case ArgKind::Int:
+      out = kWholes[salt % std::size(kWholes)];
+      return true;
+    case ArgKind::Float:
+      out = salt % 2 ? 1.0f : -1e30f;
+      return true;
+    case ArgKind::Bool:
+      out = salt % 2 == 0;
+      return true;
+    case ArgKind::String:
+      out = std::string(salt % 2 ? "" : "com.example.other");
+      return true;
+    case ArgKind::Object:
+      out = c->object();
+      return true;
     case ArgKind::Component: {
       const TypeInfo* wanted = TypeRegistry::instance().find(m.argTypeName());
       for (Component* other : rt.scene()->components())

@@ -8,7 +8,7 @@
 namespace sc {
 class SceneObject;
 class Vehicle;
-}
+}  // namespace sc
 
 class LevelPlayScript : public sc::Component {
   SC_COMPONENT(LevelPlayScript)

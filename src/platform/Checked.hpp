@@ -84,7 +84,8 @@ T* given(const Ref<T>& ref, std::string_view owner, std::string_view field) {
 /// time for that component and field.
 template <class T>
 T* givenOnce(T* ref, const Component& owner, std::string_view field) {
-  if (!ref && owner.firstWarning(field)) warn(std::string(owner.typeName()) + "." + std::string(field) + " is empty");
+  if (!ref && owner.firstWarning(field))
+    warn(std::string(owner.typeName()) + "." + std::string(field) + " is empty");
   return ref;
 }
 template <class T>

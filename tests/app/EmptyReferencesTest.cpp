@@ -43,7 +43,8 @@ std::vector<RefField> referenceFields(GameRig& rig) {
     for (const FieldInfo& f : t->fields) {
       if (f.isStatic) continue;
       if (isReference(f.type->kind)) out.push_back({t.get(), &f, false});
-      if (f.type->kind == ValueKind::Array && isReference(f.type->element->kind)) out.push_back({t.get(), &f, true});
+      if (f.type->kind == ValueKind::Array && isReference(f.type->element->kind))
+        out.push_back({t.get(), &f, true});
     }
   }
   return out;
@@ -68,13 +69,20 @@ void empty(json& o, const std::string& type, const std::string& field, bool list
 // An argument a caller might give an operation of `kind`.
 Arg someArg(ArgKind kind, Component* c) {
   switch (kind) {
-    case ArgKind::None: return {};
-    case ArgKind::Int: return int32_t{1};
-    case ArgKind::Float: return 1.0f;
-    case ArgKind::Bool: return true;
-    case ArgKind::String: return std::string();
-    case ArgKind::Object: return c->object();
-    case ArgKind::Component: return static_cast<Component*>(nullptr);
+    case ArgKind::None:
+      return {};
+    case ArgKind::Int:
+      return int32_t{1};
+    case ArgKind::Float:
+      return 1.0f;
+    case ArgKind::Bool:
+      return true;
+    case ArgKind::String:
+      return std::string();
+    case ArgKind::Object:
+      return c->object();
+    case ArgKind::Component:
+      return static_cast<Component*>(nullptr);
   }
   return {};
 }
@@ -139,8 +147,8 @@ TEST_P(EmptyReferences, EachOneEmptiedTheScenePlaysOnAndAWarningNamesIt) {
 }
 
 const SceneRun kScenes[] = {
-    {"Start", "Start", 0, 0},        {"Load", "Load", 0, 0},          {"MainMenu", "MainMenu", 1, 3},
-    {"Delivery", "Scene_1", 1, 3},   {"Parking", "Scene_1", 2, 3},    {"Variant", "Variant", 0, 0},
+    {"Start", "Start", 0, 0},      {"Load", "Load", 0, 0},       {"MainMenu", "MainMenu", 1, 3},
+    {"Delivery", "Scene_1", 1, 3}, {"Parking", "Scene_1", 2, 3}, {"Variant", "Variant", 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, EmptyReferences, ::testing::ValuesIn(kScenes),

@@ -26,18 +26,21 @@ TEST(GameStores, EachGamesProgressSurvivesTheOthersRuns) {
   const std::string read = "store Levels\nstore Levels2\nstore TotalSP\nstore LevelIndex\nstore CartSelect\n";
 
   // A campaign with every level done, then the variant, whose menu opens all of its own levels.
-  DriverResult r = runDriver("store Levels 20\nstore Levels2 3\nstore TotalSP 500\nstore LevelIndex 7\n", campaign);
+  DriverResult r =
+      runDriver("store Levels 20\nstore Levels2 3\nstore TotalSP 500\nstore LevelIndex 7\n", campaign);
   ASSERT_EQ(r.status, 0) << r.stderrText;
   r = runDriver("frames 2\nstore TotalSP 1234\nstore LevelIndex 4\nstore CartSelect 3\n" + read, variant);
   ASSERT_EQ(r.status, 0) << r.stderrText;
-  EXPECT_EQ(storedValues(r), (std::map<std::string, int>{
-                                 {"Levels", 19}, {"Levels2", 0}, {"TotalSP", 1234}, {"LevelIndex", 4}, {"CartSelect", 3}}))
+  EXPECT_EQ(storedValues(r),
+            (std::map<std::string, int>{
+                {"Levels", 19}, {"Levels2", 0}, {"TotalSP", 1234}, {"LevelIndex", 4}, {"CartSelect", 3}}))
       << "the variant starts from nothing of the campaign's";
 
   r = runDriver(read, campaign);
   ASSERT_EQ(r.status, 0) << r.stderrText;
-  EXPECT_EQ(storedValues(r), (std::map<std::string, int>{
-                                 {"Levels", 20}, {"Levels2", 3}, {"TotalSP", 500}, {"LevelIndex", 7}, {"CartSelect", 0}}))
+  EXPECT_EQ(storedValues(r),
+            (std::map<std::string, int>{
+                {"Levels", 20}, {"Levels2", 3}, {"TotalSP", 500}, {"LevelIndex", 7}, {"CartSelect", 0}}))
       << "the campaign's progress is as it left it";
 
   // The campaign played again changes nothing of the variant's.

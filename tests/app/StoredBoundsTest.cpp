@@ -248,14 +248,15 @@ TEST_P(EmptiedWhilePlayingTest, TheLevelPlaysToItsEnd) {
                                       "press /MenuCanvas/LevelPanel/Levels/Level1\nrun 3.1\n"
                                     : "store Mode 1\nstore LevelIndex 2\nload Scene_1\n";
   const std::string answer = variant ? "/GameCanvas/CallPanel/Answer" : "/Canvas/CallPanel/Answer";
-  DriverResult r = play(start + "set " + c.field + " null\nrun 6.5\npress " + answer +
-                        "\nrun 2\nenter (" + route + ") Player\nrun 3\nscene\n");
+  DriverResult r = play(start + "set " + c.field + " null\nrun 6.5\npress " + answer + "\nrun 2\nenter (" +
+                        route + ") Player\nrun 3\nscene\n");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   for (const json& e : r.errors()) ADD_FAILURE() << e.dump();
   EXPECT_EQ(r.with("scene").size(), 1u) << "the game stopped before the end of the script";
   const std::string field = std::string(c.field).substr(std::string(c.field).rfind('.'));
   bool warned = false;
-  for (const json& l : r.with("log")) warned |= l["log"].get<std::string>().find(field + " is empty") != std::string::npos;
+  for (const json& l : r.with("log"))
+    warned |= l["log"].get<std::string>().find(field + " is empty") != std::string::npos;
   EXPECT_TRUE(warned) << "no warning names " << field;
 }
 

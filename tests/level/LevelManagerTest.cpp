@@ -77,10 +77,14 @@ TEST_F(LevelManagerTest, EveryLevelScreenHasAWayBackToTheMenu) {
     const char* warning;  // the start of the expected warning
   };
   const Stored kCases[] = {
-      {0, 0, "Mode = 0 is outside 1...2, read as 1"},    {0, 3, "Mode = 0 is outside 1...2, read as 1"},
-      {7, 3, "Mode = 7 is outside 1...2, read as 1"},    {-1, 0, "Mode = -1 is outside 1...2, read as 1"},
-      {2, 0, "LevelIndex2 = 0"},                         {2, 21, "LevelIndex2 = 21"},
-      {2, -5, "LevelIndex2 = -5"},                       {1, 0, "LevelIndex = 0"},
+      {0, 0, "Mode = 0 is outside 1...2, read as 1"},
+      {0, 3, "Mode = 0 is outside 1...2, read as 1"},
+      {7, 3, "Mode = 7 is outside 1...2, read as 1"},
+      {-1, 0, "Mode = -1 is outside 1...2, read as 1"},
+      {2, 0, "LevelIndex2 = 0"},
+      {2, 21, "LevelIndex2 = 21"},
+      {2, -5, "LevelIndex2 = -5"},
+      {1, 0, "LevelIndex = 0"},
   };
   for (const Stored& c : kCases) {
     SCOPED_TRACE("Mode " + std::to_string(c.mode) + ", level " + std::to_string(c.level));

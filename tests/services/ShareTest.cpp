@@ -117,7 +117,8 @@ TEST_F(ShareTest, ThePicturesAddressIsPercentEncodedWhateverTheFolderIsCalled) {
   frames(1);
   ASSERT_EQ(intents().size(), 1u);
   const std::string address = intents()[0]["extras"]["android.intent.extra.STREAM"];
-  EXPECT_EQ(address, "file://" + dir.path() + "/Santa%27s%20%22cart%22%20100%25%0Ashots/2024-12-24-183005.png");
+  EXPECT_EQ(address,
+            "file://" + dir.path() + "/Santa%27s%20%22cart%22%20100%25%0Ashots/2024-12-24-183005.png");
   EXPECT_EQ(android.lastShare().path, app.folder + "/2024-12-24-183005.png") << "read back to the file";
   EXPECT_TRUE(std::filesystem::exists(android.lastShare().path));
 }
@@ -126,9 +127,9 @@ TEST_F(ShareTest, AppIdsGoIntoTheStoreAddressEscaped) {
   ShareGameLink* link = find<ShareGameLink>("/Link");
   link->CustomLink("com.santacart.snowracer&ref=evil #top");
   link->CustomLink("com.santacart.game/../../other");
-  EXPECT_EQ(app.opened, (std::vector<std::string>{
-                            "market://details?id=com.santacart.snowracer%26ref%3Devil%20%23top",
-                            "market://details?id=com.santacart.game%2F..%2F..%2Fother"}));
+  EXPECT_EQ(app.opened,
+            (std::vector<std::string>{"market://details?id=com.santacart.snowracer%26ref%3Devil%20%23top",
+                                      "market://details?id=com.santacart.game%2F..%2F..%2Fother"}));
 }
 
 TEST_F(ShareTest, AScreenshotIsNotWrittenThroughALinkOutOfTheDataFolder) {

@@ -217,7 +217,8 @@ class Builder {
 
   void countObject(const json& o, const std::string& where) {
     if (++objects_ > kMaxObjects) overBudget(where, "objects", kMaxObjects);
-    if (o.contains("components") && o["components"].is_array()) countComponents(o["components"].size(), where);
+    if (o.contains("components") && o["components"].is_array())
+      countComponents(o["components"].size(), where);
   }
 
   void countComponents(size_t n, const std::string& where) {

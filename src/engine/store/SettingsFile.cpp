@@ -100,7 +100,8 @@ std::string headerFault(const std::string& path) {
   const auto got = static_cast<size_t>(in.gcount());
   if (got == 0 || (got == sizeof head && std::equal(head, head + sizeof head, kMagic))) return {};
   if (got < sizeof head)
-    return "is not a SQLite database (it holds only " + std::to_string(got) + (got == 1 ? " byte)" : " bytes)");
+    return "is not a SQLite database (it holds only " + std::to_string(got) +
+           (got == 1 ? " byte)" : " bytes)");
   return "is not a SQLite database (its first bytes are not a SQLite header)";
 }
 
@@ -389,12 +390,13 @@ void removeBadEntries(const std::string& path, Probe& probe, DbHandle& h, const 
 
 // A file that declares nothing was never written: it holds nothing to keep, so it is not set
 // aside (that would leave one more copy at every retry) but made again.
-void replaceEmptyFile(const std::string& path, const SqliteStore::LogLine& logLine, Probe& probe,
-                      DbHandle& h, const Say& log) {
+void replaceEmptyFile(const std::string& path, const SqliteStore::LogLine& logLine, Probe& probe, DbHandle& h,
+                      const Say& log) {
   std::error_code ec;
   for (const char* s : kSqliteSidecars) fs::remove(path + s, ec);
   fs::remove(path, ec);
-  if (ec) cannotCreate(path, "the empty file there " + probe.reason + " and cannot be removed: " + ec.message());
+  if (ec)
+    cannotCreate(path, "the empty file there " + probe.reason + " and cannot be removed: " + ec.message());
   h.db = createFresh(path, {}, logLine);
   log("settings store: " + path + " was empty and " + probe.reason + "; made it again");
 }

@@ -14,7 +14,8 @@ void saveScreenshot(Screen& screen, const std::string& path) {
   std::vector<uint8_t> png = screen.encodePng(img);
   if (png.empty()) throw std::runtime_error("the screen is empty; nothing saved to '" + path + "'");
   std::string error;
-  if (!writeFileNoFollow(path, png.data(), png.size(), error)) throw std::runtime_error("cannot write " + error);
+  if (!writeFileNoFollow(path, png.data(), png.size(), error))
+    throw std::runtime_error("cannot write " + error);
 }
 
 std::string screenshotFileName() {

@@ -551,7 +551,8 @@ TEST_F(SqliteStoreTest, AFullDiskLeavesASoundFileAsItIs) {
     report += "pending " + std::to_string(s->pendingChanges()) + "\n";
     return report;
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"Levels 20", "pending 1"})) << "read, though it cannot be written";
+  EXPECT_EQ(seen, (std::vector<std::string>{"Levels 20", "pending 1"}))
+      << "read, though it cannot be written";
   EXPECT_TRUE(asideFiles().empty());
   EXPECT_EQ(readFile(path_), before);
   EXPECT_EQ(open()->readInt("Levels"), 20);
