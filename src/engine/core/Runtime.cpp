@@ -97,6 +97,7 @@ void Runtime::destroyScene() {
   // Scheduled calls and routines end with their components.
   timed_ = {};
   calls_.clear();
+  callsByOwner_.clear();
   for (auto& [id, slot] : routines_)
     if (slot.handle) slot.handle.destroy();
   routines_.clear();
@@ -260,22 +261,42 @@ void Runtime::schedule(Component* c, std::string_view method, float delay, float
   uint64_t id = nextId_++;
   calls_.emplace(id, Call{c, m, interval});
   timed_.push({gameTime_ + std::max(0.0f, delay), nextSeq_++, id, false});
+  std::vector<uint64_t>& ids = callsByOwner_[c];
+  // A component scheduling every frame and never cancelling would grow its list for ever: the
+  // ids of calls that ran are dropped whenever the list doubles.
+  if (ids.size() >= 16 && (ids.size() & (ids.size() - 1)) == 0) forCallsOf(c, [](Call&) {});
+  ids.push_back(id);
+}
+
+template <class F>
+void Runtime::forCallsOf(const Component* c, F f) {
+  auto owned = callsByOwner_.find(c);
+  if (owned == callsByOwner_.end()) return;
+  std::vector<uint64_t>& ids = owned->second;
+  size_t kept = 0;
+  for (uint64_t id : ids) {
+    auto it = calls_.find(id);
+    if (it == calls_.end()) continue;
+    ids[kept++] = id;
+    f(it->second);
+  }
+  ids.resize(kept);
 }
 
 void Runtime::cancel(Component* c, std::string_view method) {
-  for (auto& [id, call] : calls_)
-    if (call.owner == c && call.method->name == method) call.cancelled = true;
+  forCallsOf(c, [&](Call& call) {
+    if (call.method->name == method) call.cancelled = true;
+  });
 }
 
 void Runtime::cancelAll(Component* c) {
-  for (auto& [id, call] : calls_)
-    if (call.owner == c) call.cancelled = true;
+  forCallsOf(c, [](Call& call) { call.cancelled = true; });
 }
 
-bool Runtime::isScheduled(const Component* c, std::string_view method) const {
-  for (auto& [id, call] : calls_)
-    if (call.owner == c && !call.cancelled && call.method->name == method) return true;
-  return false;
+bool Runtime::isScheduled(const Component* c, std::string_view method) {
+  bool found = false;
+  forCallsOf(c, [&](Call& call) { found |= !call.cancelled && call.method->name == method; });
+  return found;
 }
 
 size_t Runtime::pendingCalls() const {
