@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ struct SceneRun {
   const char* scene;
   int mode, level;  // stored before the load (0: nothing stored)
 };
+
+void PrintTo(const SceneRun& s, std::ostream* os) { *os << s.label; }
 
 class EmptyReferences : public ::testing::TestWithParam<SceneRun> {};
 
