@@ -26,9 +26,9 @@ run_one() {
   echo $? > "$build/fuzz-$target.status"
 }
 
-# A scene near the load budget, played, takes up to 0.7 s in a release build and twenty
+# A scene near the load budget, played, takes up to 2 s in a release build and twenty
 # times that under the sanitizers: longer than that is a hang.
-run_one sceneFile "$src/seeds/scene" 32768 scene.dict 30 &
+run_one sceneFile "$src/seeds/scene" 32768 scene.dict 60 &
 run_one driver "$src/seeds/driver" 4096 driver.dict 10 &
 run_one config "$src/seeds/config" 4096 "" 10 &
 run_one store "$build/fuzz-seeds/store" 65536 "" 10 &

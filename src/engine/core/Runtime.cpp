@@ -58,16 +58,16 @@ std::string Runtime::current() const { return scene_ ? scene_->name() : std::str
 
 SceneObject* Runtime::findByTag(std::string_view tag) const {
   if (!scene_) return nullptr;
-  for (auto* o : scene_->objects())
-    if (o->shown() && o->tag() == tag) return o;
+  for (auto* o : scene_->tagged(tag))
+    if (o->shown()) return o;
   return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::findAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   if (!scene_) return out;
-  for (auto* o : scene_->objects())
-    if (o->shown() && o->tag() == tag) out.push_back(o);
+  for (auto* o : scene_->tagged(tag))
+    if (o->shown()) out.push_back(o);
   return out;
 }
 

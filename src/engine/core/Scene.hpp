@@ -30,6 +30,11 @@ class Scene {
   Component* addComponent(SceneObject* o, std::unique_ptr<Component> c);
   /// Object at "/A/B" (or "A/B"); null when none.
   SceneObject* findPath(std::string_view path) const;
+  /// The objects tagged `tag`, in scene order, shown or not. Looking a tag up once per
+  /// component walked every object each time: a scene of many such components took seconds.
+  const std::vector<SceneObject*>& tagged(std::string_view tag);
+  /// Forgets the tag lookup; a tag set or an object added builds it again when next asked.
+  void tagsChanged() { tagIndex_.clear(); }
 
   /// Adds an asset owned by the scene; its name must be unique for its kind.
   template <class T>
@@ -61,6 +66,7 @@ class Scene {
   std::map<std::string, Asset*> assets_;
   std::vector<std::unique_ptr<Asset>> owned_;
   std::vector<std::string> loadWarnings_;
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagIndex_;  // empty: not built
 };
 
 }  // namespace sc
