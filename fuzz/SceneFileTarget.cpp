@@ -172,20 +172,28 @@ bool argumentFor(const MethodInfo& m, Component* c, Runtime& rt, size_t salt, Ar
   return false;
 }
 
+// How long a scene is played: frames before, components whose operations are called, frames of
+// a tenth of a second after.
+struct Playing {
+  int framesBefore;
+  size_t components;
+  int framesAfter;
+};
+constexpr Playing kFully{30, 2000, 60};
+constexpr Playing kBriefly{5, 200, 10};
+
 // Plays the loaded scene as a hostile caller would: frames, then every operation of every
 // component (with an argument of its kind) and a trigger entry by the "Player" object on each
-// object, then six seconds of game time, so that what the calls scheduled runs too.
-void play(Game& g, size_t salt) {
-  for (int i = 0; i < 30; ++i) g.rt.frame(1.0f / 60);
+// object, then (fully played) six seconds of game time, so that what the calls scheduled runs too.
+void play(Game& g, size_t salt, const Playing& how) {
+  for (int i = 0; i < how.framesBefore; ++i) g.rt.frame(1.0f / 60);
   Scene* scene = g.rt.scene();
   const std::vector<Component*> components = scene->components();
   SceneObject* player = nullptr;
   for (SceneObject* o : scene->objects())
     if (o->tag() == "Player") player = o;
   size_t n = salt;
-  // The first components only: a scene near the load budget would take seconds per input.
-  constexpr size_t kCalledComponents = 2000;
-  for (size_t k = 0; k < components.size() && k < kCalledComponents; ++k) {
+  for (size_t k = 0; k < components.size() && k < how.components; ++k) {
     Component* c = components[k];
     if (g.rt.scene() != scene) return;  // not expected: loads never happen here
     if (c->state().destroyed) continue;
@@ -198,7 +206,7 @@ void play(Game& g, size_t salt) {
     if (player && !c->state().destroyed)
       g.rt.deliverTrigger(c->object(), Contact{player->find<BoxVolume>(), player});
   }
-  for (int i = 0; i < 60; ++i) g.rt.frame(0.1f);
+  for (int i = 0; i < how.framesAfter; ++i) g.rt.frame(0.1f);
 }
 
 }  // namespace
@@ -225,7 +233,11 @@ void sceneFileInput(std::string_view text) {
   g.rt.setTimeScale(1);
   try {
     g.rt.loadFromText("Fuzz", std::string(text));
-    play(g, text.size());
+    // Beyond the size of the largest shipped scene, what multiplied prefabs build repeats itself:
+    // such a scene is played briefly, so it does not take most of the run.
+    constexpr size_t kFullyPlayedObjects = 6000;
+    const bool big = g.rt.scene()->objects().size() > kFullyPlayedObjects;
+    play(g, text.size(), big ? kBriefly : kFully);
   } catch (const SceneError& e) {
     // Refused: the text must name the place, not pass on a parser's exception.
     if (std::string(e.what()).rfind("<Fuzz>: [json.exception.", 0) == 0) std::abort();
