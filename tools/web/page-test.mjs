@@ -1,7 +1,7 @@
 // The browser build played in headless Chromium, served from 127.0.0.1: the
 // menu on screen, a Delivery level won by the autopilot, the coins and
-// progress kept across a new load of the page, and a touch on the play
-// button opening the garage. The driver scripts are tests/web/*.txt, packed
+// progress kept across a new load of the page, a touch on the play button
+// opening the garage, and a stuck cart brought back by touch and by key. The driver scripts are tests/web/*.txt, packed
 // with the page and named by its ?script= parameter; their output lines come
 // back as the page's console lines.
 //   node tools/web/page-test.mjs [BUILD_DIR]      (make web-test)
@@ -78,6 +78,22 @@ const checks = [
     const rect = json(await c.waitForLine(isWhere, 120, 'play button place')).rect;
     await c.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
     await c.waitForLine(isGet('/Canvas/CartSelectionPanel.shown', true), 120, 'the garage shown');
+  }],
+  ['a cart held by a snowbank is brought back to its start by a touch on RECOVER, then by the R key', async (c) => {
+    await c.open(`${base}?script=recover.txt`);
+    // Delivery 4 starts at (15.54, -28.64); the bank holds the cart near (19, -10).
+    const atStart = (l) => { const j = json(l); return j && j.get === '(/Carts/Cart0).position' &&
+      Array.isArray(j.value) && Math.abs(j.value[0] - 15.54) < 0.05 && Math.abs(j.value[2] + 28.64) < 0.05; };
+    let rect = json(await c.waitForLine(isWhere, 180, 'the RECOVER button')).rect;
+    expect(rect[2] > 0 && rect[3] > 0, `no RECOVER button on the screen: ${rect}`);
+    let seen = c.lines.length - 1;
+    await c.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+    seen = c.lines.indexOf(await c.waitForLine(atStart, 60, 'the cart at its start after the touch', seen));
+    rect = json(await c.waitForLine(isWhere, 60, 'the RECOVER button again', seen)).rect;
+    expect(rect[2] > 0 && rect[3] > 0, `no RECOVER button for the cart held again: ${rect}`);
+    seen = c.lines.length - 1;
+    await c.press('KeyR', 'r', 82);
+    await c.waitForLine(atStart, 60, 'the cart at its start after R', seen);
   }],
 ];
 
