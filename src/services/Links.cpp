@@ -5,9 +5,7 @@
 
 namespace links {
 
-std::string storePage(std::string_view packageId) {
-  return share::storePage("storeAppPage", packageId);
-}
+std::string storePage(std::string_view packageId) { return share::storePage("storeAppPage", packageId); }
 
 std::string ownStorePage() { return storePage(sc::app().packageId()); }
 
