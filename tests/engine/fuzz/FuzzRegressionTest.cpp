@@ -6,12 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzTargets.hpp"
 #include "engine/scene/SceneFileLoader.hpp"
+#include "platform/Reflection.hpp"
 
 namespace sc::test {
 namespace {
@@ -76,6 +81,42 @@ TEST(SceneMutations, EmptyReferencesAndMultiplyPrefabsUpToTheLoadBudget) {
     EXPECT_NE(std::string(e.what()).find("the budget of one scene load"), std::string::npos) << e.what();
   }
   fuzz::sceneFileInput(text);  // refused, not hung
+}
+
+// The component types the game's own sources register (not the tests' probes).
+std::set<std::string> gameTypes(const fs::path& src) {
+  const std::regex registered(R"(^SC_REGISTER\((\w+)\))");
+  std::set<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+      if (std::regex_search(line, m, registered)) out.insert(m[1]);
+  }
+  return out;
+}
+
+// The scene fuzzer's seed, and the two cases made from it, hold one object of every component
+// type the game registers: a type added without one would be played by no input.
+TEST(SceneSeeds, EveryRegisteredComponentTypeIsInTheSeedAndItsCases) {
+  const fs::path root(SANTA_SOURCE_DIR);
+  const std::set<std::string> game = gameTypes(root / "src");
+  ASSERT_GT(game.size(), 50u);
+  for (const char* file :
+       {"fuzz/seeds/scene/EveryComponent.json", "tests/engine/fuzz/cases/sceneFile/every-component.json",
+        "tests/engine/fuzz/cases/sceneFile/every-reference-empty.json"}) {
+    SCOPED_TRACE(file);
+    std::ifstream in(root / file);
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::set<std::string> present;
+    for (const nlohmann::json& o : doc["objects"])
+      for (const nlohmann::json& c : o["components"]) present.insert(c["type"].get<std::string>());
+    for (const auto& t : TypeRegistry::instance().all())
+      if (game.count(t->name)) {
+        EXPECT_TRUE(present.count(t->name)) << t->name << " has no object in " << file;
+      }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCases,
