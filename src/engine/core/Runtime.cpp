@@ -101,6 +101,7 @@ void Runtime::destroyScene() {
   for (auto& [id, slot] : routines_)
     if (slot.handle) slot.handle.destroy();
   routines_.clear();
+  routinesByOwner_.clear();
   nextFrameRoutines_.clear();
   untilRoutines_.clear();
   endOfFrameRoutines_.clear();
@@ -314,17 +315,28 @@ void Runtime::startRoutine(Component* c, Routine r) {
   }
   uint64_t id = nextId_++;
   routines_.emplace(id, RoutineSlot{h, c, true});
+  std::vector<uint64_t>& ids = routinesByOwner_[c];
+  // Ids of routines that have ended are dropped whenever the list doubles, as for calls.
+  if (ids.size() >= 16 && (ids.size() & (ids.size() - 1)) == 0)
+    std::erase_if(ids, [&](uint64_t old) { return !routines_.count(old); });
+  ids.push_back(id);
   resumeRoutine(id);
 }
 
 void Runtime::stopRoutines(Component* c) {
-  for (auto& [id, slot] : routines_) {
+  auto owned = routinesByOwner_.find(c);
+  if (owned == routinesByOwner_.end()) return;
+  for (uint64_t id : owned->second) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) continue;
+    RoutineSlot& slot = it->second;
     if (slot.owner == c && slot.alive) {
       slot.alive = false;
       if (slot.handle) slot.handle.destroy();
       slot.handle = {};
     }
   }
+  routinesByOwner_.erase(owned);
 }
 
 void Runtime::resumeRoutine(uint64_t id) {

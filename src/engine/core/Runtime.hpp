@@ -167,6 +167,9 @@ class Runtime final : public SceneLoader, public Time {
   // that have run are dropped as a list is walked.
   std::unordered_map<const Component*, std::vector<uint64_t>> callsByOwner_;
   std::unordered_map<uint64_t, RoutineSlot> routines_;
+  // The ids of each component's routines: destroying a component walks only its own (thousands
+  // of components destroyed while thousands of routines wait made a frame take seconds).
+  std::unordered_map<const Component*, std::vector<uint64_t>> routinesByOwner_;
   std::vector<uint64_t> nextFrameRoutines_, untilRoutines_, endOfFrameRoutines_;
   uint64_t nextSeq_ = 1, nextId_ = 1;
 
