@@ -13,23 +13,25 @@ bin=$build/fuzz
 mkdir -p "$build/fuzz-seeds/store"
 [ -f "$build/fuzz-seeds/store/settings.db" ] || "$bin/fuzz_store_seed" "$build/fuzz-seeds/store/settings.db"
 
-# target, seed folder, longest input (bytes), dictionary
+# target, seed folder, longest input (bytes), dictionary, seconds one input may take
 run_one() {
-  target=$1 seeds=$2 maxlen=$3 dict=$4
+  target=$1 seeds=$2 maxlen=$3 dict=$4 timeout=$5
   corpus=$build/fuzz-corpus/$target
   artifacts=$build/fuzz-artifacts/$target
   mkdir -p "$corpus" "$artifacts"
-  set -- -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$maxlen" \
+  set -- -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 -max_len="$maxlen" \
     -print_final_stats=1 -artifact_prefix="$artifacts/"
   [ -n "$dict" ] && set -- "$@" -dict="$src/$dict"
   "$bin/fuzz_$target" "$@" "$corpus" "$seeds" > "$build/fuzz-$target.log" 2>&1
   echo $? > "$build/fuzz-$target.status"
 }
 
-run_one sceneFile "$src/seeds/scene" 16384 scene.dict &
-run_one driver "$src/seeds/driver" 4096 driver.dict &
-run_one config "$src/seeds/config" 4096 "" &
-run_one store "$build/fuzz-seeds/store" 65536 "" &
+# A scene near the load budget, played, takes up to 2 s in a release build and twenty
+# times that under the sanitizers: longer than that is a hang.
+run_one sceneFile "$src/seeds/scene" 32768 scene.dict 60 &
+run_one driver "$src/seeds/driver" 4096 driver.dict 10 &
+run_one config "$src/seeds/config" 4096 "" 10 &
+run_one store "$build/fuzz-seeds/store" 65536 "" 10 &
 wait
 
 failed=0

@@ -45,7 +45,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, HostOptions& out) {
     std::cerr << "santa-cart: " << e.what() << "\n\n" << cli.help();
     return 2;
   }
-  if (variant) out.scene = "Variant";
+  if (variant) out.scene = kVariantScene;
   out.headless = headless;
   out.fullscreen = fullscreen;
   out.vsync = !noVsync;

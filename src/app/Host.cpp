@@ -102,7 +102,7 @@ void Host::installServices() {
     p.log->warning("data folder " + dataDir_ + " cannot be locked against a second game (" + lock_->error() +
                    ")");
   p.store = SqliteStore::open(
-      dataDir_ + "/settings.db", [this](std::string line) { parts_->log->line(line); },
+      dataDir_ + "/" + storeFileName(options_.scene), [this](std::string line) { parts_->log->line(line); },
       [this](std::string text) { tell(text); });
   LocalTime start = SystemClock().now();
   p.clock = std::make_unique<ManualClock>(start);

@@ -56,6 +56,14 @@ struct HostOptions {
 
 /// The first scene of the app.
 inline constexpr const char* kStartupScene = "Start";
+/// The first scene of the single-scene variant.
+inline constexpr const char* kVariantScene = "Variant";
+
+/// The store file, in the data folder, of the game that starts with scene `firstScene`: the
+/// variant keeps its progress (under the same keys) apart from the campaign's.
+inline const char* storeFileName(const std::string& firstScene) {
+  return firstScene == kVariantScene ? "variant.db" : "settings.db";
+}
 
 class Host final : public DriverHost {
  public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "level/LevelController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/Services.hpp"
 #include "platform/TextLabel.hpp"
 
@@ -28,7 +29,7 @@ std::string clockText(int32_t seconds) {
 
 void GameTime::onActivate() {
   // The box shows the starting time from the moment it appears, not an empty box for a second.
-  TimeR->text = formateTime();
+  if (sc::TextLabel* text = SC_GIVEN(TimeR)) text->text = formateTime();
   sc::time().setTimeScale(1);
 }
 
@@ -37,7 +38,8 @@ void GameTime::everyFrame() {
   if (!level) return;
   at += sc::time().frameTime();
   if (at >= 1.0f && level->levelRunning()) {
-    TimeR->text = formateTime();
+    // Without its text the countdown still runs and ends the level.
+    if (sc::TextLabel* text = SC_GIVEN(TimeR)) text->text = formateTime();
     --Seconds;
     at = 0;  // time beyond the full second is dropped
   }

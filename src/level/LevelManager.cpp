@@ -69,6 +69,16 @@ LevelPlayScript* LevelManager::deliveryCall() const {
   return level ? sc::given(level->find<LevelPlayScript>(), level->name(), "LevelPlayScript") : nullptr;
 }
 
+// A damaged store, or the scene loaded on its own, can hold any mode: read as Delivery mode the
+// level has its controls and its pause button, and so a way back to the menu.
+int32_t LevelManager::playedMode() {
+  const int32_t stored = sc::store().readInt("Mode");
+  if (stored == 1 || stored == 2) return stored;
+  if (modeWarned_) return 1;
+  modeWarned_ = true;
+  return sc::clampedOr(stored, 1, 2, 1, "Mode");
+}
+
 bool LevelManager::beginLeaving() {
   if (leaving_) return false;
   leaving_ = true;
@@ -79,7 +89,7 @@ bool LevelManager::beginLeaving() {
 
 void LevelManager::onCreate() {
   Instance = this;
-  int32_t mode = sc::store().readInt("Mode");
+  int32_t mode = playedMode();
   if (mode == 1) {
     show(SC_GIVEN(GamePlayPanel));
     getLevel = sc::store().readInt("LevelIndex");
@@ -98,14 +108,17 @@ void LevelManager::onFirstRun() {
     placement->Santa = &cart->transform();
     placement->PlayerParent = cart;
   }
-  int32_t mode = sc::store().readInt("Mode");
+  int32_t mode = playedMode();
   // Level 0 (or a number past the arrays) shows no level and leaves the cart where the scene put it.
   if (mode == 1) {
     if (placement) placement->SetSantaPosition(getLevel);
     show(sc::entry(Levels, getLevel, "LevelIndex"));
   } else if (mode == 2) {
     if (placement) placement->SetSantaPosition2(getLevel2);
-    show(sc::entry(Levels2, getLevel2, "LevelIndex2"));
+    sc::SceneObject* level = sc::entry(Levels2, getLevel2, "LevelIndex2");
+    show(level);
+    // Without a level there is no walk to bring the controls: they come now, with the pause button.
+    if (!level) show(SC_GIVEN(GamePlayPanel));
   }
   NamesNum = sc::random().range(0, static_cast<int32_t>(KidNames.size()));
   const std::string* name = sc::item(KidNames, NamesNum, "KidNames");
@@ -217,7 +230,7 @@ void LevelManager::Pause() {
 void LevelManager::Resume() {
   if (leaving_) return;
   sc::SceneObject* call = SC_GIVEN(callpanel);
-  if (sc::store().readInt("Mode") == 1 && call && call->shown()) {
+  if (playedMode() == 1 && call && call->shown()) {
     sc::log().line("call panal open");
     if (LevelPlayScript* script = deliveryCall()) {
       script->RiceveOnResume();
@@ -267,7 +280,7 @@ void LevelManager::ShowLevelCompleted() {
     ads->ShowNormalAd();
   show(SC_GIVEN(Complete_Panel));
   OnlyOnce = false;
-  int32_t mode = sc::store().readInt("Mode");
+  int32_t mode = playedMode();
   ModeKeys keys;
   if (modeKeys(mode, keys)) {
     int32_t level = mode == 1 ? getLevel : getLevel2;
@@ -306,7 +319,7 @@ void LevelManager::SkipLevel() {
     return;
   }
   addToStored("TotalSP", -kSkipPrice);
-  int32_t mode = sc::store().readInt("Mode");
+  int32_t mode = playedMode();
   ModeKeys keys;
   if (!modeKeys(mode, keys)) return;
   int32_t level = mode == 1 ? getLevel : getLevel2;
@@ -361,7 +374,7 @@ void LevelManager::Next() {
 
 void LevelManager::NextLoad() {
   ModeKeys keys;
-  if (modeKeys(sc::store().readInt("Mode"), keys)) {
+  if (modeKeys(playedMode(), keys)) {
     if (sc::store().readInt(keys.level) >= kLastLevel) {
       sc::scenes().load("MainMenu");
     } else {

@@ -151,8 +151,11 @@ class LevelManager : public sc::Component, public LevelController {
   LevelPlayScript* deliveryCall() const;
   /// Marks a scene load as pending; false when one already is (the press does nothing).
   bool beginLeaving();
+  /// The stored "Mode" as the level plays it: 1 or 2; anything else reads as 1, warned once.
+  int32_t playedMode();
 
   bool leaving_ = false;         // a panel button has begun leaving the scene
+  bool modeWarned_ = false;      // a bad stored mode has been reported
   bool paused_ = false;          // the pause panel is up
   bool completionHeld_ = false;  // the delivery arrived during the pause: it completes at the resume
 };

@@ -1,6 +1,7 @@
 #include "level/LevelPlayScript.hpp"
 
 #include "level/LevelController.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Vehicle.hpp"
 
@@ -11,6 +12,10 @@ constexpr float kCallDelay = 6.0f;        // s from the level's start or a decli
 constexpr float kCallAfterResume = 4.0f;  // s from a resume to the call's return
 }  // namespace
 
+sc::Vehicle* LevelPlayScript::currentCart() const {
+  return sc::givenOnce(sc::Vehicle::current, *this, "Vehicle.current");
+}
+
 void LevelPlayScript::onFirstRun() {
   schedule("SetCallPanelActive", kCallDelay);
   instance = this;
@@ -18,15 +23,15 @@ void LevelPlayScript::onFirstRun() {
 
 void LevelPlayScript::SetCallPanelActive() {
   if (isCalPanel) return;
-  sc::Vehicle::current->killEngine();
+  if (sc::Vehicle* cart = currentCart()) cart->killEngine();
   isCalPanel = true;
-  LevelComplete->show();
+  sc::show(SC_GIVEN(LevelComplete));
   if (LevelController* level = levelControllerOf(*this)) level->CallPanelStatus(true);
 }
 
 void LevelPlayScript::Receive() {
-  sc::Vehicle::current->startEngine(true);
-  MapCamera->hide();
+  if (sc::Vehicle* cart = currentCart()) cart->startEngine(true);
+  sc::hide(SC_GIVEN(MapCamera));
   if (LevelController* level = levelControllerOf(*this)) {
     level->CallPanelStatus(false);
     level->DisplayTime();
@@ -34,21 +39,21 @@ void LevelPlayScript::Receive() {
 }
 
 void LevelPlayScript::Busy() {
-  sc::Vehicle::current->startEngine(true);
+  if (sc::Vehicle* cart = currentCart()) cart->startEngine(true);
   isCalPanel = false;
-  MapCamera->hide();
+  sc::hide(SC_GIVEN(MapCamera));
   if (LevelController* level = levelControllerOf(*this)) level->CallPanelStatus(false);
-  LevelComplete->hide();
+  sc::hide(SC_GIVEN(LevelComplete));
   schedule("SetCallPanelActive", kCallDelay);
 }
 
 void LevelPlayScript::RiceveOnResume() {
-  sc::Vehicle::current->startEngine(true);
+  if (sc::Vehicle* cart = currentCart()) cart->startEngine(true);
   isCalPanel = false;
-  MapCamera->hide();
+  sc::hide(SC_GIVEN(MapCamera));
   if (LevelController* level = levelControllerOf(*this); level && level->callPanel())
     level->callPanel()->hide();
-  LevelComplete->hide();
+  sc::hide(SC_GIVEN(LevelComplete));
   object()->hide();
   // Scheduled calls run while the object is hidden, so the call still returns.
   schedule("SetCallPanelActive", kCallAfterResume);

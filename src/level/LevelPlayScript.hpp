@@ -7,7 +7,8 @@
 
 namespace sc {
 class SceneObject;
-}
+class Vehicle;
+}  // namespace sc
 
 class LevelPlayScript : public sc::Component {
   SC_COMPONENT(LevelPlayScript)
@@ -31,4 +32,8 @@ class LevelPlayScript : public sc::Component {
   void RiceveOnResume();
   /// Hides the level controller's loading panel.
   void SetActiveNextLevel();
+
+ private:
+  /// The cart being driven; none (warned once) in a scene without one.
+  sc::Vehicle* currentCart() const;
 };

@@ -16,23 +16,28 @@ void SantaMove::onFirstRun() { scheduleRepeating("SantaWalk", kWalkStep, kWalkSt
 
 void SantaMove::SantaWalk() {
   sc::SceneObject* cart = sc::entry(Carts, sc::storedOr("CartNo", 0, 6, 0), "CartNo");
-  if (!cart) return;
-  sc::Transform& santa = Santa->object()->transform();
+  sc::AnimationController* walker = SC_GIVEN(Santa);
+  if (!cart || !walker) return;
+  sc::Transform& santa = walker->object()->transform();
   sc::Vec3 target = cart->transform().position();
   // One second of frame time is one scene unit of walk.
   santa.setPosition(sc::moveTowards(santa.position(), target, sc::time().frameTime()));
   if (glm::length(santa.position() - target) < kBoarding) {
-    EffectPanel->show();
+    sc::show(SC_GIVEN(EffectPanel));
     cancelScheduled("SantaWalk");
     schedule("PanelOff1", 1.0f);
     schedule("PanelOff", 2.0f);
   }
 }
 
-void SantaMove::PanelOff1() { Deja->find<sc::SkinnedFigure>()->setEnabled(false); }
+void SantaMove::PanelOff1() {
+  if (sc::SceneObject* deja = SC_GIVEN(Deja))
+    if (auto* figure = sc::given(deja->find<sc::SkinnedFigure>(), deja->name(), "SkinnedFigure"))
+      figure->setEnabled(false);
+}
 
 void SantaMove::PanelOff() {
-  GamePlayPanel->show();
+  sc::show(SC_GIVEN(GamePlayPanel));
   if (LevelController* level = levelControllerOf(*this)) level->RecieveCall2();
   object()->hide();
 }

@@ -5,6 +5,7 @@
 #include "level/SantaControl.hpp"
 #include "level/SantaPosition.hpp"
 #include "platform/BoxVolume.hpp"
+#include "platform/Checked.hpp"
 #include "platform/SceneObject.hpp"
 
 namespace {
@@ -31,8 +32,8 @@ void describeMember(sc::TypeBuilder<T>& b, int n) {
   b.field("Santa", static_cast<Slot>(&TriggerPath::Santa));
   b.field("Gift", static_cast<Slot>(&TriggerPath::Gift));
   b.field("WellPlayed", static_cast<Slot>(&TriggerPath::WellPlayed));
-  b.field(("Level" + std::to_string(r.own)).c_str(), static_cast<Slot>(&TriggerPath::ownLevel));
-  b.field(("Level" + std::to_string(r.next)).c_str(), static_cast<Slot>(&TriggerPath::nextLevel));
+  b.field(TriggerPath::levelField(r.own).c_str(), static_cast<Slot>(&TriggerPath::ownLevel));
+  b.field(TriggerPath::levelField(r.next).c_str(), static_cast<Slot>(&TriggerPath::nextLevel));
   b.method("t1", static_cast<Method>(&TriggerPath::t1));
   b.method("t2", static_cast<Method>(&TriggerPath::t2));
 }
@@ -41,36 +42,48 @@ void describeMember(sc::TypeBuilder<T>& b, int n) {
 
 const TriggerPathRow& TriggerPath::row(int n) { return kRows[n - 2]; }
 
+std::string TriggerPath::levelField(int n) { return "Level" + std::to_string(n); }
+
+void TriggerPath::setControl(bool on) {
+  if (sc::SceneObject* santa = SC_GIVEN(Santa))
+    if (auto* control = sc::given(santa->find<SantaControl>(), santa->name(), "SantaControl"))
+      control->setEnabled(on);
+}
+
 void TriggerPath::onTriggerEntry(const sc::Contact& contact) {
   if (!contact.object || contact.object->tag() != "Player") return;
-  if (row_.freezesPlacement) nextLevel->find<SantaPosition>()->setEnabled(false);
-  object()->find<sc::BoxVolume>()->setEnabled(false);
-  Gift->show();
-  Santa->find<SantaControl>()->setEnabled(false);
+  if (row_.freezesPlacement)
+    if (sc::SceneObject* next = sc::givenOnce(nextLevel, *this, levelField(row_.next)))
+      if (auto* placement = sc::given(next->find<SantaPosition>(), next->name(), "SantaPosition"))
+        placement->setEnabled(false);
+  // Switching the volume off makes the entry count once.
+  if (auto* box = object()->find<sc::BoxVolume>()) box->setEnabled(false);
+  sc::show(SC_GIVEN(Gift));
+  setControl(false);
   schedule("t1", row_.firstDelay);
 }
 
 void TriggerPath::t1() {
-  Sweep->hide();
-  Station->hide();
-  Boy->hide();
-  Arrow->hide();
-  Gift->hide();
-  WellPlayed->show();
-  Clock->hide();
+  sc::hide(SC_GIVEN(Sweep));
+  sc::hide(SC_GIVEN(Station));
+  sc::hide(SC_GIVEN(Boy));
+  sc::hide(SC_GIVEN(Arrow));
+  sc::hide(SC_GIVEN(Gift));
+  sc::show(SC_GIVEN(WellPlayed));
+  sc::hide(SC_GIVEN(Clock));
   schedule("t2", row_.secondDelay);
 }
 
 void TriggerPath::t2() {
-  LevelPointCollisiion->hide();
-  WellPlayed->hide();
-  Santa->find<SantaControl>()->setEnabled(true);
-  Boy->show();
-  nextLevel->show();
-  Sweep->show();
-  Station->show();
-  Arrow->hide();
-  ownLevel->hide();
+  sc::hide(SC_GIVEN(LevelPointCollisiion));
+  sc::hide(SC_GIVEN(WellPlayed));
+  setControl(true);
+  sc::show(SC_GIVEN(Boy));
+  sc::show(sc::givenOnce(nextLevel, *this, levelField(row_.next)));
+  sc::show(SC_GIVEN(Sweep));
+  sc::show(SC_GIVEN(Station));
+  sc::hide(SC_GIVEN(Arrow));
+  sc::hide(sc::givenOnce(ownLevel, *this, levelField(row_.own)));
 }
 
 SC_REGISTER(TriggerPath2) { describeMember(b, 2); }

@@ -3,6 +3,8 @@
 // delivery in one shows the next. One implementation; the members
 // TriggerPath2 ... TriggerPath10 differ only by the row of their table.
 
+#include <string>
+
 #include "platform/Component.hpp"
 
 namespace sc {
@@ -41,11 +43,16 @@ class TriggerPath : public sc::Component {
 
   /// The table row of the member numbered `n` (2-10).
   static const TriggerPathRow& row(int n);
+  /// "Level<n>": the name a level field of a member is registered under.
+  static std::string levelField(int n);
 
  protected:
   explicit TriggerPath(int n) : row_(row(n)) {}
 
  private:
+  /// Switches Santa's steering on or off.
+  void setControl(bool on);
+
   const TriggerPathRow& row_;
 };
 

@@ -23,9 +23,9 @@ sc::SceneObject* TriggerPathComplete::selectedCart() const {
 
 void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
   if (!contact.object || contact.object->tag() != "Player") return;
-  Boy->setFlag("Idle", true);
+  if (sc::AnimationController* child = SC_GIVEN(Boy)) child->setFlag("Idle", true);
   // Switching the volume off makes the delivery fire once.
-  object()->find<sc::BoxVolume>()->setEnabled(false);
+  if (auto* box = object()->find<sc::BoxVolume>()) box->setEnabled(false);
   scheduleRepeating("walkboy", kWalkStep, kWalkStep);
   if (sc::SceneObject* cart = selectedCart())
     if (sc::Vehicle* v = cart->find<sc::Vehicle>(); v && v->body()) v->body()->setLinearDrag(kStopDrag);
@@ -35,13 +35,15 @@ void TriggerPathComplete::onTriggerEntry(const sc::Contact& contact) {
 
 void TriggerPathComplete::walkboy() {
   sc::SceneObject* cartObject = selectedCart();
-  if (!cartObject) return;  // no cart to walk to: the completion still comes after 2 s
-  sc::Transform& child = Boy->object()->transform();
+  // No cart to walk to, or no child to walk: the completion still comes after 2 s.
+  sc::AnimationController* boy = SC_GIVEN(Boy);
+  if (!cartObject || !boy) return;
+  sc::Transform& child = boy->object()->transform();
   sc::Vec3 cart = cartObject->transform().position();
   child.setPosition(sc::moveTowards(child.position(), cart, sc::time().frameTime()));
   if (glm::length(child.position() - cart) < kArrival) {
     cancelScheduled("walkboy");
-    Boy->setFlag("Idle", false);
+    boy->setFlag("Idle", false);
     schedule("Activate_Panel", 0.01f);
     if (LevelController* level = levelControllerOf(*this)) level->Sound();
   }

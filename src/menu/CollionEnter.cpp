@@ -70,6 +70,14 @@ void CollionEnter::onFirstRun() {
     ONCE = true;
   }
   day = today();
+  // A stored day later than tomorrow was written under a clock that was wrong (set years ahead):
+  // a new count starts today. A clock set back by one day still gives no spin.
+  if (const int32_t stored = store.readInt("CurrentDay"); static_cast<int64_t>(stored) > int64_t{day} + 1) {
+    sc::warn("CurrentDay = " + std::to_string(stored) + " is later than tomorrow (" +
+             std::to_string(day + 1) + "): the clock was wrong, a new count starts today");
+    store.writeInt("CurrentDay", day - 1);
+    store.writeInt("SpinDay", day - 1);
+  }
   if (store.readInt("CurrentDay") < day) {
     makeDue(SpinButton);
     store.writeInt("CurrentDay", day);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
@@ -79,6 +80,19 @@ T* given(const Ref<T>& ref, std::string_view owner, std::string_view field) {
   return given(ref.get(), owner, field);
 }
 
+/// `ref` when set; null when empty, with a warning naming `owner`'s type and `field` the first
+/// time for that component and field.
+template <class T>
+T* givenOnce(T* ref, const Component& owner, std::string_view field) {
+  if (!ref && owner.firstWarning(field))
+    warn(std::string(owner.typeName()) + "." + std::string(field) + " is empty");
+  return ref;
+}
+template <class T>
+T* givenOnce(const Ref<T>& ref, const Component& owner, std::string_view field) {
+  return givenOnce(ref.get(), owner, field);
+}
+
 /// Shows or hides `object`; none (already warned about by the lookup) is skipped.
 inline void setShown(SceneObject* object, bool on) {
   if (object) object->setShown(on);
@@ -96,5 +110,6 @@ inline int32_t saturatingAdd(int32_t a, int64_t b) {
 
 }  // namespace sc
 
-/// A component's reference field, or null with a warning naming the component and the field.
-#define SC_GIVEN(field) ::sc::given(field, typeName(), #field)
+/// A component's reference field, or null with a warning naming the component and the field
+/// (once per component and field).
+#define SC_GIVEN(field) ::sc::givenOnce(field, *this, #field)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Ref.hpp"
 #include "platform/Reflection.hpp"
@@ -93,6 +94,15 @@ class Component : public Tracked {
   /// Destroys this component at the end of the current callback phase.
   void destroy();
 
+  /// True the first time only for `what` (a field name): a step skipped every frame for want of
+  /// it warns once, not every frame.
+  bool firstWarning(std::string_view what) const {
+    for (const std::string& w : warned_)
+      if (w == what) return false;
+    warned_.emplace_back(what);
+    return true;
+  }
+
   /// Engine bookkeeping.
   ComponentState& state() { return state_; }
   const ComponentState& state() const { return state_; }
@@ -103,6 +113,7 @@ class Component : public Tracked {
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   ComponentState state_;
+  mutable std::vector<std::string> warned_;  // fields already warned about
 };
 
 }  // namespace sc

@@ -83,7 +83,7 @@ class SceneObject : public Tracked {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   /// Path from the scene root, e.g. "/Canvas/CallPanel".
   std::string path() const;
   Scene* scene() const { return scene_; }

@@ -19,6 +19,15 @@ void call(const sc::JavaRef& target, std::string_view method, const std::vector<
 /// Hands `intent` to "startActivity" of the current activity.
 void startActivity(const sc::JavaValue& intent);
 
+/// `text` with every byte but the unreserved ones (letters, digits, "-._~") and those in `keep`
+/// written as %XX: a name or path that cannot change the address it goes into.
+std::string percentEncoded(std::string_view text, std::string_view keep = {});
+/// The "file://" address of the file at `path` (its bytes percent-encoded, "/" kept).
+std::string fileAddress(std::string_view path);
+/// The store page of the app `appId`: the address set under `configKey` followed by the
+/// percent-encoded id.
+std::string storePage(const char* configKey, std::string_view appId);
+
 /// "yyyy-MM-dd-HHmmss.png" for the local time `t`.
 std::string screenshotFileName(const sc::LocalTime& t);
 /// Captures the screen into the screenshot file of the data folder; its full

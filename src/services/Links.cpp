@@ -1,12 +1,11 @@
 #include "services/Links.hpp"
 
 #include "platform/Services.hpp"
+#include "services/AndroidShare.hpp"
 
 namespace links {
 
-std::string storePage(std::string_view packageId) {
-  return sc::config().text("storeAppPage") + std::string(packageId);
-}
+std::string storePage(std::string_view packageId) { return share::storePage("storeAppPage", packageId); }
 
 std::string ownStorePage() { return storePage(sc::app().packageId()); }
 

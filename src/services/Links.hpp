@@ -10,7 +10,7 @@
 
 namespace links {
 
-/// The store page of the app `packageId` ("storeAppPage" followed by it).
+/// The store page of the app `packageId` ("storeAppPage" followed by it, percent-encoded).
 std::string storePage(std::string_view packageId);
 /// This app's own store page.
 std::string ownStorePage();

@@ -6,7 +6,7 @@
 
 void ShareGameLink::onCreate() {
   // The web form of the store page opens for whoever receives the text.
-  subject = sc::config().text("storeAppPageWeb") + sc::app().packageId();
+  subject = share::storePage("storeAppPageWeb", sc::app().packageId());
   ShareMessage = subject;
 }
 

@@ -188,6 +188,30 @@ TEST_F(StoreFaultsTest, QuitWithChangesThatCannotBeWrittenSaysSoExitsNonZeroAndT
       << next[0];
 }
 
+TEST_F(StoreFaultsTest, LinksInTheDataFolderAreNotFollowedOutOfIt) {
+  TempDir outside;
+  const char* const kLinked[] = {"santa-cart.lock", "santa-cart.log", "analytics.jsonl"};
+  for (const char* name : kLinked) {
+    std::ofstream(outside / name) << "not the game's";
+    fs::create_symlink(outside / name, data_ / name);
+  }
+  EXPECT_EQ(run(data_.path(), "store TotalSP 5\nframes 2\nstore TotalSP"), 0) << err_;
+  EXPECT_EQ(storeValue("TotalSP"), 5);
+  for (const char* name : kLinked) {
+    EXPECT_EQ(readFile(outside / name), "not the game's") << name << " was written through its link";
+    EXPECT_TRUE(fs::is_symlink(data_ / name)) << name;
+  }
+  EXPECT_NE(err_.find("santa-cart.log: it is a symbolic link"), std::string::npos) << err_;
+  // With a log file of its own, the game names the links it did not follow there.
+  fs::remove(data_ / "santa-cart.log");
+  EXPECT_EQ(run(data_.path(), "store TotalSP"), 0);
+  EXPECT_EQ(storeValue("TotalSP"), 5) << "the settings themselves were kept";
+  const std::string log = readFile(data_ / "santa-cart.log");
+  EXPECT_NE(log.find("santa-cart.lock: it is a symbolic link"), std::string::npos) << log;
+  EXPECT_NE(log.find("analytics.jsonl: it is a symbolic link"), std::string::npos) << log;
+  EXPECT_EQ(readFile(outside / "santa-cart.lock"), "not the game's");
+}
+
 struct Damage {
   const char* name;
   std::function<void(const std::string& db)> make;

@@ -2,6 +2,7 @@
 // them starts and plays on, and a warning names the key and the value.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -215,6 +216,57 @@ TEST_P(EmptyReferenceTest, LevelPlaysOnWithAWarning) {
 
 INSTANTIATE_TEST_SUITE_P(LevelManager, EmptyReferenceTest, ::testing::ValuesIn(kLevelReferences),
                          [](const auto& info) { return std::string(info.param); });
+
+// The references that took the game down when set to none while a level plays, in both
+// scenes that play levels: the call, the countdown and the hand-over then run to the end.
+struct EmptiedWhilePlaying {
+  const char* scene;
+  const char* field;  // a driver path to the reference
+};
+
+const EmptiedWhilePlaying kEmptied[] = {
+    {"Scene_1", "GameTime.TimeR"},
+    {"Scene_1", "LevelPlayScript@(/DeliveryLevels/Level2).MapCamera"},
+    {"Scene_1", "LevelPlayScript@(/DeliveryLevels/Level2).LevelComplete"},
+    {"Scene_1", "TriggerPathComplete@(/DeliveryRoute2/Delivery).Boy"},
+    {"Variant", "GameTime.TimeR"},
+    {"Variant", "LevelPlayScript@(/VariantLevels/Level0).MapCamera"},
+    {"Variant", "LevelPlayScript@(/VariantLevels/Level0).LevelComplete"},
+    {"Variant", "TriggerPathComplete@(/VariantRoute0/Delivery).Boy"},
+};
+
+void PrintTo(const EmptiedWhilePlaying& c, std::ostream* os) { *os << c.scene << " " << c.field; }
+
+class EmptiedWhilePlayingTest : public ::testing::TestWithParam<EmptiedWhilePlaying> {};
+
+TEST_P(EmptiedWhilePlayingTest, TheLevelPlaysToItsEnd) {
+  const EmptiedWhilePlaying& c = GetParam();
+  const bool variant = std::string(c.scene) == "Variant";
+  const std::string route = variant ? "/VariantRoute0/Delivery" : "/DeliveryRoute2/Delivery";
+  const std::string start = variant ? "load Variant\npress /MenuCanvas/MainPanel/PlayButton\n"
+                                      "press /MenuCanvas/GaragePanel/Select\n"
+                                      "press /MenuCanvas/LevelPanel/Levels/Level1\nrun 3.1\n"
+                                    : "store Mode 1\nstore LevelIndex 2\nload Scene_1\n";
+  const std::string answer = variant ? "/GameCanvas/CallPanel/Answer" : "/Canvas/CallPanel/Answer";
+  DriverResult r = play(start + "set " + c.field + " null\nrun 6.5\npress " + answer + "\nrun 2\nenter (" +
+                        route + ") Player\nrun 3\nscene\n");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  for (const json& e : r.errors()) ADD_FAILURE() << e.dump();
+  EXPECT_EQ(r.with("scene").size(), 1u) << "the game stopped before the end of the script";
+  const std::string field = std::string(c.field).substr(std::string(c.field).rfind('.'));
+  bool warned = false;
+  for (const json& l : r.with("log"))
+    warned |= l["log"].get<std::string>().find(field + " is empty") != std::string::npos;
+  EXPECT_TRUE(warned) << "no warning names " << field;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelReferences, EmptiedWhilePlayingTest, ::testing::ValuesIn(kEmptied),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.scene) + "_" + info.param.field;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(CoinLimit, EveryCreditStopsAtTheLargestBalance) {
   constexpr const char* kNearLimit = "store TotalSP 2147483600\n";

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/render/SceneIndex.hpp"
+#include "engine/render/UiLayout.hpp"
+#include "engine/window/KeyActions.hpp"
 #include "level/ArrowDirection.hpp"
 #include "level/SantaPosition.hpp"
 #include "platform/AnimationController.hpp"
 #include "platform/LightSource.hpp"
+#include "platform/PushButton.hpp"
 #include "platform/Services.hpp"
 #include "platform/Vehicle.hpp"
 #include "support/GameRig.hpp"
@@ -20,6 +24,8 @@ namespace {
 class LevelManagerTest : public GameRigTest {
  protected:
   LevelManager& lm() { return *LevelManager::Instance; }
+  SceneIndex index;
+  UiLayout layout;
   std::vector<std::string> shownOf(const std::vector<SceneObject*>& list) {
     std::vector<std::string> out;
     for (auto* o : list)
@@ -66,15 +72,46 @@ TEST_F(LevelManagerTest, ParkingCreationLeavesTheControlsToTheWalkAndShowsThePar
   EXPECT_EQ(analytics.names(), std::vector<std::string>{"ParkingLevelStart 5"});
 }
 
-TEST_F(LevelManagerTest, ModeZeroShowsNoLevelAndSendsNothingButStillShowsTheCart) {
-  startLevel(0, 0, 6);
-  EXPECT_FALSE(lm().GamePlayPanel->shown());
-  EXPECT_TRUE(shownOf(lm().Levels).empty());
-  EXPECT_TRUE(shownOf(lm().Levels2).empty());
-  EXPECT_EQ(shownOf(lm().Carts), std::vector<std::string>{"/Carts/Cart6"});
-  EXPECT_TRUE(analytics.events.empty());
-  run(8);
-  EXPECT_FALSE(lm().callpanel->shown());
+// A stored mode the level cannot play (a damaged store, or the scene loaded on its own) reads as
+// Delivery mode with a warning; a level screen without a level still has its controls, and Esc
+// in a window finds the pause button and, from the pause panel, the way back to the menu.
+TEST_F(LevelManagerTest, EveryLevelScreenHasAWayBackToTheMenu) {
+  struct Stored {
+    int32_t mode, level;
+    const char* warning;  // the start of the expected warning
+  };
+  const Stored kCases[] = {
+      {0, 0, "Mode = 0 is outside 1...2, read as 1"},
+      {0, 3, "Mode = 0 is outside 1...2, read as 1"},
+      {7, 3, "Mode = 7 is outside 1...2, read as 1"},
+      {-1, 0, "Mode = -1 is outside 1...2, read as 1"},
+      {2, 0, "LevelIndex2 = 0"},
+      {2, 21, "LevelIndex2 = 21"},
+      {2, -5, "LevelIndex2 = -5"},
+      {1, 0, "LevelIndex = 0"},
+  };
+  for (const Stored& c : kCases) {
+    SCOPED_TRACE("Mode " + std::to_string(c.mode) + ", level " + std::to_string(c.level));
+    log.clear();
+    scenes.loads.clear();
+    startLevel(c.mode, c.level, 6);
+    EXPECT_TRUE(std::any_of(log.warnings.begin(), log.warnings.end(),
+                            [&](const std::string& w) { return w.rfind(c.warning, 0) == 0; }))
+        << "no warning " << c.warning;
+    EXPECT_EQ(shownOf(lm().Carts), std::vector<std::string>{"/Carts/Cart6"});
+    run(1);
+    EXPECT_TRUE(lm().GamePlayPanel->shown());
+    index.sync(rt.scene());
+    layout.build(index, nullptr, 1280, 720);
+    PushButton* esc = actionButton(layout, KeyAction::Pause);
+    ASSERT_NE(esc, nullptr) << "Esc finds no button";
+    EXPECT_EQ(esc->object()->path(), "/Canvas/GamePlayPanel/Pause");
+    EXPECT_TRUE(esc->click());
+    EXPECT_TRUE(lm().PausePannel->shown());
+    EXPECT_TRUE(find<PushButton>("/Canvas/PausePanel/Menu")->click());
+    run(1.1);
+    EXPECT_EQ(scenes.loads, std::vector<std::string>{"MainMenu"});
+  }
 }
 
 TEST_F(LevelManagerTest, LevelNumbersOutsideTheArraysShowNoLevelAndLeaveTheCartWhereTheSceneHasIt) {

@@ -199,11 +199,12 @@ TEST_F(LevelOutcomeTest, NextRaisesTheLevelAndReloadsTheLevelSceneButLeavesProgr
   }
 }
 
-TEST_F(LevelOutcomeTest, NextLoadWithoutAModeLoadsNothingAndOnlyRunsTheAdHook) {
-  startLevel(0, 0);
+TEST_F(LevelOutcomeTest, NextLoadWithoutAModePlaysOnInDeliveryMode) {
+  startLevel(0, 4);
   log.clear();
   lm().NextLoad();
-  EXPECT_TRUE(scenes.loads.empty());
+  EXPECT_EQ(scenes.loads, std::vector<std::string>{"Scene_1"});
+  EXPECT_EQ(stored("LevelIndex"), 5);
   EXPECT_EQ(log.lines, std::vector<std::string>{"Normal Video is not ready!"});
 }
 

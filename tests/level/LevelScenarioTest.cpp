@@ -258,7 +258,7 @@ get (/Canvas/CompletePanel/Next).Picture.color
   ASSERT_EQ(intents.size(), 1u) << "a second press during the capture sends nothing more";
   const json& intent = intents[0]["intent"];
   EXPECT_EQ(intent["action"], "android.intent.action.SEND");
-  EXPECT_EQ(intent["type"], "image/jpeg");
+  EXPECT_EQ(intent["type"], "image/png");
   EXPECT_EQ(intent["extras"]["android.intent.extra.TEXT"], "I delivered a gift in Santa Cart!");
   std::string stream = intent["extras"]["android.intent.extra.STREAM"];
   EXPECT_TRUE(stream.starts_with("file://") && stream.ends_with(".png")) << stream;

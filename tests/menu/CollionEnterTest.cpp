@@ -261,6 +261,29 @@ TEST_F(DailyWheelTest, StoredValuesOutsideTheirRangeReadAsTheStartOfTheSequence)
   EXPECT_EQ(counter(), "1 : DAY REWARD");
 }
 
+TEST_F(DailyWheelTest, ASpinTakenUnderAClockYearsAheadComesBackOnceTheClockIsRight) {
+  openOn(2099, 6, 1);
+  EXPECT_EQ(spinAndLand(), 50);
+  // Set back by one day: no spin, as on any clock put back a little.
+  openOn(2099, 5, 31);
+  EXPECT_FALSE(due());
+  EXPECT_TRUE(log.warnings.empty());
+
+  openOn(2027, 3, 10);
+  EXPECT_TRUE(due()) << "a stored day later than tomorrow was a wrong clock";
+  EXPECT_EQ(counter(), "1 : DAY REWARD") << "a new count starts today";
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("CurrentDay = " + std::to_string(LocalTime{2099, 6, 1}.dayNumber())),
+            std::string::npos)
+      << log.warnings[0];
+  EXPECT_EQ(spinAndLand(), 100) << "the sequence goes on where it was";
+  openOn(2027, 3, 10);
+  EXPECT_FALSE(due()) << "one spin a day, as before";
+  openOn(2028, 1, 2);
+  EXPECT_TRUE(due());
+  EXPECT_EQ(log.warnings.size(), 1u);
+}
+
 TEST_F(DailyWheelTest, FirstRunEverSeedsTheKeys) {
   openOn(2024, 12, 24);
   const int today = static_cast<int>(LocalTime{2024, 12, 24}.dayNumber());

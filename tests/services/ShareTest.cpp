@@ -1,6 +1,7 @@
 // Sharing through send intents: the screenshot shares, the link share and
 // the paid chooser share, as the desktop bridge reports them.
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ class ShareTest : public GameRigTest {
   float alpha(const std::string& path) { return find<Picture>(path)->color.a; }
 };
 
-TEST_F(ShareTest, ScreenshotIsSavedByLocalTimeAndSentAsAJpegStreamWithTheButtonsHidden) {
+TEST_F(ShareTest, ScreenshotIsSavedByLocalTimeAndSentAsAPngStreamWithTheButtonsHidden) {
   Share* share = find<Share>("/ShareShot");
   share->ButtonShare();
   EXPECT_TRUE(share->isProcessing);
@@ -56,7 +57,7 @@ TEST_F(ShareTest, ScreenshotIsSavedByLocalTimeAndSentAsAJpegStreamWithTheButtons
   ASSERT_TRUE(std::filesystem::exists(path));
   ASSERT_EQ(intents().size(), 1u);
   EXPECT_EQ(intents()[0], (json{{"action", "android.intent.action.SEND"},
-                                {"type", "image/jpeg"},
+                                {"type", "image/png"},
                                 {"extras",
                                  {{"android.intent.extra.STREAM", "file://" + path},
                                   {"android.intent.extra.TEXT", "Look at my cart!"},
@@ -107,6 +108,41 @@ TEST_F(ShareTest, AScreenshotThatCannotBeWrittenIsReportedAndNotSent) {
   ASSERT_EQ(log.warnings.size(), 1u);
   EXPECT_NE(log.warnings[0].find(app.folder), std::string::npos) << log.warnings[0];
   EXPECT_FALSE(find<ShareButtonScript>("/Shot")->isProcessing);
+}
+
+TEST_F(ShareTest, ThePicturesAddressIsPercentEncodedWhateverTheFolderIsCalled) {
+  app.folder = dir / "Santa's \"cart\" 100%\nshots";
+  std::filesystem::create_directories(app.folder);
+  find<ShareButtonScript>("/Shot")->ButtonShare();
+  frames(1);
+  ASSERT_EQ(intents().size(), 1u);
+  const std::string address = intents()[0]["extras"]["android.intent.extra.STREAM"];
+  EXPECT_EQ(address,
+            "file://" + dir.path() + "/Santa%27s%20%22cart%22%20100%25%0Ashots/2024-12-24-183005.png");
+  EXPECT_EQ(android.lastShare().path, app.folder + "/2024-12-24-183005.png") << "read back to the file";
+  EXPECT_TRUE(std::filesystem::exists(android.lastShare().path));
+}
+
+TEST_F(ShareTest, AppIdsGoIntoTheStoreAddressEscaped) {
+  ShareGameLink* link = find<ShareGameLink>("/Link");
+  link->CustomLink("com.santacart.snowracer&ref=evil #top");
+  link->CustomLink("com.santacart.game/../../other");
+  EXPECT_EQ(app.opened,
+            (std::vector<std::string>{"market://details?id=com.santacart.snowracer%26ref%3Devil%20%23top",
+                                      "market://details?id=com.santacart.game%2F..%2F..%2Fother"}));
+}
+
+TEST_F(ShareTest, AScreenshotIsNotWrittenThroughALinkOutOfTheDataFolder) {
+  TempDir outside;
+  const std::string victim = outside.path() + "/elsewhere.png";
+  std::ofstream(victim) << "not the game's";
+  std::filesystem::create_symlink(victim, app.folder + "/2024-12-24-183005.png");
+  find<ShareButtonScript>("/Shot")->ButtonShare();
+  frames(1);
+  EXPECT_EQ(readLines(victim), std::vector<std::string>{"not the game's"});
+  EXPECT_TRUE(intents().empty());
+  ASSERT_EQ(log.warnings.size(), 1u);
+  EXPECT_NE(log.warnings[0].find("is a symbolic link"), std::string::npos) << log.warnings[0];
 }
 
 TEST_F(ShareTest, ScreenshotNamesUseTwoDigitFields) {

@@ -5,10 +5,29 @@
 namespace sc {
 
 void LocalAds::addListener(AdsListener* l) {
-  if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+  if (!l || !place_.emplace(l, listeners_.size()).second) return;
+  listeners_.push_back(l);
 }
 
-void LocalAds::removeListener(AdsListener* l) { std::erase(listeners_, l); }
+void LocalAds::removeListener(AdsListener* l) {
+  auto it = place_.find(l);
+  if (it == place_.end()) return;
+  listeners_[it->second] = nullptr;
+  place_.erase(it);
+  // Holes are closed once they are half the list: a scene of thousands of ads scripts, each
+  // ending the one before it, removed each listener in a walk over all of them.
+  if (place_.size() * 2 >= listeners_.size()) return;
+  std::erase(listeners_, nullptr);
+  for (size_t i = 0; i < listeners_.size(); ++i) place_[listeners_[i]] = i;
+}
+
+template <class F>
+void LocalAds::tellListeners(F tell) {
+  // Copy: a listener may remove itself, or another, while being told; one removed is not told.
+  const auto ls = listeners_;
+  for (AdsListener* l : ls)
+    if (l && place_.count(l)) tell(*l);
+}
 
 void LocalAds::initialize(std::string_view gameId, bool testMode) {
   ++initCount_;
@@ -30,15 +49,12 @@ void LocalAds::show(std::string_view placement) {
   if (!showing_.empty()) return;
   std::string p(placement);
   if (!isReady(p)) {
-    // Copy: a listener may remove itself while being told.
-    auto ls = listeners_;
-    for (auto* l : ls) l->onAdError("placement '" + p + "' is not ready");
+    tellListeners([&](AdsListener& l) { l.onAdError("placement '" + p + "' is not ready"); });
     return;
   }
   showing_ = p;
   shownAt_ = now_;
-  auto ls = listeners_;
-  for (auto* l : ls) l->onAdStart(p);
+  tellListeners([&](AdsListener& l) { l.onAdStart(p); });
 }
 
 void LocalAds::update(double now) {
@@ -49,19 +65,17 @@ void LocalAds::update(double now) {
 
 void LocalAds::announceReady() {
   readyAnnounced_ = true;
-  auto ls = listeners_;
-  for (auto* l : ls) {
-    l->onAdReady("rewardedVideo");
-    l->onAdReady("video");
-  }
+  tellListeners([](AdsListener& l) {
+    l.onAdReady("rewardedVideo");
+    l.onAdReady("video");
+  });
 }
 
 bool LocalAds::finish(AdResult result) {
   if (showing_.empty()) return false;
   std::string p = std::move(showing_);
   showing_.clear();
-  auto ls = listeners_;
-  for (auto* l : ls) l->onAdFinish(p, result);
+  tellListeners([&](AdsListener& l) { l.onAdFinish(p, result); });
   return true;
 }
 

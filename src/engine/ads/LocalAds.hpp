@@ -4,6 +4,7 @@
 // finishes as finished, unless it is skipped or ended early.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/AdsService.hpp"
@@ -48,8 +49,12 @@ class LocalAds : public AdsService {
     bool ready;
   };
   void announceReady();
+  /// Runs `tell` on each listener, in the order they were added.
+  template <class F>
+  void tellListeners(F tell);
 
-  std::vector<AdsListener*> listeners_;
+  std::vector<AdsListener*> listeners_;             // in the order added; null where one left
+  std::unordered_map<AdsListener*, size_t> place_;  // each listener's index in listeners_
   bool initialized_ = false, readyAnnounced_ = false, testMode_ = false;
   int initCount_ = 0;
   std::string gameId_;

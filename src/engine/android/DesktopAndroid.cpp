@@ -102,6 +102,26 @@ class DesktopActivity : public JavaObject {
 
 json valueJson(const JavaValue& v);
 
+// The text of an address's path with its %XX escapes read back; a broken escape stays as it is.
+std::string percentDecoded(const std::string& text) {
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+  };
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 json intentJson(const DesktopIntent& intent) {
   json extras = json::object();
   for (auto& [k, v] : intent.extras) extras[k] = valueJson(v);
@@ -222,7 +242,7 @@ void DesktopAndroid::handOver(const json& intent) {
   if (extras.contains(kExtraStream)) {
     share.kind = DesktopShare::Kind::Picture;
     share.path = text(kExtraStream);
-    if (share.path.rfind("file://", 0) == 0) share.path.erase(0, 7);
+    if (share.path.rfind("file://", 0) == 0) share.path = percentDecoded(share.path.substr(7));
     share.notice = "Picture saved: " + share.path;
   } else {
     share.kind = DesktopShare::Kind::Text;

@@ -6,6 +6,7 @@
 #include "engine/core/EventSink.hpp"
 #include "engine/scene/SceneFileLoader.hpp"
 #include "platform/BoxVolume.hpp"
+#include "platform/Services.hpp"
 
 namespace sc {
 
@@ -57,16 +58,16 @@ std::string Runtime::current() const { return scene_ ? scene_->name() : std::str
 
 SceneObject* Runtime::findByTag(std::string_view tag) const {
   if (!scene_) return nullptr;
-  for (auto* o : scene_->objects())
-    if (o->shown() && o->tag() == tag) return o;
+  for (auto* o : scene_->tagged(tag))
+    if (o->shown()) return o;
   return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::findAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   if (!scene_) return out;
-  for (auto* o : scene_->objects())
-    if (o->shown() && o->tag() == tag) out.push_back(o);
+  for (auto* o : scene_->tagged(tag))
+    if (o->shown()) out.push_back(o);
   return out;
 }
 
@@ -96,9 +97,11 @@ void Runtime::destroyScene() {
   // Scheduled calls and routines end with their components.
   timed_ = {};
   calls_.clear();
+  callsByOwner_.clear();
   for (auto& [id, slot] : routines_)
     if (slot.handle) slot.handle.destroy();
   routines_.clear();
+  routinesByOwner_.clear();
   nextFrameRoutines_.clear();
   untilRoutines_.clear();
   endOfFrameRoutines_.clear();
@@ -127,6 +130,8 @@ void Runtime::replaceScene(std::unique_ptr<Scene> next) {
     if (t->hasPhysicsStep) physics_.push_back(c);
   }
   emitEvent({{"loaded", scene_->name()}});
+  if (services().log)
+    for (const std::string& w : scene_->loadWarnings()) log().warning(w);
   // Creation and activation, in scene order, for everything shown.
   for (auto* root : scene_->roots()) refreshHierarchy(root);
   for (auto* s : systems_) s->sceneLoaded(*scene_);
@@ -260,22 +265,42 @@ void Runtime::schedule(Component* c, std::string_view method, float delay, float
   uint64_t id = nextId_++;
   calls_.emplace(id, Call{c, m, interval});
   timed_.push({gameTime_ + std::max(0.0f, delay), nextSeq_++, id, false});
+  std::vector<uint64_t>& ids = callsByOwner_[c];
+  // A component scheduling every frame and never cancelling would grow its list for ever: the
+  // ids of calls that ran are dropped whenever the list doubles.
+  if (ids.size() >= 16 && (ids.size() & (ids.size() - 1)) == 0) forCallsOf(c, [](Call&) {});
+  ids.push_back(id);
+}
+
+template <class F>
+void Runtime::forCallsOf(const Component* c, F f) {
+  auto owned = callsByOwner_.find(c);
+  if (owned == callsByOwner_.end()) return;
+  std::vector<uint64_t>& ids = owned->second;
+  size_t kept = 0;
+  for (uint64_t id : ids) {
+    auto it = calls_.find(id);
+    if (it == calls_.end()) continue;
+    ids[kept++] = id;
+    f(it->second);
+  }
+  ids.resize(kept);
 }
 
 void Runtime::cancel(Component* c, std::string_view method) {
-  for (auto& [id, call] : calls_)
-    if (call.owner == c && call.method->name == method) call.cancelled = true;
+  forCallsOf(c, [&](Call& call) {
+    if (call.method->name == method) call.cancelled = true;
+  });
 }
 
 void Runtime::cancelAll(Component* c) {
-  for (auto& [id, call] : calls_)
-    if (call.owner == c) call.cancelled = true;
+  forCallsOf(c, [](Call& call) { call.cancelled = true; });
 }
 
-bool Runtime::isScheduled(const Component* c, std::string_view method) const {
-  for (auto& [id, call] : calls_)
-    if (call.owner == c && !call.cancelled && call.method->name == method) return true;
-  return false;
+bool Runtime::isScheduled(const Component* c, std::string_view method) {
+  bool found = false;
+  forCallsOf(c, [&](Call& call) { found |= !call.cancelled && call.method->name == method; });
+  return found;
 }
 
 size_t Runtime::pendingCalls() const {
@@ -293,17 +318,28 @@ void Runtime::startRoutine(Component* c, Routine r) {
   }
   uint64_t id = nextId_++;
   routines_.emplace(id, RoutineSlot{h, c, true});
+  std::vector<uint64_t>& ids = routinesByOwner_[c];
+  // Ids of routines that have ended are dropped whenever the list doubles, as for calls.
+  if (ids.size() >= 16 && (ids.size() & (ids.size() - 1)) == 0)
+    std::erase_if(ids, [&](uint64_t old) { return !routines_.count(old); });
+  ids.push_back(id);
   resumeRoutine(id);
 }
 
 void Runtime::stopRoutines(Component* c) {
-  for (auto& [id, slot] : routines_) {
+  auto owned = routinesByOwner_.find(c);
+  if (owned == routinesByOwner_.end()) return;
+  for (uint64_t id : owned->second) {
+    auto it = routines_.find(id);
+    if (it == routines_.end()) continue;
+    RoutineSlot& slot = it->second;
     if (slot.owner == c && slot.alive) {
       slot.alive = false;
       if (slot.handle) slot.handle.destroy();
       slot.handle = {};
     }
   }
+  routinesByOwner_.erase(owned);
 }
 
 void Runtime::resumeRoutine(uint64_t id) {

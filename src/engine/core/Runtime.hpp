@@ -88,7 +88,7 @@ class Runtime final : public SceneLoader, public Time {
   void schedule(Component* c, std::string_view method, float delay, float interval);
   void cancel(Component* c, std::string_view method);
   void cancelAll(Component* c);
-  bool isScheduled(const Component* c, std::string_view method) const;
+  bool isScheduled(const Component* c, std::string_view method);
   void startRoutine(Component* c, Routine r);
   void stopRoutines(Component* c);
   /// Pending scheduled calls (not routines).
@@ -127,6 +127,11 @@ class Runtime final : public SceneLoader, public Time {
   };
   class AsyncOp;
 
+  /// Runs `f` on each pending call of `c` (cancelled ones included), dropping the ids of calls
+  /// that have run from its list.
+  template <class F>
+  void forCallsOf(const Component* c, F f);
+
   void replaceScene(std::unique_ptr<Scene> next);
   void activateTree(SceneObject* o);
   void refreshHierarchy(SceneObject* o);
@@ -157,7 +162,14 @@ class Runtime final : public SceneLoader, public Time {
 
   std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<>> timed_;
   std::unordered_map<uint64_t, Call> calls_;
+  // The ids of each component's calls: cancelling one component's calls walks only those
+  // (thousands of components cancelling every frame made a frame take seconds). Ids of calls
+  // that have run are dropped as a list is walked.
+  std::unordered_map<const Component*, std::vector<uint64_t>> callsByOwner_;
   std::unordered_map<uint64_t, RoutineSlot> routines_;
+  // The ids of each component's routines: destroying a component walks only its own (thousands
+  // of components destroyed while thousands of routines wait made a frame take seconds).
+  std::unordered_map<const Component*, std::vector<uint64_t>> routinesByOwner_;
   std::vector<uint64_t> nextFrameRoutines_, untilRoutines_, endOfFrameRoutines_;
   uint64_t nextSeq_ = 1, nextId_ = 1;
 

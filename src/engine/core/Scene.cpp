@@ -13,6 +13,7 @@ SceneObject* Scene::createObject(std::string name, SceneObject* parent) {
   SceneObject* raw = o.get();
   owned_objects_.push_back(std::move(o));
   order_.push_back(raw);
+  tagsChanged();
   if (parent) {
     raw->setParentRaw(parent);
     parent->addChildRaw(raw);
@@ -33,6 +34,16 @@ void Scene::takeChanged(std::vector<SceneObject*>& out) {
   out.clear();
   out.swap(changed_);
   for (SceneObject* o : out) o->clearNoted();
+}
+
+const std::vector<SceneObject*>& Scene::tagged(std::string_view tag) {
+  static const std::vector<SceneObject*> kNone;
+  if (tagIndex_.empty()) {
+    for (SceneObject* o : order_) tagIndex_[o->tag()].push_back(o);
+    if (tagIndex_.empty()) return kNone;
+  }
+  auto it = tagIndex_.find(tag);
+  return it == tagIndex_.end() ? kNone : it->second;
 }
 
 SceneObject* Scene::findPath(std::string_view path) const {

@@ -30,6 +30,11 @@ class Scene {
   Component* addComponent(SceneObject* o, std::unique_ptr<Component> c);
   /// Object at "/A/B" (or "A/B"); null when none.
   SceneObject* findPath(std::string_view path) const;
+  /// The objects tagged `tag`, in scene order, shown or not. Looking a tag up once per
+  /// component walked every object each time: a scene of many such components took seconds.
+  const std::vector<SceneObject*>& tagged(std::string_view tag);
+  /// Forgets the tag lookup; a tag set or an object added builds it again when next asked.
+  void tagsChanged() { tagIndex_.clear(); }
 
   /// Watched objects that noted a change (SceneObject::noteChanged) since the last take, each
   /// once, in the order they first changed; the watcher (the physics world) takes them.
@@ -54,6 +59,10 @@ class Scene {
   }
   const std::vector<std::unique_ptr<Asset>>& assets() const { return owned_; }
 
+  /// Warnings of the load that built the scene (a reference set to none, ...); the runtime logs
+  /// them as the scene starts.
+  std::vector<std::string>& loadWarnings() { return loadWarnings_; }
+
  private:
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> owned_objects_;
@@ -63,6 +72,8 @@ class Scene {
   std::vector<SceneObject*> changed_;
   std::map<std::string, Asset*> assets_;
   std::vector<std::unique_ptr<Asset>> owned_;
+  std::vector<std::string> loadWarnings_;
+  std::map<std::string, std::vector<SceneObject*>, std::less<>> tagIndex_;  // empty: not built
 };
 
 }  // namespace sc

@@ -9,6 +9,11 @@ namespace sc {
 SceneObject::SceneObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)) {}
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string t) {
+  tag_ = std::move(t);
+  if (scene_) scene_->tagsChanged();
+}
+
 std::string SceneObject::path() const {
   std::string p = "/" + name_;
   for (SceneObject* a = parent_; a; a = a->parent_) p = "/" + a->name_ + p;

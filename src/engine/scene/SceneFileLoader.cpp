@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,28 @@ namespace {
 
 // Deepest chain of prefabs within prefabs (uses and bases together).
 constexpr size_t kMaxPrefabChain = 32;
+
+// The most one scene load builds, prefabs expanded: far above the shipped scenes (the largest
+// holds 5,986 objects, 8,400 components and 113,177 JSON values, and uses no prefab), and
+// low enough that prefabs using prefabs twice over are refused in a fraction of a second
+// (docs/RELIABILITY.md) instead of filling the memory.
+constexpr size_t kMaxObjects = 100'000;
+constexpr size_t kMaxComponents = 200'000;
+// JSON values copied out of prefabs: a prefab with long lists used many times copies them all.
+constexpr size_t kMaxPrefabValues = 2'000'000;
+
+bool isReference(ValueKind k) {
+  return k == ValueKind::Object || k == ValueKind::Transform || k == ValueKind::Component ||
+         k == ValueKind::Asset || k == ValueKind::Binding;
+}
+
+// JSON values in `v`, itself included.
+size_t valueCount(const json& v) {
+  size_t n = 1;
+  if (v.is_structured())
+    for (const auto& x : v) n += valueCount(x);
+  return n;
+}
 
 // One deferred reference: resolved after every object exists.
 struct PendingRef {
@@ -161,39 +184,72 @@ class Builder {
 
   // Replaces every prefab use in the object tree `o` (at object depth
   // `depth`) by the prefab with the object's own keys applied over it.
+  // Every object and component of the expanded tree is counted once
+  // against the scene's budget, before it is copied.
   void expand(json& o, const std::string& where, size_t depth) {
     if (!o.is_object()) fail(where, "an object must be a JSON object");
     if (depth > static_cast<size_t>(kMaxNesting))
       fail(where, "objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
-    if (o.contains("prefab")) {
-      if (!o["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
-      std::string name = o["prefab"];
-      if (!prefabs_.contains(name)) fail(where + ".prefab", "no prefab named '" + name + "'");
-      if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
-        std::string cycle;
-        for (auto& n : chain_) cycle += n + " -> ";
-        fail(where + ".prefab", "prefab cycle: " + cycle + name);
-      }
-      if (chain_.size() >= kMaxPrefabChain)
-        fail(where + ".prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabChain) + " levels");
-      chain_.push_back(name);
-      json base = prefabs_[name];
-      expand(base, "prefabs." + name, depth);
-      chain_.pop_back();
-      merge(base, o, where);
-      base.erase("prefab");
-      o = std::move(base);
+    if (!o.contains("prefab")) {
+      countObject(o, where);
+      if (o.contains("children") && o["children"].is_array()) expandChildren(o["children"], where, depth, 0);
+      return;
     }
-    if (o.contains("children") && o["children"].is_array()) {
-      json& ch = o["children"];
-      for (size_t i = 0; i < ch.size(); ++i)
-        expand(ch[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
+    if (!o["prefab"].is_string()) fail(where + ".prefab", "expected a prefab name");
+    std::string name = o["prefab"];
+    if (!prefabs_.contains(name)) fail(where + ".prefab", "no prefab named '" + name + "'");
+    if (std::find(chain_.begin(), chain_.end(), name) != chain_.end()) {
+      std::string cycle;
+      for (auto& n : chain_) cycle += n + " -> ";
+      fail(where + ".prefab", "prefab cycle: " + cycle + name);
     }
+    if (chain_.size() >= kMaxPrefabChain)
+      fail(where + ".prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabChain) + " levels");
+    chain_.push_back(name);
+    json base = copyPrefab(name, where);
+    expand(base, "prefabs." + name, depth);
+    chain_.pop_back();
+    // The prefab's objects are expanded and counted; merge expands what the instance adds.
+    merge(base, o, where, depth);
+    base.erase("prefab");
+    o = std::move(base);
   }
 
-  // Lays the instance's keys `over` on the prefab `base`: components merge by
-  // type, children by name, anything else replaces.
-  void merge(json& base, const json& over, const std::string& where) {
+  // Expands the objects of `children` from index `from` on (objects at depth `depth` + 1).
+  void expandChildren(json& children, const std::string& where, size_t depth, size_t from) {
+    for (size_t i = from; i < children.size(); ++i)
+      expand(children[i], where + ".children[" + std::to_string(i) + "]", depth + 1);
+  }
+
+  json copyPrefab(const std::string& name, const std::string& where) {
+    auto [it, first] = prefabSizes_.try_emplace(name, 0);
+    if (first) it->second = valueCount(prefabs_[name]);
+    prefabValues_ += it->second;
+    if (prefabValues_ > kMaxPrefabValues)
+      overBudget(where + ".prefab", "JSON values copied out of prefabs", kMaxPrefabValues);
+    return prefabs_[name];
+  }
+
+  void countObject(const json& o, const std::string& where) {
+    if (++objects_ > kMaxObjects) overBudget(where, "objects", kMaxObjects);
+    if (o.contains("components") && o["components"].is_array())
+      countComponents(o["components"].size(), where);
+  }
+
+  void countComponents(size_t n, const std::string& where) {
+    components_ += n;
+    if (components_ > kMaxComponents) overBudget(where, "components", kMaxComponents);
+  }
+
+  [[noreturn]] void overBudget(const std::string& where, const char* what, size_t budget) {
+    fail(where, "the scene holds more than " + std::to_string(budget) + " " + what +
+                    " (prefabs expanded), the budget of one scene load");
+  }
+
+  // Lays the instance's keys `over` on the prefab `base` (an object at depth
+  // `depth`): components merge by type, children by name, anything else
+  // replaces. What the instance adds is expanded here.
+  void merge(json& base, const json& over, const std::string& where, size_t depth) {
     for (auto& [key, v] : over.items()) {
       if (key == "prefab") continue;
       std::string here = where + "." + key;
@@ -211,7 +267,10 @@ class Builder {
               used[i] = merged = true;
             }
           }
-          if (!merged) bc.push_back(c);
+          if (!merged) {
+            countComponents(1, here);
+            bc.push_back(c);
+          }
         }
       } else if (key == "children" && base.contains("children") && v.is_array() &&
                  base["children"].is_array()) {
@@ -223,14 +282,19 @@ class Builder {
           for (auto& b : bch) {
             if (!merged && b.is_object() && b.contains("name") && ch.contains("name") &&
                 b["name"] == ch["name"]) {
-              merge(b, ch, here + "[" + std::to_string(k) + "]");
+              merge(b, ch, here + "[" + std::to_string(k) + "]", depth + 1);
               merged = true;
             }
           }
-          if (!merged) bch.push_back(ch);
+          if (!merged) {
+            bch.push_back(ch);
+            expandChildren(bch, where, depth, bch.size() - 1);
+          }
         }
       } else {
         base[key] = v;
+        if (key == "components" && v.is_array()) countComponents(v.size(), here);
+        if (key == "children" && v.is_array()) expandChildren(base[key], where, depth, 0);
       }
     }
   }
@@ -309,6 +373,11 @@ class Builder {
       if (!f) fail(here + "." + key, "type " + typeName + " has no public field '" + key + "'");
       if (f->isStatic)
         fail(here + "." + key, "'" + key + "' is a static field; scenes set instance fields only");
+      // A list's empty entries are ordinary (per-level lists leave entry 0 empty); a single
+      // reference set to none is named here, once, with its file, object and field.
+      if (v.is_null() && isReference(f->type->kind))
+        scene_.loadWarnings().push_back(file_ + ": " + here + "." + key +
+                                        ": set to none (null); what needs it is skipped");
       assign(comp, f->slot(comp), f->type, v, here + "." + key);
     }
   }
@@ -465,6 +534,8 @@ class Builder {
   json prefabs_ = json::object();
   std::vector<std::string> chain_;  // the prefabs being expanded, outermost first
   std::vector<PendingRef> pending_;
+  std::map<std::string, size_t> prefabSizes_;  // JSON values of each prefab, once counted
+  size_t objects_ = 0, components_ = 0, prefabValues_ = 0;
 };
 
 json parseScene(std::string_view text, const std::string& fileLabel) {

@@ -1,11 +1,10 @@
 #include "engine/services/FileLog.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/EventSink.hpp"
+#include "platform/DataFiles.hpp"
 
 namespace sc {
 
@@ -28,10 +27,9 @@ FileLog::FileLog(const std::string& dataFolder, bool echo)
     : path_(dataFolder + "/santa-cart.log"), echo_(echo) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);  // best effort; fopen reports the real failure
-  file_ = std::fopen(path_.c_str(), "a");
-  if (!file_) {
-    std::fprintf(stderr, "santa-cart: cannot open log file %s: %s\n", path_.c_str(), std::strerror(errno));
-  }
+  std::string error;
+  file_ = appendNoFollow(path_, error);
+  if (!file_) std::fprintf(stderr, "santa-cart: cannot open log file %s\n", error.c_str());
 }
 
 FileLog::~FileLog() {

@@ -1,12 +1,11 @@
 #include "engine/services/JsonAnalytics.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/core/EventSink.hpp"
 #include "engine/services/ManualClock.hpp"
+#include "platform/DataFiles.hpp"
 
 namespace sc {
 
@@ -14,9 +13,10 @@ JsonAnalytics::JsonAnalytics(const std::string& dataFolder, const LocalClock& cl
     : path_(dataFolder + "/analytics.jsonl"), clock_(clock) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);  // best effort; fopen reports the real failure
-  file_ = std::fopen(path_.c_str(), "a");
+  std::string error;
+  file_ = appendNoFollow(path_, error);
   if (!file_) {
-    const std::string why = "cannot open analytics file " + path_ + ": " + std::strerror(errno);
+    const std::string why = "cannot open analytics file " + error;
     if (log) {
       log->warning(why);
     } else {

@@ -9,16 +9,19 @@
 #include <cstring>
 #include <string>
 
+#include "platform/DataFiles.hpp"
+
 namespace sc {
 
 std::unique_ptr<DataFolderLock> DataFolderLock::take(const std::string& folder) {
   std::unique_ptr<DataFolderLock> lock(new DataFolderLock);
   lock->path_ = folder + "/santa-cart.lock";
   // Opening an existing lock file writes nothing: a second game leaves the folder as it was.
-  lock->fd_ = ::open(lock->path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock->fd_ < 0) lock->fd_ = ::open(lock->path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never through a symbolic link: the id written below would truncate a file outside the folder.
+  lock->fd_ = openNoFollow(lock->path_, O_RDWR | O_CREAT);
+  if (lock->fd_ < 0 && errno != ELOOP) lock->fd_ = openNoFollow(lock->path_, O_RDONLY);
   if (lock->fd_ < 0) {
-    lock->error_ = std::strerror(errno);
+    lock->error_ = openFault(lock->path_, errno);
     return lock;
   }
   if (::flock(lock->fd_, LOCK_EX | LOCK_NB) != 0) {

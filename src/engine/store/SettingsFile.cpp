@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "engine/store/AsideFiles.hpp"
 #include "engine/store/WriteAheadLog.hpp"
+#include "platform/DataFiles.hpp"
 
 namespace sc {
 
@@ -63,10 +65,13 @@ struct Stmt {
 // Result of examining an existing file.
 struct Probe {
   // BadEntries: a sound file holding some entries that are not settings.
-  enum Verdict { Usable, BadEntries, Bad, Fatal } verdict = Usable;
-  std::string reason;          // what is wrong, for BadEntries, Bad and Fatal
+  // Unwritable: reading or writing it failed for want of room or of a working disk; the file
+  // may be sound and is left as it is.
+  enum Verdict { Usable, BadEntries, Bad, Fatal, Unwritable } verdict = Usable;
+  std::string reason;          // what is wrong, for every verdict but Usable
   bool contentsValid = false;  // `values` holds every good entry of the table
   int badEntries = 0;
+  bool empty = false;  // the file declares nothing: never written, nothing to keep
   SettingsValues values;
 };
 
@@ -78,8 +83,30 @@ bool isTransient(int rc) {
          primary == SQLITE_INTERRUPT;
 }
 
+// Writes that fail for want of room or of a working disk; the file itself may be sound.
+bool isFullOrWriteError(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+// Why the file at `path` cannot be a SQLite database by its first bytes; empty when it may be
+// one (an empty file is a fresh store, and anything SQLite reads further is judged by SQLite).
+std::string headerFault(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  char head[sizeof kMagic] = {};
+  in.read(head, sizeof head);
+  const auto got = static_cast<size_t>(in.gcount());
+  if (got == 0 || (got == sizeof head && std::equal(head, head + sizeof head, kMagic))) return {};
+  if (got < sizeof head)
+    return "is not a SQLite database (it holds only " + std::to_string(got) +
+           (got == 1 ? " byte)" : " bytes)");
+  return "is not a SQLite database (its first bytes are not a SQLite header)";
+}
+
 void fail(Probe& p, sqlite3* db, int rc) {
-  p.verdict = isTransient(rc) ? Probe::Fatal : Probe::Bad;
+  p.verdict = isTransient(rc) ? Probe::Fatal : isFullOrWriteError(rc) ? Probe::Unwritable : Probe::Bad;
   const int primary = rc & 0xff;
   const std::string err = errorText(db, rc);
   if (primary == SQLITE_NOTADB) {
@@ -159,17 +186,39 @@ void examine(Probe& p, sqlite3* db) {
     }
   }
 
-  std::vector<std::string> tables;
+  // Everything the file declares. Only the table the game writes (and the index SQLite makes
+  // for its key) is accepted: a trigger, a view or another table could change what a commit does.
+  std::vector<std::string> tables, extras;
+  bool settingsTable = false;
   {
     Stmt st;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1,
-                                &st.s, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_schema ORDER BY type, name", -1, &st.s,
+                                nullptr);
     if (rc != SQLITE_OK) return fail(p, db, rc);
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) tables.push_back(columnText(st.s, 0));
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+      const std::string type = columnText(st.s, 0), name = columnText(st.s, 1);
+      if (type == "table") tables.push_back(name);
+      if (type == "table" && name == "settings") {
+        settingsTable = true;
+      } else if (!(type == "index" && name.starts_with("sqlite_autoindex_settings_"))) {
+        extras.push_back(type + " " + name);
+      }
+    }
     if (rc != SQLITE_DONE) return fail(p, db, rc);
   }
-  if (tables.empty()) {  // an empty database (e.g. a zero-length file) is a fresh store
+  if (!settingsTable && extras.empty()) {  // an empty database (e.g. a zero-length file) is a fresh store
     p.contentsValid = true;
+    p.empty = true;
+    return;
+  }
+  if (!settingsTable) {
+    std::string list;
+    for (const auto& t : tables) list += (list.empty() ? "" : ", ") + t;
+    std::string others;
+    for (const auto& e : extras) others += (others.empty() ? "" : ", ") + e;
+    p.verdict = Probe::Bad;
+    p.reason = tables.empty() ? "has the wrong schema (no settings table; it holds " + others + ")"
+                              : "has the wrong schema (no settings table; tables: " + list + ")";
     return;
   }
 
@@ -188,13 +237,6 @@ void examine(Probe& p, sqlite3* db) {
       valueOk |= name == "value" && type == "INTEGER" && pk == 0;
     }
     if (rc != SQLITE_DONE) return fail(p, db, rc);
-    if (columns == 0) {
-      std::string list;
-      for (const auto& t : tables) list += (list.empty() ? "" : ", ") + t;
-      p.verdict = Probe::Bad;
-      p.reason = "has the wrong schema (no settings table; tables: " + list + ")";
-      return;
-    }
     if (columns != 2 || !keyOk || !valueOk) {
       p.verdict = Probe::Bad;
       p.reason = "has the wrong schema (settings columns: " + found +
@@ -203,6 +245,13 @@ void examine(Probe& p, sqlite3* db) {
     }
   }
   loadEntries(p, db);
+  if (!extras.empty() && p.contentsValid) {
+    // The entries are sound and go into the fresh file; what was attached to them stays in the old one.
+    std::string list;
+    for (const auto& e : extras) list += (list.empty() ? "" : ", ") + e;
+    p.verdict = Probe::Bad;
+    p.reason = "has the wrong schema (besides the settings table it holds " + list + ")";
+  }
 }
 
 // Loads the good entries of the settings table and counts and names the bad ones.
@@ -291,6 +340,12 @@ SettingsValues readOnlyValues(const std::string& path) {
 // of a file with bad entries.
 void openAndProbe(const std::string& path, const SqliteStore::LogLine& logLine, Probe& probe, DbHandle& h,
                   std::string& aside) {
+  // SQLite reads a file of one byte as an empty database and would write a fresh one over it.
+  if (const std::string bad = headerFault(path); !bad.empty()) {
+    probe.verdict = Probe::Bad;
+    probe.reason = bad;
+    return;
+  }
   // No CREATE flag: the file is there, and a vanished one must not be replaced silently.
   int rc = sqlite3_open_v2(path.c_str(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) return fail(probe, h.db, rc);
@@ -312,7 +367,7 @@ void openAndProbe(const std::string& path, const SqliteStore::LogLine& logLine, 
     probe.verdict = Probe::Bad;
     probe.reason = "is read-only";
   } else if ((rc = configure(h.db, path, logLine)) != SQLITE_OK) {
-    probe.verdict = isTransient(rc) ? Probe::Fatal : Probe::Bad;
+    probe.verdict = isTransient(rc) ? Probe::Fatal : isFullOrWriteError(rc) ? Probe::Unwritable : Probe::Bad;
     probe.reason = "cannot be written (" + errorText(h.db, rc) + ")";
   }
 }
@@ -333,10 +388,24 @@ void removeBadEntries(const std::string& path, Probe& probe, DbHandle& h, const 
        folderOf(path));
 }
 
+// A file that declares nothing was never written: it holds nothing to keep, so it is not set
+// aside (that would leave one more copy at every retry) but made again.
+void replaceEmptyFile(const std::string& path, const SqliteStore::LogLine& logLine, Probe& probe, DbHandle& h,
+                      const Say& log) {
+  std::error_code ec;
+  for (const char* s : kSqliteSidecars) fs::remove(path + s, ec);
+  fs::remove(path, ec);
+  if (ec)
+    cannotCreate(path, "the empty file there " + probe.reason + " and cannot be removed: " + ec.message());
+  h.db = createFresh(path, {}, logLine);
+  log("settings store: " + path + " was empty and " + probe.reason + "; made it again");
+}
+
 // Moves the unusable file aside and starts a fresh one with what could be read of it.
 void replaceFile(const std::string& path, const SqliteStore::LogLine& logLine, Probe& probe, DbHandle& h,
                  const Say& log, const Say& tell) {
   h.close();
+  if (probe.empty) return replaceEmptyFile(path, logLine, probe, h, log);
   std::string aside;
   try {
     aside = moveAside(path, probe.reason);
@@ -366,9 +435,15 @@ void replaceFile(const std::string& path, const SqliteStore::LogLine& logLine, P
 std::string takeUnsavedNote(const std::string& path) {
   const std::string note = SqliteStore::unsavedNotePath(path);
   if (!pathPresent(note)) return {};
-  std::ifstream in(note);
+  // Read through no link: the line goes into a notice, and must be the note's own.
   std::string text;
-  std::getline(in, text);
+  if (const int fd = openNoFollow(note, O_RDONLY); fd >= 0) {
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    if (n > 0) text.assign(buf, static_cast<size_t>(n));
+    text = text.substr(0, text.find('\n'));
+  }
   std::error_code ec;
   fs::remove(note, ec);
   return text.empty() ? "some changes were lost" : text;
@@ -403,6 +478,13 @@ Connected connectSettingsFile(const std::string& path, const SqliteStore::LogLin
   Probe probe;
   DbHandle h;
   openAndProbe(path, logLine, probe, h, aside);
+  if (probe.verdict == Probe::Unwritable) {
+    // A full disk or a failing write says nothing against the file: it stays as it is and the
+    // settings live in memory until a commit gets through.
+    h.close();
+    throw CannotWrite("settings store: " + path + " " + probe.reason + "; left it as it is",
+                      probe.contentsValid ? std::move(probe.values) : readOnlyValues(path));
+  }
   if (probe.verdict == Probe::Fatal) {
     throw std::runtime_error("settings store: " + path + " " + probe.reason + "; left it untouched");
   }

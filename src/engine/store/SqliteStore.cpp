@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/SettingsFile.hpp"
+#include "platform/DataFiles.hpp"
 
 namespace sc {
 
@@ -130,8 +130,10 @@ SqliteStore::~SqliteStore() {
   if (!pending_.empty()) {
     log("settings store: " + std::to_string(pending_.size()) + " changes could not be saved to " + path_ +
         " and are lost");
-    std::ofstream note(unsavedNotePath(path_), std::ios::trunc);
-    note << pending_.size() << " changes (" << lastError_ << ")\n";
+    const std::string text = std::to_string(pending_.size()) + " changes (" + lastError_ + ")\n";
+    std::string error;
+    if (!writeFileNoFollow(unsavedNotePath(path_), text.data(), text.size(), error))
+      log("settings store: cannot leave the note of unsaved changes: " + error);
   }
   detach();
 }

@@ -1,10 +1,10 @@
 #include "engine/window/ScreenCommands.hpp"
 
 #include <ctime>
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/driver/Driver.hpp"
+#include "platform/DataFiles.hpp"
 #include "platform/Services.hpp"
 
 namespace sc {
@@ -13,10 +13,9 @@ void saveScreenshot(Screen& screen, const std::string& path) {
   RgbImage img = screen.capture();
   std::vector<uint8_t> png = screen.encodePng(img);
   if (png.empty()) throw std::runtime_error("the screen is empty; nothing saved to '" + path + "'");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write '" + path + "'");
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!out) throw std::runtime_error("cannot write '" + path + "'");
+  std::string error;
+  if (!writeFileNoFollow(path, png.data(), png.size(), error))
+    throw std::runtime_error("cannot write " + error);
 }
 
 std::string screenshotFileName() {

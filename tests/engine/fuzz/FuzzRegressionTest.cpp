@@ -1,8 +1,8 @@
 // Inputs that made a reader fail (found by the fuzzers, or known), replayed
 // through the fuzzers' own target functions: each must now be handled, in
 // every build, with or without clang. Add a found input as a file under
-// cases/TARGET/ once its fault is fixed. The driver's cases replay in the
-// app's tests (tests/app/fuzz), as its target runs the whole host.
+// cases/TARGET/ once its fault is fixed. The scene file's and the driver's
+// cases replay in the app's tests (tests/app/fuzz), as their targets play the game.
 #include <gtest/gtest.h>
 
 #include "FuzzTargets.hpp"
@@ -21,8 +21,7 @@ class FuzzCases : public ::testing::TestWithParam<Target> {};
 TEST_P(FuzzCases, EveryRecordedInputIsHandled) { replayFuzzCases(GetParam().folder, GetParam().run); }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCases,
-                         ::testing::Values(Target{"sceneFile", &fuzz::sceneFileInput},
-                                           Target{"config", &fuzz::configInput},
+                         ::testing::Values(Target{"config", &fuzz::configInput},
                                            Target{"store", &fuzz::storeInput}),
                          [](const auto& info) { return std::string(info.param.folder); });
 

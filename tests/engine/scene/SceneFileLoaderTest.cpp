@@ -229,6 +229,63 @@ TEST_F(SceneFileTest, MissingSceneFileIsAClearError) {
   }
 }
 
+// Prefab P0 holds `fill`; P1 uses P0 twice, P2 uses P1 twice, ... the scene uses P`levels`:
+// 2^levels copies of P0 from a file of a few hundred bytes.
+std::string doublingPrefabs(int levels, const std::string& fill = "") {
+  std::string s = R"({"prefabs": {"P0": {"name": "Leaf")" + fill + "}";
+  for (int i = 1; i <= levels; ++i) {
+    const std::string below = "P" + std::to_string(i - 1);
+    s += ", \"P" + std::to_string(i) + R"(": {"name": "N", "children": [{"prefab": ")" + below +
+         R"(", "name": "A"}, {"prefab": ")" + below + R"(", "name": "B"}]})";
+  }
+  return s + R"(}, "objects": [{"prefab": "P)" + std::to_string(levels) + R"(", "name": "Top"}]})";
+}
+
+// What a scene load holds is bounded, whatever its prefabs multiply: the load is refused early,
+// naming the file, the place and the budget, and the scene that ran goes on.
+TEST_F(SceneFileTest, PrefabsThatMultiplyAreRefusedAtTheBudgetOfOneSceneLoad) {
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* budget;
+  };
+  std::string components = R"(, "components": [{"type": "LifeProbe"})";
+  for (int i = 1; i < 8; ++i) components += R"(, {"type": "LifeProbe"})";
+  components += "]";
+  std::string longList = R"(, "components": [{"type": "LifeProbe", "list": [null)";
+  for (int i = 1; i < 3000; ++i) longList += ",null";
+  longList += "]}]";
+  const Case kCases[] = {
+      {"objects", doublingPrefabs(22), "more than 100000 objects"},
+      {"objects, 32 deep", doublingPrefabs(31), "more than 100000 objects"},
+      {"components", doublingPrefabs(15, components), "more than 200000 components"},
+      {"values", doublingPrefabs(12, longList), "more than 2000000 JSON values copied out of prefabs"},
+  };
+  rt.loadFromText("Good", R"({"objects": [{"name": "Keep"}]})");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream f(dir / "Many.json");
+      f << c.json;
+    }
+    EXPECT_LT(c.json.size(), 20000u);
+    try {
+      rt.loadNow("Many");
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("Many.json: "), std::string::npos) << what;
+      EXPECT_NE(what.find(c.budget), std::string::npos) << what;
+      EXPECT_NE(what.find("the budget of one scene load"), std::string::npos) << what;
+    }
+    EXPECT_NE(rt.findPath("/Keep"), nullptr);
+  }
+  // Below the budget prefabs multiply as they always did.
+  rt.loadFromText("T", doublingPrefabs(10));
+  EXPECT_EQ(rt.scene()->objects().size(), 2047u);
+  EXPECT_NE(rt.findPath("/Top/B/A/B/A/B/A/B/A/B/A"), nullptr);
+}
+
 TEST_F(SceneFileTest, APrefabUsedBySiblingsOrInsideItsOwnInstanceIsNoCycle) {
   rt.loadFromText("T", R"({
     "prefabs": {"Lamp": {"name": "Lamp", "components": [{"type": "LifeProbe", "count": 1}]},

@@ -1,9 +1,14 @@
 #include "engine/store/SqliteStore.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -185,6 +191,13 @@ const BadFile kBadFiles[] = {
      [](const std::string& p) { rawExec(p, "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT)"); },
      "settings columns: key TEXT, value TEXT"},
     {"FolderInTheWay", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "cannot be read"},
+    // SQLite itself reads a single byte as an empty database.
+    {"OneByte", [](const std::string& p) { writeFile(p, "S"); }, "it holds only 1 byte"},
+    {"CutInsideTheHeader", [](const std::string& p) { writeFile(p, std::string("SQLite format 3\0", 12)); },
+     "it holds only 12 bytes"},
+    {"ViewNamedSettings",
+     [](const std::string& p) { rawExec(p, "CREATE VIEW settings AS SELECT 'TotalSP' AS key, 5 AS value"); },
+     "no settings table; it holds view settings"},
 };
 
 class BadFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadFile> {};
@@ -225,6 +238,60 @@ TEST_P(BadFileTest, IsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The settings table as the game writes it, with something attached that could change what a
+// commit does or what a read sees.
+struct SchemaExtra {
+  const char* name;
+  const char* sql;
+  const char* described;  // part of the log line
+  friend void PrintTo(const SchemaExtra& e, std::ostream* os) { *os << e.name; }
+};
+
+const SchemaExtra kSchemaExtras[] = {
+    {"TriggerThatEmptiesTheTable",
+     "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END;"
+     "CREATE TRIGGER wipe2 AFTER UPDATE ON settings BEGIN DELETE FROM settings; END",
+     "trigger wipe, trigger wipe2"},
+    {"AnotherTable", "CREATE TABLE scores(name TEXT)", "table scores"},
+    {"AnIndex", "CREATE INDEX byValue ON settings(value)", "index byValue"},
+    {"AView", "CREATE VIEW rich AS SELECT * FROM settings WHERE value > 100", "view rich"},
+};
+
+class SchemaExtraTest : public SqliteStoreTest, public ::testing::WithParamInterface<SchemaExtra> {};
+
+TEST_P(SchemaExtraTest, TheFileIsSetAsideAndItsEntriesGoOnInAFreshOne) {
+  {
+    auto s = open();
+    s->writeInt("Levels", 20);
+    s->writeInt("TotalSP", 900);
+  }
+  rawExec(path_, GetParam().sql);
+  ASSERT_FALSE(HasFatalFailure());
+  log_.clear();
+  {
+    auto s = open();
+    EXPECT_EQ(s->all(), (std::map<std::string, int32_t>{{"Levels", 20}, {"TotalSP", 900}}));
+    s->writeInt("TotalSP", 1000);
+    s->writeInt("Mode", 1);
+    s->commit();
+    EXPECT_EQ(s->pendingChanges(), 0u);
+  }
+  ASSERT_EQ(asideFiles().size(), 1u);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("besides the settings table it holds " + std::string(GetParam().described)),
+            std::string::npos)
+      << log_[0];
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_NE(notices_[0].find("your progress was kept"), std::string::npos) << notices_[0];
+  // What was committed is what the next start reads, and it finds nothing more to report.
+  EXPECT_EQ(open()->all(), (std::map<std::string, int32_t>{{"Levels", 20}, {"Mode", 1}, {"TotalSP", 1000}}));
+  EXPECT_EQ(log_.size(), 1u);
+  EXPECT_EQ(rowsOnDisk(path_).size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, SchemaExtraTest, ::testing::ValuesIn(kSchemaExtras),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadEntry {
@@ -402,6 +469,95 @@ TEST_F(SqliteStoreTest, FolderThatCannotBeWrittenKeepsSettingsInMemoryAndRetries
   EXPECT_NE(notices_[1].find("saved again"), std::string::npos) << notices_[1];
 }
 
+// A disk with no room left: in a child process whose files may not grow (every write fails, as
+// on a full disk), `body` runs and returns what it saw, one item a line; the child's own
+// assertions would be lost, so the test asserts on the lines. `room()` gives the disk room again.
+std::vector<std::string> onAFullDisk(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return {"pipe failed"};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string report = body();
+    const ssize_t n = write(fds[1], report.data(), report.size());
+    _exit(n == static_cast<ssize_t>(report.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string report;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed: " << status;
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+void room() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(SqliteStoreTest, AFullDiskAtTheFirstStartSetsNothingAsideAndSavesOnceThereIsRoom) {
+  const std::vector<std::string> seen = onAFullDisk([this] {
+    auto s = open();
+    std::string report = s->inMemory() ? "in memory\n" : "on disk\n";
+    for (int frame = 1; frame <= 600; ++frame) {
+      s->writeInt("TotalSP", frame);
+      s->commit();
+    }
+    report += "pending " + std::to_string(s->pendingChanges()) + "\n";
+    std::string files;
+    for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path()))
+      files += " " + e.path().filename().string();
+    report += "files" + files + "\n";
+    room();
+    s->writeInt("Levels", 2);
+    s->commit();
+    report += s->inMemory() ? "still in memory\n" : "saved\n";
+    for (const auto& n : notices_) report += "notice " + n + "\n";
+    return report;
+  });
+  ASSERT_GE(seen.size(), 6u);
+  EXPECT_EQ(seen[0], "in memory");
+  EXPECT_EQ(seen[1], "pending 1");
+  EXPECT_EQ(seen[2], "files settings.db") << "an empty, never-written file is not damage";
+  EXPECT_EQ(seen[3], "saved");
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_NE(seen[4].find("Progress will not be kept"), std::string::npos) << seen[4];
+  EXPECT_NE(seen[5].find("saved again"), std::string::npos) << seen[5];
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_EQ(rowsOnDisk(path_), (std::map<std::string, int64_t>{{"Levels", 2}, {"TotalSP", 600}}));
+}
+
+TEST_F(SqliteStoreTest, AFullDiskLeavesASoundFileAsItIs) {
+  open()->writeInt("Levels", 20);
+  const std::string before = readFile(path_);
+  const std::vector<std::string> seen = onAFullDisk([this] {
+    auto s = open();
+    std::string report = "Levels " + std::to_string(s->readInt("Levels")) + "\n";
+    s->writeInt("TotalSP", 5);
+    for (int frame = 0; frame < 60; ++frame) s->commit();
+    report += "pending " + std::to_string(s->pendingChanges()) + "\n";
+    return report;
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"Levels 20", "pending 1"}))
+      << "read, though it cannot be written";
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_EQ(readFile(path_), before);
+  EXPECT_EQ(open()->readInt("Levels"), 20);
+}
+
 TEST_F(SqliteStoreTest, ChangesThatCannotBeSavedAtCloseAreToldAtTheNextOpen) {
   open()->writeInt("TotalSP", 10);
   sqlite3* other = nullptr;
@@ -415,12 +571,37 @@ TEST_F(SqliteStoreTest, ChangesThatCannotBeSavedAtCloseAreToldAtTheNextOpen) {
   }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_TRUE(fs::exists(SqliteStore::unsavedNotePath(path_)));
+  ASSERT_TRUE(fs::exists(SqliteStore::unsavedNotePath(path_)));
+  EXPECT_FALSE(fs::is_symlink(SqliteStore::unsavedNotePath(path_)));
   notices_.clear();
   EXPECT_EQ(open()->readInt("TotalSP"), 10);
   ASSERT_EQ(notices_.size(), 1u);
   EXPECT_NE(notices_[0].find("last session could not be saved: 1 changes"), std::string::npos) << notices_[0];
   EXPECT_FALSE(fs::exists(SqliteStore::unsavedNotePath(path_))) << "told once";
+}
+
+TEST_F(SqliteStoreTest, TheNoteOfUnsavedChangesIsNotWrittenThroughALink) {
+  open()->writeInt("TotalSP", 10);
+  const std::string outside = dir_ + "/outside.txt";
+  writeFile(outside, "not the game's");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto s = open();
+    s->writeInt("TotalSP", 20);
+    fs::create_symlink(outside, SqliteStore::unsavedNotePath(path_));
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(readFile(outside), "not the game's");
+  ASSERT_FALSE(log_.empty());
+  EXPECT_NE(log_.back().find("is a symbolic link"), std::string::npos) << log_.back();
+  notices_.clear();
+  open();
+  ASSERT_EQ(notices_.size(), 1u) << "the link is not read as the note either";
+  EXPECT_NE(notices_[0].find("some changes were lost"), std::string::npos) << notices_[0];
+  EXPECT_EQ(readFile(outside), "not the game's");
 }
 
 }  // namespace
