@@ -136,6 +136,11 @@ int SdlWindow::windowHeight() const {
   return h;
 }
 
+float SdlWindow::pixelRatio() const {
+  int w = windowWidth();
+  return w > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(w) : 1.0f;
+}
+
 void SdlWindow::setSize(int width, int height) {
   if (fullscreen()) SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowSize(window_, width, height);
