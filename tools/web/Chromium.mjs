@@ -17,7 +17,9 @@ export class Chromium {
       mkdirSync(join(profile, 'Default'));
       writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(prefs));
     }
-    const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    // No GPU (WebGL 2 on SwiftShader), and nothing of the browser's own traffic or updates.
+    const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-quic', '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check', '--mute-audio',
       '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`,
       `--window-size=${width},${height}`, ...extra, 'about:blank'];

@@ -38,6 +38,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function expect(cond, text) {
   if (!cond) throw new Error(text);
 }
+// Waits until `test` (async) holds, for up to `seconds`; false if it never does.
+async function until(test, seconds = 10) {
+  for (let t = 0; t < seconds * 10; ++t) {
+    if (await test()) return true;
+    await sleep(100);
+  }
+  return false;
+}
 
 // Gives the page one more driver line and, for a command that answers, waits for its answer.
 async function drive(c, line, seconds = 30) {
@@ -279,7 +287,8 @@ const checks = [
     for (let i = 1; i <= 5; ++i) { await drive(c, `store TotalSP ${i * 10}`); await drive(c, 'run 0.3'); }
     expect((await drive(c, 'store TotalSP')).value === 50, 'the game did not keep its coins while the page is open');
     await drive(c, 'press /Canvas/MenuPanel/PlayButton');
-    await sleep(500);
+    await c.waitForLine((l) => { const j = json(l); return j && j.notice; }, 30, 'the notice');
+    await drive(c, 'run 0.5');
     await save(c, 'storage-refused');
     const notices = c.lines.filter((l) => { const j = json(l); return j && j.notice; });
     expect(notices.length === 1 && /coins and levels are lost when this page closes/.test(notices[0]),
@@ -300,13 +309,13 @@ const checks = [
     const sound = () => c.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
     expect(await sound() === 'running', `the sound is ${await sound()} before`);
     await c.putAway(true);
-    await sleep(1500);
-    expect(await c.evaluate('document.visibilityState') === 'hidden', 'the page was not hidden');
-    expect(await sound() === 'suspended', `the sound is ${await sound()} while the tab is away`);
+    expect(await until(async () => await c.evaluate('document.visibilityState') === 'hidden'), 'the page was not hidden');
+    expect(await until(async () => await sound() === 'suspended'), `the sound is ${await sound()} while the tab is away`);
+    await sleep(1000);
     await c.putAway(false);
     expect(await value(c, 'LevelManager.PausePannel.shown') === true, 'no pause panel after coming back');
     expect(await value(c, 'LevelManager.OnlyOnce') === false, 'the level runs on behind the pause panel');
-    expect(await sound() === 'running', `the sound is ${await sound()} after coming back`);
+    expect(await until(async () => await sound() === 'running'), `the sound is ${await sound()} after coming back`);
     await save(c, 'back-to-pause');
   }],
   ['a phone turned upright shows the turn card over a paused level, and turned back the game goes on', async ({ own }) => {
@@ -319,8 +328,7 @@ const checks = [
     await save(c, 'portrait-turn');
     expect(await value(c, 'LevelManager.PausePannel.shown') === true, 'the level is not paused behind the card');
     await c.screen(844, 390, 3, true);
-    await sleep(500);
-    expect(await shownCard(c) === null, 'the card stays in landscape');
+    expect(await until(async () => await shownCard(c) === null), 'the card stays in landscape');
     await drive(c, 'run 0.2');
     const resume = (await drive(c, 'where /Canvas/PausePanel/Resume')).rect;
     expect(resume, 'no resume button on the pause panel');

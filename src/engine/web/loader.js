@@ -128,6 +128,8 @@
       throw new Fault(name, 'offline', String(e && e.message || e));
     }).then(function (bytes) {
       return matches(name, bytes).then(function (ok) {
+        // A copy the browser kept from an earlier build is fetched once more past its cache.
+        if (!ok && !again) return download(name, true, progress);
         if (!ok) throw new Fault(name, 'damaged', 'It has ' + bytes.byteLength.toLocaleString('en') + ' bytes; this version of the game needs ' +
           (build.files[name] ? build.files[name].size.toLocaleString('en') : '?') + ' bytes with its own checksum.');
         return bytes;
