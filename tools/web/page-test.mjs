@@ -235,8 +235,10 @@ const checks = [
     await c.waitForLine(isScene('MainMenu'), 120, 'menu scene of the old build');
     const old = await c.evaluate('({ version: santaBuild.version, mark: window.santaMark || null })');
     expect('santa-cart-' + old.version === first && old.mark === null, `the old page ran with new files: ${JSON.stringify(old)}`);
+    // Run with --disable-background-networking, Chromium fetches the new worker about a minute
+    // late (without it, at once): the wait allows two.
     await c.evaluate(`(async () => { const r = await navigator.serviceWorker.getRegistration();
-      for (let t = 0; t < 600 && !r.waiting; ++t) await new Promise((w) => setTimeout(w, 100));
+      for (let t = 0; t < 1200 && !r.waiting; ++t) await new Promise((w) => setTimeout(w, 100));
       if (!r.waiting) throw new Error('the new worker is not waiting'); })()`);
     await c.open(`${site.url}index.html?script=menu.txt`);
     await c.waitForLine(isScene('MainMenu'), 120, 'menu scene of the new build');

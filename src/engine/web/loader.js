@@ -200,9 +200,13 @@
         return cache.put(name, new Response(have[name], { headers: { 'Content-Type': TYPES[name] } }));
       }));
     });
+    var running = navigator.serviceWorker.controller;
     put.catch(function () {}).then(function () {
       have = {};
       return navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' });
+    }).then(function (reg) {
+      // A page the worker served looks for a new build now, not only when the browser next does.
+      if (running) return reg.update();
     }).catch(function (e) { console.warn('santa-cart page: no offline copy: ' + e); });
   }
 
