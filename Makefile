@@ -28,10 +28,12 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Random play of every scene for MINUTES minutes (default 10), headless, with a fixed seed.
+# Random play of every scene for MINUTES minutes (default 10), headless, with a fixed seed; then the
+# wanderer's 56 runs of two minutes (every start with every cart), held to its goals.
 MINUTES ?= 10
 soak: build
 	$(BUILD)/tests/santa-soak --minutes $(MINUTES)
+	$(BUILD)/tests/santa-wander --runs 56 --seconds 120 --goals --quiet
 
 # Its own data folder, so the demo's coins and progress stay out of the player's.
 demo: build

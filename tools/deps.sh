@@ -11,7 +11,7 @@ PACKAGES="cmake ninja-build g++ pkg-config make clang-format \
 libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev \
 nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1 libgl1"
+fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl1 libgl1 libx11-dev openbox"
 if [ "${1:-}" = fuzz ]; then
   PACKAGES="$PACKAGES clang libclang-rt-dev"
 fi

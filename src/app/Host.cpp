@@ -13,6 +13,7 @@
 #include "engine/ads/LocalAds.hpp"
 #include "engine/android/DesktopAndroid.hpp"
 #include "engine/core/EventSink.hpp"
+#include "engine/core/PlayerNotice.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/driver/Driver.hpp"
 #include "engine/headless/HeadlessAudio.hpp"
@@ -91,6 +92,7 @@ Host::~Host() {
   if (parts_->runtime) parts_->runtime->unload();
   if (parts_->store) parts_->store->commit();
   services() = ServiceTable{};
+  noticeListener() = nullptr;
 }
 
 void Host::installServices() {
@@ -115,6 +117,8 @@ void Host::installServices() {
     p.config = std::make_unique<JsonConfig>(JsonConfig::Values{});
   }
   p.app->setStoreWebPage(p.config->text("storeAppPageWeb"));
+  // What the engine tells the player (a waiting button's reason, what a link did) is a notice.
+  noticeListener() = [this](const std::string& text) { tell(text, true); };
   p.audio = std::make_unique<HeadlessAudio>();
   p.screen = std::make_unique<HeadlessScreen>(options_.width, options_.height);
   p.touch = std::make_unique<TouchAxes>();
@@ -169,6 +173,7 @@ void Host::frame(float dt) {
   parts_->runtime->frame(dt);
   parts_->ads->update(parts_->runtime->gameTime());
   parts_->clock->advance(dt);
+  parts_->app->poll();
   deliverNotices();
 }
 

@@ -99,6 +99,7 @@ void Host::attachWindow(Windowed& w) {
   w.screen = std::make_unique<GlScreen>(window, options_.sizeChosen || options_.fullscreen,
                                         [&renderer] { renderer.draw(); });
   GlScreen& screen = *w.screen;
+  renderer.setDensity(screen.pixelDensity());
   renderer.setDrawnHook([&screen](const std::string&) { screen.setFresh(true); });
   screen.setShareHook([&renderer](float share) { renderer.setPictureShare(share); });
   screen.setResizeHook([&renderer, &window] {
@@ -174,6 +175,8 @@ void Host::showFrame(Windowed& w) {
   w.screen->setFresh(false);
   w.frameLog.shown(runtime().current(), renderer.lastWorldMs(), renderer.lastUiMs(), swapMs,
                    renderer.viewScale());
+  // The window may have gone to another display (or the page's zoom changed).
+  renderer.setDensity(w.screen->pixelDensity());
   w.router->pumpEvents();
   UiOverlay& o = renderer.overlay();
   PushButton* focused = w.router->focus().current(renderer.layout());
@@ -213,7 +216,8 @@ void Host::stepWindowed(Windowed& w, bool pace) {
   // What the frame itself took: the wait below says nothing about how long drawing takes.
   w.renderer->frameWorked(spent * 1000);
   // Without a display that waits for the refresh, keep to its rate instead of spinning.
-  if (pace && spent < period * 0.9) std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
+  if (pace && spent < period * 0.9)
+    std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
 }
 
 int Host::playWindowed(Windowed& w) {

@@ -1,5 +1,6 @@
 #include "level/GameTime.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,10 +17,18 @@ std::string twoDigits(int32_t n) {
   return buf;
 }
 
+// Minutes and seconds of two digits each.
+std::string clockText(int32_t seconds) {
+  int32_t minutes = seconds / 60;
+  int32_t rest = seconds - 60 * minutes;
+  return twoDigits(minutes) + ":" + twoDigits(rest);
+}
+
 }  // namespace
 
 void GameTime::onActivate() {
-  TimeR->text.clear();
+  // The box shows the starting time from the moment it appears, not an empty box for a second.
+  TimeR->text = formateTime();
   sc::time().setTimeScale(1);
 }
 
@@ -35,10 +44,13 @@ void GameTime::everyFrame() {
   if (Seconds < -1) level->ShowLevelFailed();
 }
 
-std::string GameTime::formateTime() {
-  int32_t minutes = Seconds / 60;
-  int32_t rest = Seconds - 60 * minutes;
-  return twoDigits(minutes) + ":" + twoDigits(rest);
+std::string GameTime::formateTime() { return clockText(Seconds); }
+
+void GameTime::takeTime(int32_t seconds) {
+  if (seconds <= 0 || Seconds <= 0) return;
+  Seconds = std::max<int32_t>(0, Seconds - seconds);
+  // A tick shows the time and then counts it down: the display stays one second ahead of `Seconds`.
+  if (TimeR && !TimeR->text.empty()) TimeR->text = clockText(Seconds + 1);
 }
 
 SC_REGISTER(GameTime) {

@@ -23,4 +23,7 @@ class GameTime : public sc::Component {
 
   /// The display text of `Seconds`: minutes and seconds of two digits each, e.g. "01:15", "00:-01".
   std::string formateTime();
+  /// Takes `seconds` off the time left, never below 0 (the countdown alone ends a level), and shows the
+  /// time left at once.
+  void takeTime(int32_t seconds);
 };

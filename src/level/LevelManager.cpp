@@ -113,6 +113,9 @@ void LevelManager::onFirstRun() {
     caption->text = *name + " IS CALLING YOU";
   OnlyOnce = true;
   int32_t picture = sc::random().range(0, kKidPictures);
+  // With a picture for every name the caller shows their own (the draw above still happens, so
+  // the random numbers that follow stay the same).
+  if (kidsTexture.size() == KidNames.size()) picture = NamesNum;
   sc::Texture* texture = sc::entry(kidsTexture, picture, "kidsTexture");
   if (sc::Material* material = SC_GIVEN(kidMaterial); material && texture)
     material->setTexture(sc::Material::kMainTex, texture);
@@ -120,7 +123,10 @@ void LevelManager::onFirstRun() {
 
 // ---- operations of the call, route, walk and countdown --------------------------
 
-void LevelManager::CallPanelStatus(bool status) { setShown(SC_GIVEN(callpanel), status); }
+void LevelManager::CallPanelStatus(bool status) {
+  setShown(SC_GIVEN(callpanel), status);
+  if (status) hide(CallBack);
+}
 
 void LevelManager::LoadingPanelStatus(bool stats) { setShown(SC_GIVEN(LoadingPanel), stats); }
 
@@ -160,7 +166,11 @@ void LevelManager::RecieveCall() {
 }
 
 void LevelManager::BusyCall() {
-  if (LevelPlayScript* call = deliveryCall()) call->Busy();
+  if (LevelPlayScript* call = deliveryCall()) {
+    call->Busy();
+    // The wait until the call comes again says what it is.
+    show(CallBack);
+  }
 }
 
 void LevelManager::RaceDown() {
@@ -209,7 +219,10 @@ void LevelManager::Resume() {
   sc::SceneObject* call = SC_GIVEN(callpanel);
   if (sc::store().readInt("Mode") == 1 && call && call->shown()) {
     sc::log().line("call panal open");
-    if (LevelPlayScript* script = deliveryCall()) script->RiceveOnResume();
+    if (LevelPlayScript* script = deliveryCall()) {
+      script->RiceveOnResume();
+      show(CallBack);
+    }
   }
   OnlyOnce = true;
   if (sc::Vehicle* cart = sc::given(sc::Vehicle::current, "Vehicle", "current")) cart->startEngine(true);
@@ -371,6 +384,7 @@ SC_REGISTER(LevelManager) {
   SC_FIELD(BgSound);
   SC_FIELD(EnoughCoin);
   SC_FIELD(callpanel);
+  SC_FIELD(CallBack);
   SC_FIELD(LoadingPanel);
   SC_FIELD(timeObj);
   SC_FIELD(timerScript);

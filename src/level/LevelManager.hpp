@@ -33,6 +33,8 @@ class LevelManager : public sc::Component, public LevelController {
   sc::SceneObject* BgSound = nullptr;
   sc::SceneObject* EnoughCoin = nullptr;
   sc::SceneObject* callpanel = nullptr;
+  sc::SceneObject* CallBack =
+      nullptr;  // "they will call back": from a decline until the call comes again; may be none
   sc::SceneObject* LoadingPanel = nullptr;
   sc::SceneObject* timeObj = nullptr;
   sc::SceneObject* timerScript = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/Services.hpp"
 #include "platform/Slider.hpp"
 #include "platform/TextLabel.hpp"
+#include "services/Links.hpp"
 #include "services/RewardedAdsScript.hpp"
 #include "world/LerpCameraOnStart.hpp"
 
@@ -383,11 +384,9 @@ void MainMenuScript::LowStars3() { colourStars(3, false); }
 void MainMenuScript::HighStars4() { colourStars(4, true); }
 void MainMenuScript::HighStars5() { colourStars(5, true); }
 
-void MainMenuScript::RateUsButton() {
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::app().packageId());
-}
+void MainMenuScript::RateUsButton() { sc::app().openAddress(links::ownStorePage()); }
 
-void MainMenuScript::More() { sc::app().openAddress(sc::config().text("developerPage")); }
+void MainMenuScript::More() { sc::app().openAddress(links::developerPage()); }
 
 void MainMenuScript::InHouseAd(std::string URl) { sc::app().openAddress(URl); }
 

@@ -20,12 +20,13 @@ struct Setting {
   Shown shown;
 };
 
-constexpr std::array<Setting, 6> kSettings{{
+constexpr std::array<Setting, 7> kSettings{{
     {"MusicVolume", 0, 10, 1, 10, Shown::Level},
     {"EffectsVolume", 0, 10, 1, 10, Shown::Level},
     {"FullScreen", 0, 1, 1, 0, Shown::Switch},
     {"PictureQuality", 50, 100, 10, 100, Shown::Percent},  // the 3D view's share of the window, %
     {"ShowMap", 0, 1, 1, 1, Shown::Switch},
+    {"MapNorthUp", 0, 1, 1, 0, Shown::Switch},  // 0: the map turns with the cart
     {"InvertSteering", 0, 1, 1, 0, Shown::Switch},
 }};
 
@@ -123,7 +124,7 @@ void SettingsPanel::apply(const std::string& key) {
   } else if (k == "PictureQuality") {
     sc::screen().setPictureShare(static_cast<float>(value(key)) / 100);
   }
-  // "ShowMap" and "InvertSteering" are read where the map is drawn and the controller is read.
+  // "ShowMap", "MapNorthUp" and "InvertSteering" are read where the map is drawn and the controller is read.
 }
 
 void SettingsPanel::showValues() {

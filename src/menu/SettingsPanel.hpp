@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings, on a panel of the menu and of the level scene:
 // music and effects volumes, full screen, picture quality, the map and
-// inverted controller steering. Each lives under a stored key of its own,
+// which way it turns, and inverted controller steering. Each lives under a stored key of its own,
 // is applied as soon as it changes and again whenever a scene starts.
 
 #include <string>

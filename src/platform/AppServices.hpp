@@ -38,6 +38,9 @@ class AppControl {
   virtual ~AppControl() = default;
   /// Hands a web or store address to the system; returns at once.
   virtual void openAddress(std::string_view address) = 0;
+  /// Whether opening `address` leads anywhere here: an address the system opens, not a
+  /// placeholder left in the build's settings. A link to one is not offered to the player.
+  virtual bool canOpen(std::string_view address) const { return !address.empty(); }
   /// Ends the application after the current frame.
   virtual void quit(int code = 0) = 0;
   virtual PlatformKind platform() const = 0;

@@ -41,6 +41,7 @@ class Material : public Asset {
 
   Color color{1, 1, 1, 1};
   bool emissive = false;  // lit windows, signs: not darkened by the night
+  bool overlay = false;   // drawn after the world, over whatever stands in front of it (guides)
   float alpha = 1;
 
   /// Texture of property `prop` ("_MainTex" is the main texture); null when none.

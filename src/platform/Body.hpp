@@ -21,6 +21,8 @@ class Body : public Component {
   float mass = 1;          // kg
   float linearDrag = 0;    // 1/s: velocity shrinks by this fraction per second
   bool kinematic = false;  // moved by code, pushes others
+  bool resting = false;    // starts asleep and stands like a wall until something moving touches it; then
+                           // falls and slides, and sleeps again once still (street furniture)
 
   /// Current velocity, units per second.
   Vec3 velocity() const { return backend ? backend->velocity() : velocity_; }

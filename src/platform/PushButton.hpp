@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -17,14 +18,19 @@ class PushButton : public Component {
   std::vector<Binding> onRelease;  // run when released
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.8f, 0.8f, 0.8f, 1};
-  Color disabledColor{0.55f, 0.55f, 0.55f, 0.6f};
-  bool held = false;  // pressed and not yet released
+  Color disabledColor{0.5f, 0.5f, 0.52f, 0.85f};  // the button and all it holds, while not interactable
+  std::string
+      reason;  // told to a player who presses it while it is not interactable ("Finish level 2 first")
+  bool focusFirst = false;  // the screen's main control: where the keyboard's focus starts
+  bool held = false;        // pressed and not yet released
 
   /// Whether a person could press it now: enabled, interactable and shown.
   bool clickable() const { return enabled() && interactable && isLive(); }
+  /// Shown but not interactable, with a reason to tell when pressed.
+  bool waiting() const { return enabled() && !interactable && isLive() && !reason.empty(); }
   /// A full click (press then release); false when not clickable.
   bool click();
-  /// Pointer down; false when not clickable.
+  /// Pointer down; false when not clickable (a waiting button tells its reason).
   bool press();
   /// Pointer up; runs the click bindings too when `inside`.
   void release(bool inside);

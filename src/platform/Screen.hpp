@@ -34,6 +34,9 @@ class Screen {
   /// The 3D view's share of the window's resolution, 0.5..1 (the picture quality); the UI stays sharp.
   virtual void setPictureShare(float share) = 0;
   virtual float pictureShare() const = 0;
+  /// Window pixels per CSS pixel (a 96-dpi pixel): 1 on an ordinary desktop display, more on a
+  /// dense one or a phone; the layout keeps controls large enough for a finger by it.
+  virtual float pixelDensity() const { return 1; }
   /// The last drawn frame (headless: an empty frame of the window's size).
   virtual RgbImage capture() = 0;
   /// PNG bytes of `image`.

@@ -2,6 +2,7 @@
 
 #include "platform/Services.hpp"
 #include "services/AndroidShare.hpp"
+#include "services/Links.hpp"
 
 void ShareGameLink::onCreate() {
   // The web form of the store page opens for whoever receives the text.
@@ -19,15 +20,11 @@ void ShareGameLink::Share() {
   if (intent) share::startActivity(intent);
 }
 
-void ShareGameLink::RateUs() {
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::app().packageId());
-}
+void ShareGameLink::RateUs() { sc::app().openAddress(links::ownStorePage()); }
 
 void ShareGameLink::More() {}
 
-void ShareGameLink::CustomLink(std::string link) {
-  sc::app().openAddress(sc::config().text("storeAppPage") + link);
-}
+void ShareGameLink::CustomLink(std::string link) { sc::app().openAddress(links::storePage(link)); }
 
 SC_REGISTER(ShareGameLink) {
   SC_FIELD(subject);

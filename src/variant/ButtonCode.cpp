@@ -109,6 +109,7 @@ void ButtonCode::everyFrame() {
 
 void ButtonCode::CallPanelStatus(bool status) {
   if (callpanel) callpanel->setShown(status);
+  if (status) hide(CallBack);
 }
 
 void ButtonCode::LoadingPanelStatus(bool stats) {
@@ -192,7 +193,10 @@ void ButtonCode::Resume() {
   sc::time().setTimeScale(1);
   if (callpanel && callpanel->shown()) {
     sc::log().line("call panal open");
-    if (LevelPlayScript* call = callOf(levelObject())) call->RiceveOnResume();
+    if (LevelPlayScript* call = callOf(levelObject())) {
+      call->RiceveOnResume();
+      show(CallBack);
+    }
   }
   OnlyOnce = true;
   if (sc::Vehicle* v = sc::Vehicle::current.get()) v->startEngine(true);
@@ -272,7 +276,11 @@ void ButtonCode::RecieveCall() {
 }
 
 void ButtonCode::BusyCall() {
-  if (LevelPlayScript* call = callOf(levelObject())) call->Busy();
+  if (LevelPlayScript* call = callOf(levelObject())) {
+    call->Busy();
+    // The wait until the call comes again says what it is.
+    show(CallBack);
+  }
 }
 
 void ButtonCode::SkipLevel() {
@@ -318,6 +326,7 @@ SC_REGISTER(ButtonCode) {
   SC_FIELD(timeObj);
   SC_FIELD(timerScript);
   SC_FIELD(callpanel);
+  SC_FIELD(CallBack);
   SC_FIELD(PlayerArow);
   SC_FIELD(EnoughCoin);
   SC_FIELD(count);

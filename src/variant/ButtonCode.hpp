@@ -44,6 +44,8 @@ class ButtonCode : public sc::Component, public LevelController {
   sc::SceneObject* timeObj = nullptr;
   sc::SceneObject* timerScript = nullptr;
   sc::SceneObject* callpanel = nullptr;
+  sc::SceneObject* CallBack =
+      nullptr;  // "they will call back": from a decline until the call comes again; may be none
   sc::SceneObject* PlayerArow = nullptr;
   sc::SceneObject* EnoughCoin = nullptr;
   int32_t count = 0;      // 1 while the second camera view is shown

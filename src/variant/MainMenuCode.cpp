@@ -12,6 +12,7 @@
 #include "platform/Slider.hpp"
 #include "platform/TextLabel.hpp"
 #include "platform/Vehicle.hpp"
+#include "services/Links.hpp"
 #include "variant/ButtonCode.hpp"
 
 sc::Ref<MainMenuCode> MainMenuCode::instance;
@@ -257,17 +258,27 @@ void MainMenuCode::RateUsDown() {
 void MainMenuCode::RateUsUP() {
   sc::store().writeInt("RateUs", 1);
   markRated();
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::app().packageId());
+  sc::app().openAddress(links::ownStorePage());
 }
 
 // ---- links, exit, coins --------------------------------------------------------------------
 
 void MainMenuCode::openStorePage(const char* appKey) {
-  sc::app().openAddress(sc::config().text("storeAppPage") + sc::config().text(appKey));
+  sc::app().openAddress(links::storePage(sc::config().text(appKey)));
 }
 
-void MainMenuCode::More() { sc::app().openAddress(sc::config().text("developerPage")); }
-void MainMenuCode::PrivacyPolicy() { sc::app().openAddress(sc::config().text("privacyPolicy")); }
+void MainMenuCode::More() { sc::app().openAddress(links::developerPage()); }
+
+void MainMenuCode::PrivacyPolicy() {
+  const std::string page = links::privacyPage();
+  // Without a page that opens, the policy is read in the game, in the main panel's place.
+  if (PrivacyPanel && !sc::app().canOpen(page)) {
+    hide(ManinmanuPanal);
+    show(PrivacyPanel);
+  } else {
+    sc::app().openAddress(page);
+  }
+}
 void MainMenuCode::OtherApp1() { openStorePage(kOtherApps[0]); }
 void MainMenuCode::OtherApp2() { openStorePage(kOtherApps[1]); }
 void MainMenuCode::OtherApp3() { openStorePage(kOtherApps[2]); }
@@ -438,6 +449,7 @@ SC_REGISTER(MainMenuCode) {
   SC_FIELD(ManinmanuPanal);
   SC_FIELD(GragPanal);
   SC_FIELD(ClamPanal);
+  SC_FIELD(PrivacyPanel);
   SC_FIELD(LoadingPannel);
   SC_FIELD(menuCanvas);
   SC_FIELD(gamePlayCanvas);

@@ -40,6 +40,8 @@ class MainMenuCode : public sc::Component, public sc::AdsListener {
   sc::SceneObject* ManinmanuPanal = nullptr;
   sc::SceneObject* GragPanal = nullptr;
   sc::SceneObject* ClamPanal = nullptr;
+  sc::SceneObject* PrivacyPanel =
+      nullptr;  // the policy read in the game when no page can be opened; may be none
   sc::SceneObject* LoadingPannel = nullptr;
   sc::SceneObject* menuCanvas = nullptr;
   sc::SceneObject* gamePlayCanvas = nullptr;

@@ -25,10 +25,11 @@ class GameTimeTest : public GameRigTest {
 
 TEST_F(GameTimeTest, CountdownFromThreeShowsEachSecondThenFailsOnTheFifthTick) {
   startCountdown(3);
-  EXPECT_EQ(timer().TimeR->text, "");
+  // The starting time shows at once; the first tick, a second later, shows it again.
+  EXPECT_EQ(timer().TimeR->text, "00:03");
   int failedAt = -1;
   std::vector<std::pair<int, std::string>> changes;
-  std::string last;
+  std::string last = timer().TimeR->text;
   for (int f = 1; f <= 400 && failedAt < 0; ++f) {
     frames(1);
     if (timer().TimeR->text != last) changes.emplace_back(f, last = timer().TimeR->text);
@@ -36,10 +37,10 @@ TEST_F(GameTimeTest, CountdownFromThreeShowsEachSecondThenFailsOnTheFifthTick) {
   }
   std::vector<std::string> texts;
   for (auto& c : changes) texts.push_back(c.second);
-  EXPECT_EQ(texts, (std::vector<std::string>{"00:03", "00:02", "00:01", "00:00", "00:-01"}));
-  ASSERT_EQ(changes.size(), 5u);
+  EXPECT_EQ(texts, (std::vector<std::string>{"00:02", "00:01", "00:00", "00:-01"}));
+  ASSERT_EQ(changes.size(), 4u);
   // One tick a second; the failure comes in the frame of the fifth tick.
-  EXPECT_NEAR(changes[0].first, 60, 1);
+  EXPECT_NEAR(changes[0].first, 121, 2);  // the second tick: the first showed the starting time again
   for (size_t i = 1; i < changes.size(); ++i) EXPECT_NEAR(changes[i].first - changes[i - 1].first, 60, 1);
   EXPECT_EQ(failedAt, changes.back().first);
   EXPECT_EQ(timer().Seconds, -2);
@@ -74,12 +75,13 @@ TEST_F(GameTimeTest, CompletionStopsTheCountdownForGood) {
   EXPECT_FALSE(lm().OverPanel->shown());
 }
 
-TEST_F(GameTimeTest, ShowingTheTimerClearsTheDisplayAndResetsTheTimeScale) {
-  startLevel(1, 1);
+TEST_F(GameTimeTest, ShowingTheTimerShowsTheStartingTimeAndResetsTheTimeScale) {
+  startLevel(2, 1);
   timer().TimeR->text = "stale";
+  timer().Seconds = 95;
   rt.setTimeScale(0.5f);
   lm().DisplayTime();
-  EXPECT_EQ(timer().TimeR->text, "");
+  EXPECT_EQ(timer().TimeR->text, "01:35");
   EXPECT_FLOAT_EQ(rt.timeScale(), 1.0f);
 }
 

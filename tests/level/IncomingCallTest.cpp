@@ -43,9 +43,12 @@ TEST_F(IncomingCallTest, EachDeclineBringsTheCallBackSixSecondsLater) {
     EXPECT_FALSE(call().isCalPanel);
     EXPECT_FALSE(call().MapCamera->shown());
     EXPECT_FALSE(call().LevelComplete->shown());
+    // The wait says what it is until the call rings again.
+    EXPECT_TRUE(lm().CallBack->shown());
     double back = runUntil([&] { return ringing(); }, 10);
     EXPECT_NEAR(back, 6.0, 0.02);
     EXPECT_TRUE(cartHeld());
+    EXPECT_FALSE(lm().CallBack->shown());
   }
   EXPECT_TRUE(lm().OnlyOnce);  // declining never ends the level
 }
@@ -72,9 +75,11 @@ TEST_F(IncomingCallTest, PausingWithTheCallOpenPutsItAwayUntilFourSecondsAfterRe
   lm().Pause();
   EXPECT_TRUE(lm().PausePannel->shown());
   run(2);
+  EXPECT_FALSE(lm().CallBack->shown());
   lm().Resume();
   EXPECT_TRUE(log.contains("call panal open"));
   EXPECT_FALSE(ringing());
+  EXPECT_TRUE(lm().CallBack->shown()) << "the call put away comes back too";
   EXPECT_FALSE(call().MapCamera->shown());
   EXPECT_FALSE(call().LevelComplete->shown());
   EXPECT_FALSE(call().object()->shown());

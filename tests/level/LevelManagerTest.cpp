@@ -4,6 +4,7 @@
 #include "level/LevelManager.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "level/ArrowDirection.hpp"
 #include "level/SantaPosition.hpp"
@@ -44,10 +45,13 @@ TEST_F(LevelManagerTest, DeliveryCreationShowsControlsCartLevelAndCallerAndSends
   EXPECT_EQ(caption.substr(caption.size() - suffix.size()), suffix);
   EXPECT_EQ(caption.substr(0, caption.size() - suffix.size()),
             lm().KidNames[static_cast<size_t>(lm().NamesNum)]);
+  // Every caller has a picture of their own: one per name, none shared.
   Texture* picture = lm().kidMaterial->texture();
-  ASSERT_NE(picture, nullptr);
-  EXPECT_NE(std::find(lm().kidsTexture.begin(), lm().kidsTexture.begin() + 4, picture),
-            lm().kidsTexture.begin() + 4);
+  ASSERT_EQ(lm().kidsTexture.size(), lm().KidNames.size());
+  EXPECT_EQ(picture, lm().kidsTexture[static_cast<size_t>(lm().NamesNum)]);
+  std::set<std::string> generators;
+  for (Texture* t : lm().kidsTexture) generators.insert(t ? t->generator : "");
+  EXPECT_EQ(generators.size(), lm().KidNames.size());
   // The cart placed at the level's start is the current vehicle.
   EXPECT_EQ(Vehicle::current.get(), lm().Carts[4]->find<Vehicle>());
 }

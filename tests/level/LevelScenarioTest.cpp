@@ -177,6 +177,46 @@ store Levels2
   EXPECT_EQ(stores[1]["value"], 1);
 }
 
+// The first level of each mode says, when its route appears, that the rings count in order; the
+// hint goes after a few seconds, and later levels do without it. The delivery there frames the
+// child and the gift waiting on the doorstep with the route.
+TEST(LevelScenario, TheFirstLevelOfEachModeSaysTheRingsCountInOrder) {
+  TempDir dir;
+  DriverResult r = play(R"(store Mode 1
+store LevelIndex 1
+load Scene_1
+run 6.2
+get (/Canvas/RingHint).shown
+press /Canvas/CallPanel/Answer
+get (/Canvas/RingHint).shown
+get FrameOnEntry@(/DeliveryRoute1/Delivery).places[0]
+get FrameOnEntry@(/DeliveryRoute1/Delivery).places[1].shown
+run 9
+get (/Canvas/RingHint).shown
+store LevelIndex 2
+load Scene_1
+run 6.2
+press /Canvas/CallPanel/Answer
+get (/Canvas/RingHint).shown
+store Mode 2
+store LevelIndex2 1
+load Scene_1
+run 10
+get LevelManager.ArrowTrigger2[1].shown
+get (/Canvas/RingHint).shown
+)",
+                        dir);
+  const std::string hint = "(/Canvas/RingHint).shown";
+  EXPECT_EQ(r.get(hint, 0), false) << "not before the route";
+  EXPECT_EQ(r.get(hint, 1), true) << "Delivery 1, the call answered";
+  EXPECT_EQ(r.get("FrameOnEntry@(/DeliveryRoute1/Delivery).places[0]"), "/DeliveryRoute1/Kid");
+  EXPECT_EQ(r.get("FrameOnEntry@(/DeliveryRoute1/Delivery).places[1].shown"), true) << "the gift";
+  EXPECT_EQ(r.get(hint, 2), false) << "gone after its few seconds";
+  EXPECT_EQ(r.get(hint, 3), false) << "Delivery 2";
+  EXPECT_EQ(r.get("LevelManager.ArrowTrigger2[1].shown"), true);
+  EXPECT_EQ(r.get(hint, 4), true) << "Parking 1, Santa aboard";
+}
+
 TEST(LevelScenario, CompletionPanelVideoButtonPaysAHundredMoreOnceTheVideoFinishes) {
   TempDir dir;
   DriverResult r = play(R"(store Mode 1

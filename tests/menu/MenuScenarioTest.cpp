@@ -1,6 +1,7 @@
 // The menu played end to end through the headless driver, with the real
 // scenes, physics and ads service.
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,21 @@ class MenuScenario : public ::testing::Test {
     std::string data = dir / ("run" + std::to_string(++runs));
     std::filesystem::create_directories(data);
     return runDriver(script, DriverOptions{data, std::move(args)});
+  }
+  /// An assets folder with the build's scenes and a configuration whose store addresses are real
+  /// ones (the build's own are placeholders, whose links are not offered); returns its path.
+  std::string storeAssets() {
+    std::filesystem::path assets = dir / "assets";
+    std::filesystem::create_directories(assets / "data");
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(std::string(SANTA_BUILD_DIR) + "/scenes", assets / "scenes",
+                                              ec);
+    std::ofstream(assets / "data" / "config.json")
+        << R"({"storeAppPage": "market://details?id=",)"
+        << R"( "storeAppPageWeb": "https://play.google.com/store/apps/details?id=",)"
+        << R"( "developerPage": "https://play.google.com/store/apps/developer?id=SantaCartStudio",)"
+        << R"( "otherApp1": "com.santacart.snowracer"})";
+    return assets.string();
   }
   TempDir dir;
   int runs = 0;
@@ -213,15 +229,76 @@ get (/Canvas/CoinGain).shown
 }
 
 TEST_F(MenuScenario, AnotherAppsButtonOpensItsStorePageWhichTheDesktopOpensAsTheWebPage) {
-  DriverResult r = play("frames 1\npress /Canvas/MenuPanel/OtherApp1\n", {"--scene", "MainMenu"});
+  DriverResult r = play("frames 1\npress /Canvas/MenuPanel/OtherApp1\n",
+                        {"--scene", "MainMenu", "--assets", storeAssets()});
   ASSERT_EQ(r.status, 0) << r.stderrText;
   auto urls = r.with("url");
   ASSERT_EQ(urls.size(), 1u);
   EXPECT_EQ(urls[0]["url"], "market://details?id=com.santacart.snowracer");
-  EXPECT_EQ(urls[0]["opens"], "https://store.example.com/apps/details?id=com.santacart.snowracer");
+  EXPECT_EQ(urls[0]["opens"], "https://play.google.com/store/apps/details?id=com.santacart.snowracer");
   EXPECT_EQ(r.logCount("store address market://details?id=com.santacart.snowracer opens the store's web page "
-                       "https://store.example.com/apps/details?id=com.santacart.snowracer"),
+                       "https://play.google.com/store/apps/details?id=com.santacart.snowracer"),
             1);
+}
+
+// A locked level and the used gift spin are dimmed, and pressed they say why (the gift spin comes
+// back with the next run of the program, not the next day).
+TEST_F(MenuScenario, ALockedLevelAndTheUsedGiftSpinSayWhyTheyWait) {
+  DriverResult r = play(R"(
+frames 1
+press /Canvas/MenuPanel/PlayButton
+press /Canvas/CartSelectionPanel/Select
+press /Canvas/ModeSelection/Delivery
+press /Canvas/LevelSelectionPanel/Levels/Level3
+frames 1
+press /Canvas/LevelSelectionPanel/Back
+press /Canvas/ModeSelection/Back
+press /Canvas/CartSelectionPanel/Back
+press /Canvas/MenuPanel/GiftButton
+press /Canvas/SpinPanel/StartGift
+run 6
+press /Canvas/ClaimPanel/Close
+press /Canvas/SpinPanel/StartGift
+press /Canvas/SpinPanel/Back
+press /Canvas/MenuPanel/GiftButton
+frames 1
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  std::vector<std::string> notices;
+  for (auto& n : r.with("notice")) notices.push_back(n["notice"]);
+  EXPECT_EQ(notices,
+            (std::vector<std::string>{"Finish level 2 first", "Back the next time you start the game",
+                                      "Back the next time you start the game"}));
+}
+
+// The build's own addresses are placeholders: their links are dimmed, and a press says why.
+TEST_F(MenuScenario, LinksToPlaceholderAddressesAreNotOfferedAndSaySo) {
+  DriverResult r = play(R"(
+frames 1
+press /Canvas/MenuPanel/OtherApp1
+press /Canvas/MenuPanel/MoreButton
+get (/Canvas/MenuPanel/OtherApp3).interactable
+get (/Canvas/MenuPanel/RateButton).interactable
+press /Canvas/MenuPanel/SettingsButton
+press /Canvas/SettingsPanel/Box/Credits
+press /Canvas/CreditsPanel/Box/StorePage
+frames 1
+)",
+                        {"--scene", "MainMenu"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_TRUE(r.with("url").empty());
+  for (auto& p : r.with("press")) {
+    const bool opensAPanel =
+        p["press"] == "/Canvas/MenuPanel/SettingsButton" || p["press"] == "/Canvas/SettingsPanel/Box/Credits";
+    EXPECT_EQ(p["clicked"], opensAPanel) << p.dump();
+  }
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/OtherApp3).interactable"), false);
+  EXPECT_EQ(r.get("(/Canvas/MenuPanel/RateButton).interactable"), true)
+      << "the rating panel needs no address";
+  auto notices = r.with("notice");
+  ASSERT_EQ(notices.size(), 3u);
+  for (auto& n : notices) EXPECT_EQ(n["notice"], "Not available in this version");
 }
 
 TEST_F(MenuScenario, ExitQuitsOnAndroidAndDoesNothingElsewhere) {
@@ -347,10 +424,10 @@ press /Canvas/CreditsPanel/Box/StorePage
 frames 1
 store TotalSP
 )",
-                        {"--scene", "MainMenu"});
+                        {"--scene", "MainMenu", "--assets", storeAssets()});
   ASSERT_EQ(r.status, 0) << r.stderrText;
   for (auto& p : r.with("press")) EXPECT_EQ(p["clicked"], true) << p.dump();
-  const std::string page = "https://store.example.com/apps/details?id=com.santacart.game";
+  const std::string page = "https://play.google.com/store/apps/details?id=com.santacart.game";
   auto intents = r.with("intent");
   ASSERT_EQ(intents.size(), 1u);
   EXPECT_EQ(intents[0]["intent"]["type"], "text/plain");

@@ -20,13 +20,14 @@ get (/Canvas/SettingsPanel/Box/EffectsVolume/Value).text
 get (/Canvas/SettingsPanel/Box/FullScreen/Value).text
 get (/Canvas/SettingsPanel/Box/PictureQuality/Value).text
 get (/Canvas/SettingsPanel/Box/ShowMap/Value).text
+get (/Canvas/SettingsPanel/Box/MapNorthUp/Value).text
 get (/Canvas/SettingsPanel/Box/InvertSteering/Value).text
 )";
 
 std::vector<std::string> values(const DriverResult& r, size_t round) {
   std::vector<std::string> out;
-  for (const char* row :
-       {"MusicVolume", "EffectsVolume", "FullScreen", "PictureQuality", "ShowMap", "InvertSteering"})
+  for (const char* row : {"MusicVolume", "EffectsVolume", "FullScreen", "PictureQuality", "ShowMap",
+                          "MapNorthUp", "InvertSteering"})
     out.push_back(r.get(std::string("(/Canvas/SettingsPanel/Box/") + row + "/Value).text", round));
   return out;
 }
@@ -43,6 +44,7 @@ press /Canvas/SettingsPanel/Box/EffectsVolume/Raise
 press /Canvas/SettingsPanel/Box/FullScreen/Raise
 press /Canvas/SettingsPanel/Box/PictureQuality/Lower
 press /Canvas/SettingsPanel/Box/ShowMap/Raise
+press /Canvas/SettingsPanel/Box/MapNorthUp/Lower
 press /Canvas/SettingsPanel/Box/InvertSteering/Lower
 )" + kValues + R"(get audio.music
 get audio.effects
@@ -50,13 +52,14 @@ get screen.fullscreen
 get screen.share
 store MusicVolume
 store ShowMap
+store MapNorthUp
 press /Canvas/SettingsPanel/Box/Close
 get (/Canvas/SettingsPanel).shown
 )");
   EXPECT_EQ(first.get("(/Canvas/SettingsPanel).shown", 0), true);
-  EXPECT_EQ(values(first, 0), (std::vector<std::string>{"10", "10", "OFF", "100 %", "ON", "OFF"}))
+  EXPECT_EQ(values(first, 0), (std::vector<std::string>{"10", "10", "OFF", "100 %", "ON", "OFF", "OFF"}))
       << "the defaults";
-  EXPECT_EQ(values(first, 1), (std::vector<std::string>{"8", "10", "ON", "90 %", "OFF", "ON"}))
+  EXPECT_EQ(values(first, 1), (std::vector<std::string>{"8", "10", "ON", "90 %", "OFF", "ON", "ON"}))
       << "volumes stop at their ends, switches turn over";
   EXPECT_NEAR(first.get("audio.music").get<double>(), 0.8, 1e-6);
   EXPECT_EQ(first.get("audio.effects"), 1);
@@ -64,6 +67,7 @@ get (/Canvas/SettingsPanel).shown
   EXPECT_NEAR(first.get("screen.share").get<double>(), 0.9, 1e-6);
   EXPECT_EQ(first.with("store")[0]["value"], 8);
   EXPECT_EQ(first.with("store")[1]["value"], 0) << "the map hidden is stored as 0";
+  EXPECT_EQ(first.with("store")[2]["value"], 1) << "north up is stored as 1";
   EXPECT_EQ(first.get("(/Canvas/SettingsPanel).shown", 1), false);
 
   // The next run, in the level scene: the stored choices are in force before the panel opens.
@@ -80,7 +84,7 @@ press /Canvas/PausePanel/Settings
   EXPECT_NEAR(next.get("audio.music").get<double>(), 0.8, 1e-6);
   EXPECT_EQ(next.get("screen.fullscreen"), true);
   EXPECT_NEAR(next.get("screen.share").get<double>(), 0.9, 1e-6);
-  EXPECT_EQ(values(next, 0), (std::vector<std::string>{"8", "10", "ON", "90 %", "OFF", "ON"}));
+  EXPECT_EQ(values(next, 0), (std::vector<std::string>{"8", "10", "ON", "90 %", "OFF", "ON", "ON"}));
 }
 
 TEST(SettingsPanel, RaisingAVolumeWhileTheSoundIsSwitchedOffTurnsTheSoundBackOn) {

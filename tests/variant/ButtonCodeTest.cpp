@@ -189,6 +189,23 @@ get ButtonCode.callpanel.shown
   EXPECT_EQ(r.get("ButtonCode.callpanel.shown", 2), true) << "and back later";
 }
 
+TEST_F(ButtonCodeTest, ADeclinedCallSaysItWillComeBackUntilItDoes) {
+  DriverResult r = level(2, R"(
+run 6.2
+get (/GameCanvas/CallBack).shown
+press /GameCanvas/CallPanel/Decline
+get (/GameCanvas/CallBack).shown
+run 6.2
+get ButtonCode.callpanel.shown
+get (/GameCanvas/CallBack).shown
+)");
+  expectClean(r);
+  EXPECT_EQ(r.get("(/GameCanvas/CallBack).shown", 0), false);
+  EXPECT_EQ(r.get("(/GameCanvas/CallBack).shown", 1), true) << "declined: the wait says what it is";
+  EXPECT_EQ(r.get("ButtonCode.callpanel.shown"), true);
+  EXPECT_EQ(r.get("(/GameCanvas/CallBack).shown", 2), false) << "the call is back";
+}
+
 TEST_F(ButtonCodeTest, ADeliveryJustBeforeAPauseCompletesAtTheResume) {
   DriverResult r = level(0, R"(
 run 6.2

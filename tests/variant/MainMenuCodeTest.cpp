@@ -165,17 +165,22 @@ get MainMenuCode.RateUsText.color
   EXPECT_NEAR(red[3].get<double>(), 100.0 / 255, 1e-6);
 }
 
-TEST_F(MainMenuCodeTest, AfterRatingTheRateButtonStaysDimAndTheStarsNoLongerMove) {
+TEST_F(MainMenuCodeTest, AfterRatingTheRateButtonStaysDimSaysWhyAndTheStarsNoLongerMove) {
   DriverResult r = play(R"(
 get MainMenuCode.Ratebutton.interactable
 call MainMenuCode.RateUs
 run 1
 get MainMenuCode.Stars[0].color
+press /MenuCanvas/MainPanel/RateButton
+frames 1
 )",
                         "store RateUs 1");
   expectClean(r);
   EXPECT_EQ(r.get("MainMenuCode.Ratebutton.interactable"), false);
   EXPECT_EQ(r.get("MainMenuCode.Stars[0].color"), kWhite);
+  // Pressed, the dimmed button says why.
+  ASSERT_EQ(r.with("notice").size(), 1u);
+  EXPECT_EQ(r.with("notice")[0]["notice"], "You have rated Santa Cart: thank you");
 }
 
 TEST_F(MainMenuCodeTest,
@@ -213,6 +218,36 @@ get MainMenuCode.Spinbtn.active
   EXPECT_EQ(r.get("MainMenuCode.Spinbtn.active", 0), true);
   EXPECT_EQ(r.get("MainMenuCode.Spinbtn.active", 1), false) << "main panel hidden: spin button hidden";
   EXPECT_EQ(r.get("MainMenuCode.Spinbtn.active", 2), true) << "back on the main panel";
+}
+
+// This build's privacy page is a placeholder: the policy is read in the game instead, and the
+// store links, whose addresses are placeholders too, are dimmed and say so.
+TEST_F(MainMenuCodeTest, PrivacyShowsThePolicyInTheGameAndThePlaceholderLinksAreNotOffered) {
+  DriverResult r = play(R"(
+get (/MenuCanvas/PrivacyPanel).shown
+press /MenuCanvas/MainPanel/PrivacyButton
+get (/MenuCanvas/PrivacyPanel).shown
+get (/MenuCanvas/MainPanel).shown
+press /MenuCanvas/PrivacyPanel/Close
+get (/MenuCanvas/PrivacyPanel).shown
+get (/MenuCanvas/MainPanel).shown
+press /MenuCanvas/MainPanel/MoreButton
+get (/MenuCanvas/MainPanel/MoreButton).interactable
+get (/MenuCanvas/MainPanel/PrivacyButton).interactable
+frames 1
+)");
+  expectClean(r);
+  EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 0), false);
+  EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 1), true) << "PRIVACY acts";
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel).shown", 0), false) << "in the main panel's place";
+  EXPECT_EQ(r.get("(/MenuCanvas/PrivacyPanel).shown", 2), false);
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel).shown", 1), true);
+  EXPECT_TRUE(r.with("url").empty()) << "no placeholder page is opened";
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel/MoreButton).interactable"), false);
+  EXPECT_EQ(r.get("(/MenuCanvas/MainPanel/PrivacyButton).interactable"), true);
+  auto notices = r.with("notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["notice"], "Not available in this version");
 }
 
 TEST_F(MainMenuCodeTest, TheCartListWrapsBothWaysAndStoresTheChoice) {

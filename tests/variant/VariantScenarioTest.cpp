@@ -27,6 +27,7 @@ get MainMenuCode.gamePlayCanvas.shown
 run 6.1
 press /GameCanvas/CallPanel/Answer
 get ButtonCode.timeObj.shown
+get (/GameCanvas/RingHint).shown
 )";
   for (int i = 0; i < points; ++i) {
     script += "get " + route + ".Points[" + std::to_string(i) + "].shown\n";
@@ -58,6 +59,7 @@ get MainMenuCode.isShowMenu
   for (auto& p : r.with("press")) EXPECT_EQ(p["clicked"], true) << p.dump();
   EXPECT_EQ(r.get("MainMenuCode.gamePlayCanvas.shown", 0), true);
   EXPECT_EQ(r.get("ButtonCode.timeObj.shown"), true);
+  EXPECT_EQ(r.get("(/GameCanvas/RingHint).shown"), true) << "the first level says the rings count in order";
   for (int i = 0; i < points; ++i)
     EXPECT_EQ(r.get(route + ".Points[" + std::to_string(i) + "].shown"), true)
         << "checkpoint " << i << " in turn";

@@ -29,6 +29,18 @@ json checkpointObject(const std::string& name, const Checkpoint& cp, double grou
   return o;
 }
 
+// The dimmed look of a checkpoint after the current one: a pale ring and a small still marker,
+// marked dimmer on the map too; no trigger.
+json laterCheckpoint(const std::string& name, const Checkpoint& cp, double groundY) {
+  double d = std::min({cp.trigger.width(), cp.trigger.depth(), 11.0});
+  json o = object(name, {cp.at.x, groundY + 0.05, cp.at.z});
+  o["active"] = false;
+  addComponent(o, meshView("cylinder", {d, 0.06, d}, "CheckpointLater"));
+  addComponent(o, {{"type", "MapMark"}, {"kind", 2}});
+  addChild(o, part("Marker", "cone", {0, 3.0, 0}, {0.9, 1.1, 0.9}, "CheckpointLaterMarker", {180, 0, 0}));
+  return o;
+}
+
 json beacon(const std::string& name, P2 at, double groundY) {
   json o = object(name, {at.x, groundY + 8, at.z});
   addComponent(o, meshView("cylinder", {1.6, 16, 1.6}, "Beacon"));
@@ -36,22 +48,53 @@ json beacon(const std::string& name, P2 at, double groundY) {
   return o;
 }
 
-json routeObject(const Route& r, const TownPlan& town, const std::vector<std::string>& carts) {
+// The gift waiting on the doorstep of the child's house.
+json giftObject(const std::string& name, const Route& r, double groundY) {
+  json g = object(name, {r.kidAt.x + 1.2, groundY, r.kidAt.z});
+  addChild(g, part("Box", "box", {0, 0.45, 0}, {0.9, 0.9, 0.9}, "GiftRed"));
+  addChild(g, part("RibbonA", "box", {0, 0.46, 0}, {0.94, 0.92, 0.16}, "GiftGold"));
+  addChild(g, part("RibbonB", "box", {0, 0.46, 0}, {0.16, 0.92, 0.94}, "GiftGold"));
+  json bow = part("Bow", "sphere", {0, 1.0, 0}, {0.35, 0.25, 0.35}, "GiftGold");
+  addComponent(bow, animation("bob"));
+  addChild(g, bow);
+  return g;
+}
+
+// A route with its checkpoints, delivery point, child and sign. The gift is the route's own, or the
+// object at `giftPath` when the scene keeps its gifts elsewhere; a `hintPath` is shown with it (the
+// first level's word on the rings).
+json routeObject(const Route& r, const TownPlan& town, const std::vector<std::string>& carts,
+                 const std::string& giftPath = "", const std::string& hintPath = "") {
   json root = object((r.delivery ? "DeliveryRoute" : "ParkingRoute") + std::to_string(r.level));
   root["active"] = false;
-  json points = json::array();
+  json points = json::array(), ahead = json::array();
   for (size_t i = 0; i < r.checkpoints.size(); ++i) {
-    addChild(root, checkpointObject("CP" + std::to_string(i), r.checkpoints[i], town.groundY, i == 0));
+    const Checkpoint& cp = r.checkpoints[i];
+    addChild(root, checkpointObject("CP" + std::to_string(i), cp, town.groundY, i == 0));
     points.push_back("./CP" + std::to_string(i));
+    // The first is never ahead of another; the delivery point shows itself.
+    if (i == 0 || cp.atDelivery) {
+      ahead.push_back(nullptr);
+      continue;
+    }
+    addChild(root, laterCheckpoint("Later" + std::to_string(i), cp, town.groundY));
+    ahead.push_back("./Later" + std::to_string(i));
   }
   addComponent(root, {{"type", "PointCollection"}, {"Points", points}, {"Sign1", "RouteSign"}});
+  addComponent(root, {{"type", "RouteAhead"}, {"Ahead", ahead}, {"Count", 2}});
+  if (!hintPath.empty()) addComponent(root, {{"type", "RouteHint"}, {"Hint", hintPath}});
 
   json d = object("Delivery", {r.deliveryAt.x, town.groundY, r.deliveryAt.z});
   addComponent(d, triggerBox({0, 2, 0}, {r.deliveryTrigger.width(), 5, r.deliveryTrigger.depth()}));
   addComponent(d, {{"type", "TriggerPathComplete"}, {"Boy", "../Kid"}, {"Carts", carts}});
   addComponent(d, meshView("cylinder", {9, 0.1, 9}, "DeliveryZone"));
   addComponent(d, {{"type", "MapMark"}, {"kind", 1}});
+  // The hand-over is seen: the camera turns to the cart, the child and the gift.
+  addComponent(d, {{"type", "FrameOnEntry"},
+                   {"tag", "Player"},
+                   {"places", json::array({"../Kid", giftPath.empty() ? "../Gift" : giftPath})}});
   addChild(root, d);
+  if (giftPath.empty()) addChild(root, giftObject("Gift", r, town.groundY));
   addChild(root, kidModel("Kid", r.kidAt, town.groundY, r.house->heading, r.level + (r.delivery ? 0 : 1)));
   // The scrolling sign over the child's door.
   const House& h = *r.house;
@@ -91,7 +134,7 @@ json guideArrow(const std::string& name) {
   json a = object(name);
   a["active"] = false;
   addComponent(a, {{"type", "ArrowRotation"}});
-  json body = object("Body", {0, 0, 0}, {-35, 0, 0});
+  json body = object("Body");
   // The head's two bars meet at the tip, z = 0.95, each 1.0 long at 40 degrees to the shaft.
   const double bar = 1.0, half = bar / 2, sa = 0.6428, ca = 0.7660, tip = 0.95;
   addChild(body, part("Shaft", "box", {0, 0, -0.3}, {0.42, 0.16, 1.9}, "GuideArrow"));
@@ -106,17 +149,6 @@ json guideArrow(const std::string& name) {
                       {-40, 0, 0}));
   addChild(a, body);
   return a;
-}
-
-// The arrows ride ahead of the cart, about level with the behind view's camera (3 up) and well below the high
-// one.
-void followTheCart(json& arrows) {
-  addComponent(arrows, {{"type", "ChaseCamera"},
-                        {"distance", -6.0},
-                        {"height", 3.1},
-                        {"lookHeight", 1.2},
-                        {"smoothing", 8},
-                        {"clearance", 0}});
 }
 
 }  // namespace
@@ -169,7 +201,8 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
   objects.push_back(dl);
   objects.push_back(pl);
   for (auto* list : {&levels.delivery, &levels.parking})
-    for (auto& r : *list) objects.push_back(routeObject(r, town, carts));
+    for (auto& r : *list)
+      objects.push_back(routeObject(r, town, carts, "", r.level == 1 ? "/Canvas/RingHint" : ""));
   objects.push_back(quads);
   objects.push_back(beacons);
 
@@ -181,7 +214,6 @@ void buildLevelObjects(const LevelPlan& levels, const TownPlan& town, const std:
     arrows.push_back("./Arrow" + std::to_string(k));
   }
   addComponent(guide, {{"type", "ArrowDirection"}, {"Arrows", arrows}});
-  followTheCart(guide);
   objects.push_back(guide);
 }
 
@@ -210,22 +242,15 @@ void buildVariantLevelObjects(const LevelPlan& levels, const TownPlan& town,
     json b = beacon("Beacon" + n, r.deliveryAt, town.groundY);
     b["active"] = false;
     addChild(beacons, b);
-    // The gift waits on the doorstep of the child's house.
-    json g = object("Gift" + n, {r.kidAt.x + 1.2, town.groundY, r.kidAt.z});
+    json g = giftObject("Gift" + n, r, town.groundY);
     g["active"] = false;
-    addChild(g, part("Box", "box", {0, 0.45, 0}, {0.9, 0.9, 0.9}, "GiftRed"));
-    addChild(g, part("RibbonA", "box", {0, 0.46, 0}, {0.94, 0.92, 0.16}, "GiftGold"));
-    addChild(g, part("RibbonB", "box", {0, 0.46, 0}, {0.16, 0.92, 0.94}, "GiftGold"));
-    json bow = part("Bow", "sphere", {0, 1.0, 0}, {0.35, 0.25, 0.35}, "GiftGold");
-    addComponent(bow, animation("bob"));
-    addChild(g, bow);
     addChild(gifts, g);
     addChild(guide, guideArrow("Arrow" + n));
   }
-  followTheCart(guide);
   objects.push_back(lvs);
   for (size_t i = 0; i < routes.size(); ++i) {
-    json route = routeObject(*routes[i], town, carts);
+    json route = routeObject(*routes[i], town, carts, "/VariantGifts/Gift" + std::to_string(i),
+                             i == 0 ? "/GameCanvas/RingHint" : "");
     route["name"] = "VariantRoute" + std::to_string(i);
     objects.push_back(route);
   }
@@ -239,10 +264,13 @@ json levelAssets() {
   json m = json::object();
   m["Checkpoint"] = {{"color", colour(1, 0.85, 0.15, 0.55)}, {"emissive", true}};
   m["CheckpointMarker"] = {{"color", colour(1, 0.8, 0.15)}, {"emissive", true}};
+  m["CheckpointLater"] = {{"color", colour(1, 0.85, 0.15, 0.2)}, {"emissive", true}};
+  m["CheckpointLaterMarker"] = {{"color", colour(1, 0.8, 0.15, 0.35)}, {"emissive", true}};
   m["DeliveryZone"] = {{"color", colour(0.25, 1, 0.4, 0.5)}, {"emissive", true}};
   m["RouteSign"] = {{"color", colour(1, 1, 1)}, {"texture", "sign"}, {"emissive", true}};
   m["GroundArrow"] = {{"color", colour(1, 0.9, 0.25)}, {"texture", "arrowIcon"}, {"emissive", true}};
-  m["GuideArrow"] = {{"color", colour(1, 0.55, 0.1)}, {"emissive", true}};
+  // Drawn over the world: no tree, wall or roof in front of the arrow hides it.
+  m["GuideArrow"] = {{"color", colour(1, 0.55, 0.1)}, {"emissive", true}, {"overlay", true}};
   m["Beacon"] = {{"color", colour(1, 0.95, 0.6, 0.35)}, {"emissive", true}};
   m["Sparkle"] = {{"color", colour(1, 0.95, 0.55, 0.6)}, {"emissive", true}};
   return {{"textures", t}, {"materials", m}};

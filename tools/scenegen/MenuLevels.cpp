@@ -4,9 +4,14 @@ namespace scenegen {
 
 namespace {
 
-constexpr int kColumns = 5;
-constexpr int kLeft = -360, kTop = 170;    // reference pixels: centre of the first button
-constexpr int kCellW = 180, kCellH = 110;  // reference pixels between button centres
+// The grid in a wide window (5 columns) and in a tall one (4 columns), in reference pixels:
+// the centre of the first button and the steps between button centres. The wide grid fits
+// between the title and the bottom row of buttons of a phone's short canvas (600 high).
+struct Grid {
+  int columns, left, top, cellW, cellH, w, h;
+};
+constexpr Grid kWide{5, -360, 160, 180, 100, 130, 84};
+constexpr Grid kTall{4, -204, 290, 136, 120, 116, 100};
 const char* const kMenu = "/MenuController";
 
 // One mode's buttons: where they sit, what they call, the markers the template uses for them.
@@ -51,21 +56,32 @@ json buttonPaths(const std::string& levels, int count, const std::string& leaf) 
 
 }  // namespace
 
+json cellOf(const Grid& g, int n) {
+  int col = (n - 1) % g.columns, row = (n - 1) / g.columns;
+  return {g.left + col * g.cellW, g.top - row * g.cellH};
+}
+
 std::vector<json> menuLevelButtons(int count, const std::string& menuPath, const std::string& call) {
   std::vector<json> out;
   for (int n = 1; n <= count; ++n) {
-    int col = (n - 1) % kColumns, row = (n - 1) / kColumns;
     json b = object("Level" + std::to_string(n));
-    addComponent(b, uiRect({kLeft + col * kCellW, kTop - row * kCellH}, {130, 90}));
+    addComponent(b, uiRect(cellOf(kWide, n), {kWide.w, kWide.h}));
+    addComponent(b, {{"type", "TallRect"},
+                     {"anchor", {0.5, 0.5}},
+                     {"offset", cellOf(kTall, n)},
+                     {"size", {kTall.w, kTall.h}}});
     json face = picture({0.15, 0.45, 0.2, 1});
     face["corner"] = 16;
     addComponent(b, face);
     addComponent(b, {{"type", "PushButton"},
                      {"onClick", json::array({{{"target", menuPath}, {"call", call}, {"arg", n}}})},
                      {"interactable", false},
-                     {"disabledColor", {0.55, 0.58, 0.62, 1}}});
+                     {"disabledColor", {0.55, 0.58, 0.62, 1}},
+                     // A locked level says what opens it; the first open one is where the focus starts.
+                     {"reason", n > 1 ? "Finish level " + std::to_string(n - 1) + " first" : ""},
+                     {"focusFirst", true}});
     json number = object("Text");
-    addComponent(number, uiRect({0, 0}, {120, 82}));
+    addComponent(number, uiRect({0, 0}, {110, 76}));
     addComponent(number, {{"type", "TextLabel"}, {"text", std::to_string(n)}, {"size", 32}, {"bold", true}});
     addChild(b, number);
     addChild(b, iconObject("Lock", {40, 30}, {36, 36}, {1, 0.9, 0.6, 1}, "icon_lock"));

@@ -31,6 +31,11 @@ json root(const std::string& name, P2 at, double y, double heading) {
 // Solid box on the object itself, centred on it.
 void solid(json& o, V3 size, V3 centre = {}) { addComponent(o, collider(centre, size)); }
 
+// Street furniture: a body of `mass` kg that stands asleep, like a wall, until a cart knocks it over.
+void knockable(json& o, double mass) {
+  addComponent(o, {{"type", "Body"}, {"mass", mass}, {"resting", true}});
+}
+
 }  // namespace
 
 json houseModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& k) {
@@ -89,18 +94,18 @@ json shopModel(const std::string& name, P2 at, double groundY, double heading, c
   return o;
 }
 
-json treeModel(const std::string& name, P2 at, double groundY, double scale, bool simple) {
+json treeModel(const std::string& name, P2 at, double groundY, double scale, bool simple, bool trunk) {
   json o = object(name, {at.x, groundY + 2.6 * scale, at.z});
   if (scale != 1) o["scale"] = tidy(scale);
   if (simple) {
     // One tall cone: trees away from the streets are seen from afar.
     addComponent(o, meshView("cone", {4.2, 6.8, 4.2}, "Pine"));
     o["position"] = vec(at.x, groundY + 3.6 * scale, at.z);
-    solid(o, {0.9, 2.2, 0.9}, {0, -2.5, 0});
+    if (trunk) solid(o, {0.9, 2.2, 0.9}, {0, -2.5, 0});
     return o;
   }
   addComponent(o, meshView("cone", {4.2, 4.8, 4.2}, "Pine"));
-  solid(o, {0.9, 2.2, 0.9}, {0, -1.5, 0});  // the trunk under the branches
+  if (trunk) solid(o, {0.9, 2.2, 0.9}, {0, -1.5, 0});  // the trunk under the branches
   addChild(o, part("Top", "cone", {0, 2.6, 0}, {3.0, 3.4, 3.0}, "Pine"));
   return o;
 }
@@ -109,6 +114,7 @@ json lampModel(const std::string& name, P2 at, double groundY) {
   json o = object(name, {at.x, groundY + 2.6, at.z});
   addComponent(o, meshView("box", {0.2, 5.2, 0.2}, "LampPost"));
   solid(o, {0.35, 5.2, 0.35});
+  knockable(o, 60);
   json head = part("Head", "box", {0, 2.75, 0}, {0.55, 0.7, 0.55}, "LampGlow");
   addComponent(head, pointLight(colour(1, 0.82, 0.55), 1.3, 15));
   addChild(o, head);
@@ -118,7 +124,8 @@ json lampModel(const std::string& name, P2 at, double groundY) {
 json snowmanModel(const std::string& name, P2 at, double groundY, double heading) {
   json o = root(name, at, groundY + 0.8, heading);
   addComponent(o, meshView("sphere", {1.7, 1.6, 1.7}, "Snow"));
-  solid(o, {1.5, 2.9, 1.5}, {0, 0.6, 0});
+  solid(o, {1.5, 2.9, 1.5}, {0, 0.65, 0});  // from the ground up
+  knockable(o, 90);
   addChild(o, part("Middle", "sphere", {0, 1.2, 0}, {1.25, 1.2, 1.25}, "Snow"));
   addChild(o, part("Head", "sphere", {0, 2.05, 0}, {0.9, 0.9, 0.9}, "Snow"));
   addChild(o, part("Hat", "cylinder", {0, 2.65, 0}, {0.62, 0.55, 0.62}, "HatBlack"));
@@ -132,6 +139,7 @@ json fenceModel(const std::string& name, P2 a, P2 b, double groundY, bool hedge)
   json o = root(name, mid, groundY + h / 2, headingOf(b - a));
   addComponent(o, meshView("box", {t, h, len}, hedge ? "Hedge" : "Fence"));
   solid(o, {t, h, len});
+  knockable(o, hedge ? 60 : 30);  // garden fences give way rather than hold a cart at the pavement
   return o;
 }
 
@@ -157,6 +165,7 @@ json lightRowModel(const std::string& name, P2 a, P2 b, double groundY, double h
     chase.push_back("./Bulb" + std::to_string(i));
   }
   addComponent(o, {{"type", "LightPanal"}, {"LightsChili", chase}});
+  knockable(o, 80);  // the posts and the wire fall together
   return o;
 }
 
@@ -174,6 +183,7 @@ json bannerModel(const std::string& name, P2 a, P2 b, double groundY, double spe
   json banner = part("Banner", "box", {0, y, 0}, {-(len - 0.6), tall, 0.12}, "Banner", {0, 90, 0});
   addComponent(banner, {{"type", "loopbg"}, {"_Speed", tidy(speed)}});
   addChild(o, banner);
+  knockable(o, 120);
   return o;
 }
 

@@ -44,14 +44,18 @@ json houseModel(const std::string& name, P2 at, double groundY, double heading, 
 /// A shop: brick or plaster walls, a lit shop window, an awning and a sign (scrolling when `scrolling`).
 json shopModel(const std::string& name, P2 at, double groundY, double heading, const HouseLook& look,
                bool scrolling);
-/// A snow-covered pine of height about 6 times `scale`; `simple`: one cone instead of two tiers.
-json treeModel(const std::string& name, P2 at, double groundY, double scale, bool simple = false);
-/// A street lamp with its light.
+/// A snow-covered pine of height about 6 times `scale`; `simple`: one cone instead of two tiers; `trunk`:
+/// its trunk is solid (trees no cart can reach have none).
+json treeModel(const std::string& name, P2 at, double groundY, double scale, bool simple = false,
+               bool trunk = true);
+/// A street lamp with its light, knocked over by a cart (a resting body).
 json lampModel(const std::string& name, P2 at, double groundY);
+/// A snowman, knocked over by a cart.
 json snowmanModel(const std::string& name, P2 at, double groundY, double heading);
-/// A straight fence (or hedge) from `a` to `b`.
+/// A straight fence (or hedge) from `a` to `b`, knocked over by a cart.
 json fenceModel(const std::string& name, P2 a, P2 b, double groundY, bool hedge);
 /// A row of bulbs from `a` to `b` at `height`, hidden at first, chased by LightPanal; posts at both ends.
+/// It falls as one when a cart knocks a post; so does a banner.
 json lightRowModel(const std::string& name, P2 a, P2 b, double groundY, double height, int bulbs);
 /// A banner over a road between two posts at `a` and `b`, its texture scrolled by loopbg.
 json bannerModel(const std::string& name, P2 a, P2 b, double groundY, double speed);

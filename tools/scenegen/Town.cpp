@@ -156,6 +156,9 @@ TownPlan planTown(json doc, const std::string& file) {
   Node top(plan.doc, file);
   plan.groundY = top.number("groundY");
   plan.sidewalk = top.positive("sidewalk");
+  plan.kerb = top.positive("kerb");
+  // The wheels climb any step, but a cart's body clears only so much (its boxes start 0.35 up).
+  if (plan.kerb > 0.16) top.at("kerb").fail("pavements higher than 0.16 units would catch a cart's body");
   for (auto& r : top.at("roads").list()) plan.roads.add(readRoad(r), r.where());
   plan.roads.connect();
 

@@ -48,11 +48,14 @@ struct TownPlan {
   std::string file;  // for messages
   json doc;
   double groundY = 0, sidewalk = 3;
+  double kerb = 0.12;  // how far the pavements stand above the road, units
   RoadNetwork roads;
   std::vector<Block> blocks;
   std::vector<House> houses;
   std::vector<json> houseObjects;  // in the order of `houses`
   std::vector<Solid> solids;
+  std::vector<Rect> edges;      // the town edge's pieces, for the small map
+  std::vector<Rect> pavements;  // the pavements' footprints (what stands on them stands `kerb` higher)
 };
 
 /// Reads the roads and blocks of `doc` (the contents of `file`) and places the houses.

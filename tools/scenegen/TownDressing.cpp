@@ -1,10 +1,12 @@
-// Everything of the town around the houses: ground, road surfaces, lamps,
-// light rows, banners, trees, snowmen, fences, the square and the bounds.
+// Everything of the town around the houses: ground, road surfaces and
+// pavements, the town's edge, lamps, light rows, banners, trees, snowmen,
+// fences, the square and the bounds.
 #include <algorithm>
 #include <cmath>
 
 #include "Props.hpp"
 #include "Town.hpp"
+#include "TownEdge.hpp"
 
 namespace scenegen {
 
@@ -14,6 +16,7 @@ struct Dresser {
   TownPlan& plan;
   const std::vector<P2>& keepOut;
   TownCounts& counts;
+  TownArea area = townArea(plan);
   json town = object("Town");
   json* group(const std::string& name) {
     for (auto& c : town["children"])
@@ -23,6 +26,13 @@ struct Dresser {
   void put(const std::string& groupName, json o, const std::string& kind) {
     addChild(*group(groupName), std::move(o));
     ++counts.things[kind];
+  }
+
+  // The height of the ground at `p`: on a pavement, its top.
+  double groundAt(P2 p) const {
+    for (const Rect& r : plan.pavements)
+      if (r.contains(p)) return plan.groundY + plan.kerb;
+    return plan.groundY;
   }
 
   // Whether a thing with footprint `r` fits: off the roads by `roadClear`, off other solids, off reserved
@@ -92,10 +102,14 @@ struct Dresser {
         if (s1 - s0 < 1) return;
         for (int side : {-1, 1}) {
           P2 p = r.point((s0 + s1) / 2, side * (r.half() + plan.sidewalk / 2));
-          json o = object(r.name + "_Walk" + std::to_string(walk++), {p.x, plan.groundY + 0.07, p.z},
+          json o = object(r.name + "_Walk" + std::to_string(walk++), {p.x, plan.groundY + plan.kerb / 2, p.z},
                           {0, r.alongX ? 90.0 : 0.0, 0});
-          addComponent(o, meshView("box", {plan.sidewalk, 0.14, s1 - s0}, "Sidewalk"));
+          addComponent(o, meshView("box", {plan.sidewalk, plan.kerb, s1 - s0}, "Sidewalk"));
+          // A plain step: the wheels climb it, and no cart's body reaches down to it.
+          addComponent(o, collider({}, {plan.sidewalk, plan.kerb, s1 - s0}));
           addChild(*roads, o);
+          plan.pavements.push_back(r.alongX ? Rect::around(p, s1 - s0, plan.sidewalk)
+                                            : Rect::around(p, plan.sidewalk, s1 - s0));
         }
       };
       for (size_t i = 0; i < gaps.size(); ++i) {
@@ -134,7 +148,7 @@ struct Dresser {
         Rect fp = Rect::around(p, 0.4, 0.4);
         if (!fits(fp, 0.3)) continue;
         addSolid(plan, fp, "lamp", 0.3);
-        put("Lamps", lampModel("Lamp" + std::to_string(n++), p, plan.groundY), "lamps");
+        put("Lamps", lampModel("Lamp" + std::to_string(n++), p, groundAt(p)), "lamps");
       }
     }
   }
@@ -163,7 +177,9 @@ struct Dresser {
         if (distance(a, b) < 10) row.fail("a light row needs at least 10 units");
       }
       for (P2 p : {a, b}) addSolid(plan, Rect::around(p, 0.3, 0.3), row.where() + " post", 0.2);
-      put("LightRows", lightRowModel("LightRow" + std::to_string(n++), a, b, plan.groundY, height, bulbs),
+      put("LightRows",
+          lightRowModel("LightRow" + std::to_string(n++), a, b, std::max(groundAt(a), groundAt(b)), height,
+                        bulbs),
           "light rows");
     }
   }
@@ -176,7 +192,9 @@ struct Dresser {
       double at = bn.number("at");
       P2 a = r->point(at, -(r->half() + 1.4)), b = r->point(at, r->half() + 1.4);
       for (P2 p : {a, b}) addSolid(plan, Rect::around(p, 0.4, 0.4), bn.where() + " post", 0.2);
-      put("Banners", bannerModel("Banner" + std::to_string(n++), a, b, plan.groundY, bn.positive("speed")),
+      put("Banners",
+          bannerModel("Banner" + std::to_string(n++), a, b, std::max(groundAt(a), groundAt(b)),
+                      bn.positive("speed")),
           "banners");
     }
   }
@@ -187,7 +205,10 @@ struct Dresser {
     Rect fp = Rect::around(p, 3.6 * scale, 3.6 * scale);
     if (!fits(fp, 1.0)) return false;
     plan.solids.push_back({Rect::around(p, 1.0, 1.0), "tree"});
-    put("Trees", treeModel("Tree" + std::to_string(treeSerial++), p, plan.groundY, scale, simple), "trees");
+    // Beyond the town's edge no cart comes near: those trunks need no collider.
+    put("Trees",
+        treeModel("Tree" + std::to_string(treeSerial++), p, plan.groundY, scale, simple, area.contains(p)),
+        "trees");
     return true;
   }
 
@@ -322,6 +343,7 @@ struct Dresser {
       json bench = object("Bench" + std::to_string(i), {q.x, plan.groundY + 0.35, q.z}, {0, 90.0 * i, 0});
       addComponent(bench, meshView("box", {3.2, 0.7, 0.9}, "Wood"));
       addComponent(bench, collider({}, {3.2, 0.7, 0.9}));
+      addComponent(bench, {{"type", "Body"}, {"mass", 50}, {"resting", true}});  // pushed aside, not a wall
       addChild(sq, bench);
       plan.solids.push_back({Rect::around(q, 3.2, 3.2), "bench"});
     }
@@ -348,6 +370,7 @@ json dressTown(TownPlan& plan, const std::vector<P2>& keepOut, TownCounts& count
   Dresser d{plan, keepOut, counts};
   d.ground();
   d.streets();
+  addChild(d.town, townEdge(plan, keepOut, counts));
   json houses = object("Houses");
   for (auto& h : plan.houseObjects) addChild(houses, h);
   counts.things["houses and shops"] = static_cast<int>(plan.houseObjects.size());

@@ -88,6 +88,14 @@ json mapRoads(const TownPlan& town) {
   return rects;
 }
 
+// The small map's town edge: the snowbank pieces' footprints, x0, z0, x1, z1 each.
+json mapEdges(const TownPlan& town) {
+  json rects = json::array();
+  for (const Rect& r : town.edges)
+    for (double v : {r.x0, r.z0, r.x1, r.z1}) rects.push_back(tidy(v));
+  return rects;
+}
+
 // The single-scene variant: its menu and gameplay canvases over the same town, carts and routes.
 json buildVariant(const std::string& path, const LevelPlan& levels, const TownPlan& town,
                   const json& townRoot, const json& traffic, const json& trafficPaint,
@@ -126,6 +134,7 @@ json buildVariant(const std::string& path, const LevelPlan& levels, const TownPl
       childPaths("/MenuCanvas/LevelPanel/CartList/Details", "Details", carts.count());
   fills.values["@countdown"] = levels.countdownSeconds;
   fills.values["@mapRoads"] = mapRoads(town);
+  fills.values["@mapEdges"] = mapEdges(town);
   completeScene(scene, name, fills,
                 {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(scene["objects"], "Variant");
@@ -167,6 +176,7 @@ int run(const fs::path& layout, const fs::path& out, const std::string& reportPa
   fills.values["@parkingArrows"] = pathList("/GroundArrows/Parking", true);
   fills.values["@countdown"] = levels.countdownSeconds;
   fills.values["@mapRoads"] = mapRoads(town);
+  fills.values["@mapEdges"] = mapEdges(town);
   completeScene(level, "Scene_1.base.json", fills,
                 {propAssets(), levelAssets(), carts.assets(), {{"materials", trafficPaint}}});
   checkNames(level["objects"], "Scene_1");

@@ -150,6 +150,14 @@ export class Chromium {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
+  /// A press of one key: down, then up `holdMs` later (`code` as "KeyR", `key` as "r", `keyCode` its number).
+  async press(code, key, keyCode, holdMs = 80) {
+    const k = { code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', text: key, ...k });
+    await new Promise((r) => setTimeout(r, holdMs));
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
+  }
+
   async close() {
     try { await this.send('Browser.close', {}, true); } catch { this.proc.kill(); }
     await Promise.race([this.exited, new Promise((r) => setTimeout(r, 5000))]);

@@ -1,6 +1,7 @@
 // The browser build played in headless Chromium, served from 127.0.0.1, as a
 // player on a computer or a phone would meet it: the menu on screen, a
-// Delivery level won, progress kept across loads, touches; the page
+// Delivery level won, progress kept across loads, touches, a stuck cart
+// brought back by touch and by key; the page
 // installable and playing offline, a new build replacing the old whole; a
 // clear card for no WebGL 2, a missing or damaged file and a failed start,
 // and a notice for storage refused; a level paused when the tab is put away
@@ -387,6 +388,23 @@ const checks = [
     }
     for (const [key, items] of short) console.log(`       ${key}: ${[...items].join(', ')}`);
     expect(!enforceTargets || short.size === 0, 'controls under 44 CSS px or texts under 12 CSS px (above)');
+  }],
+  ['a cart held by a snowbank is brought back to its start by a touch on RECOVER, then by the R key', async ({ shared }) => {
+    const c = await shared();
+    await c.open(`${c.site.url}index.html?script=recover.txt`);
+    // Delivery 4 starts at (15.54, -28.64); the bank holds the cart near (19, -10).
+    const atStart = (l) => { const j = json(l); return j && j.get === '(/Carts/Cart0).position' &&
+      Array.isArray(j.value) && Math.abs(j.value[0] - 15.54) < 0.05 && Math.abs(j.value[2] + 28.64) < 0.05; };
+    let rect = json(await c.waitForLine(isWhere, 180, 'the RECOVER button')).rect;
+    expect(rect[2] > 0 && rect[3] > 0, `no RECOVER button on the screen: ${rect}`);
+    let seen = c.lines.length - 1;
+    await c.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+    seen = c.lines.indexOf(await c.waitForLine(atStart, 60, 'the cart at its start after the touch', seen));
+    rect = json(await c.waitForLine(isWhere, 60, 'the RECOVER button again', seen)).rect;
+    expect(rect[2] > 0 && rect[3] > 0, `no RECOVER button for the cart held again: ${rect}`);
+    seen = c.lines.length - 1;
+    await c.press('KeyR', 'r', 82);
+    await c.waitForLine(atStart, 60, 'the cart at its start after R', seen);
   }],
 ];
 

@@ -45,6 +45,7 @@ SC_REGISTER(Body) {
   SC_FIELD(mass);
   SC_FIELD(linearDrag);
   SC_FIELD(kinematic);
+  SC_FIELD(resting);
 }
 
 SC_REGISTER(Vehicle) {

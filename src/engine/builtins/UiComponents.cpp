@@ -1,9 +1,11 @@
 // Registration of the engine's UI components.
 #include "engine/core/EventSink.hpp"
+#include "engine/core/PlayerNotice.hpp"
 #include "platform/Picture.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Slider.hpp"
+#include "platform/TallRect.hpp"
 #include "platform/TextLabel.hpp"
 #include "platform/UiRect.hpp"
 
@@ -15,7 +17,11 @@ void runBinding(const Binding& b) {
 }
 
 bool PushButton::press() {
-  if (!clickable()) return false;
+  if (!clickable()) {
+    // A dimmed button says why it waits: a locked level, a gift spin already used.
+    if (waiting()) tellPlayer(reason);
+    return false;
+  }
   held = true;
   for (auto& b : onPress) runBinding(b);
   return true;
@@ -51,6 +57,8 @@ SC_REGISTER(PushButton) {
   SC_FIELD(normalColor);
   SC_FIELD(pressedColor);
   SC_FIELD(disabledColor);
+  SC_FIELD(reason);
+  SC_FIELD(focusFirst);
 }
 
 SC_REGISTER(Slider) {
@@ -70,6 +78,12 @@ SC_REGISTER(UiRect) {
   SC_FIELD(offset);
   SC_FIELD(size);
   SC_FIELD(layer);
+}
+
+SC_REGISTER(TallRect) {
+  SC_FIELD(anchor);
+  SC_FIELD(offset);
+  SC_FIELD(size);
 }
 
 }  // namespace sc

@@ -3,6 +3,7 @@
 #include "platform/LightSource.hpp"
 #include "platform/LineStrip.hpp"
 #include "platform/MeshView.hpp"
+#include "platform/SceneObject.hpp"
 #include "platform/SkinnedFigure.hpp"
 #include "platform/SoundSource.hpp"
 #include "platform/ViewCamera.hpp"
@@ -46,9 +47,13 @@ SC_REGISTER(SoundSource) {
 
 SC_REGISTER(ViewCamera) {
   SC_FIELD(fieldOfView);
+  SC_FIELD(leastWideView);
   SC_FIELD(priority);
   SC_FIELD(nearPlane);
   SC_FIELD(farPlane);
+  SC_FIELD(sightTo);
+  SC_FIELD(sightReach);
+  SC_FIELD(sightSubject);
 }
 
 }  // namespace sc

@@ -20,6 +20,12 @@ constexpr float kHoldDecel = 40;        // wheel brake holding a standing cart, 
 constexpr float kCoastDecel = 1.0f;     // rolling resistance without throttle, units/s^2
 constexpr float kStopSpeed = 0.3f;      // below this a cart without input is held
 constexpr float kReverseShare = 0.35f;  // reverse top speed as a share of the top speed
+constexpr float kClearance = 0.35f;     // the body's lowest point above the ground at rest, units
+constexpr float kHeadOnCos = 0.82f;     // a wall met within about 35 degrees of its normal stops the cart
+constexpr float kAlongWallTurn = 1.8f;  // rad/s a cart pressed obliquely against a wall turns along it
+constexpr float kWallTip = 0.1f;        // sine of the pitch (about 6 degrees) a wall may tip a cart to
+constexpr float kCorner = 0.6f;         // units from a wall's end within which a contact is at its corner
+constexpr float kUntip = 1.0f;          // rad/s a cart tipped further against a wall turns back toward level
 
 float wheelRadius(Vec3 lo, Vec3 hi) { return std::clamp(0.22f * (hi.y - lo.y), 0.22f, 0.45f); }
 
@@ -70,6 +76,7 @@ struct CartRay final : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+    if ((proxy->m_collisionFilterMask & kCartGroup) == 0) return false;  // knocked-over furniture
     test(o, o->getCollisionShape(), o->getWorldTransform());
     return false;  // the exact test above replaces Bullet's
   }
@@ -136,7 +143,10 @@ Vec3 CartModel::centreOfMass(Vec3 lo, Vec3 hi) {
   return {(lo.x + hi.x) * 0.5f, lo.y + wheelRadius(lo, hi), (lo.z + hi.z) * 0.5f};
 }
 
-float CartModel::chassisBottom(Vec3 lo, Vec3 hi) { return lo.y + 0.9f * wheelRadius(lo, hi); }
+// At least kClearance up: a kerb stays below the body even with the springs pressed as far as they go.
+float CartModel::chassisBottom(Vec3 lo, Vec3 hi) {
+  return lo.y + std::max(0.9f * wheelRadius(lo, hi), kClearance);
+}
 
 CartModel::CartModel(btDiscreteDynamicsWorld& world, btRigidBody& chassis, Vec3 lo, Vec3 hi, Vec3 com)
     : world_(world), chassis_(chassis) {
@@ -301,6 +311,13 @@ void CartModel::beforeStep(Vehicle& v, float dt) {
   float s2 = speed * speed;
   if (s2 > 1) lock = std::min(lock, std::atan(wheelBase_ * lateral / s2));
   float angle = steerNow_ * lock;
+  // Pressed against a wall, the front wheels are not turned into it: they would only scrub the cart to a
+  // stop there, where straight wheels let it slide along (see turnAlongWall).
+  if (v.gear() >= 1) {
+    const btVector3 wall = wallPush().normal;
+    const float side = xf.getBasis().getColumn(0).dot(wall);  // > 0: the wall is on the cart's left
+    if ((angle > 0 && side < -0.1f) || (angle < 0 && side > 0.1f)) angle = 0;
+  }
 
   const float grip = 1.2f + 0.4f * handling;
   for (int i = 0; i < 4; ++i) {
@@ -321,12 +338,93 @@ void CartModel::coast() {
   }
 }
 
+CartModel::WallContact CartModel::wallPush() const {
+  // The face of the wall under the deepest contact: a box's corner gives no direction of its own.
+  WallContact wall;
+  float deepest = 0.01f;
+  btDispatcher* d = world_.getDispatcher();
+  for (int i = 0; i < d->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const bool first = m->getBody0() == &chassis_;
+    if (!first && m->getBody1() != &chassis_) continue;
+    const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+    // Walls only: loose furniture is pushed aside, and the ground and the pavements carry the wheels.
+    if (!other->isStaticObject() || other->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+      continue;
+    const btVector3 half =
+        static_cast<const btBoxShape*>(other->getCollisionShape())->getHalfExtentsWithMargin();
+    const btTransform& xf = other->getWorldTransform();
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& p = m->getContactPoint(k);
+      if (p.getDistance() > deepest) continue;
+      const btVector3 local = xf.invXform(first ? p.getPositionWorldOnB() : p.getPositionWorldOnA());
+      // Upright faces only (0 and 2): a cart's body meets no top.
+      const int axis = std::fabs(local.x()) - half.x() >= std::fabs(local.z()) - half.z() ? 0 : 2;
+      const int across = 2 - axis;
+      btVector3 n(0, 0, 0);
+      n[axis] = local[axis] >= 0 ? 1 : -1;
+      n = xf.getBasis() * n;
+      n.setY(0);
+      if (n.length2() < 0.25f) continue;
+      deepest = p.getDistance();
+      wall.normal = n.normalized();
+      wall.atCorner = half[across] - std::fabs(local[across]) < kCorner;
+      wall.point = first ? p.getPositionWorldOnB() : p.getPositionWorldOnA();
+    }
+  }
+  return wall;
+}
+
+void CartModel::turnAlongWall(const Vehicle& v) {
+  const WallContact wall = wallPush();
+  btVector3 n = wall.normal;
+  if (n.length2() < 1e-6f) return;
+  const btMatrix3x3& basis = chassis_.getWorldTransform().getBasis();
+  // A blow high on the cart (its team's bumper) above the centre of mass tips it up against the wall, and
+  // the rear wheels would push it on up and over: against a wall, a cart tipped past kWallTip is turned
+  // back toward level and rises no further.
+  const btVector3 right = basis.getColumn(0);
+  const float pitch = basis.getColumn(2).y();  // > 0: nose up
+  if (std::fabs(pitch) > kWallTip) {
+    btVector3 spin = chassis_.getAngularVelocity();
+    const float tipping = spin.dot(right);  // < 0: the nose rising
+    const float back = pitch > 0 ? kUntip : -kUntip;
+    chassis_.setAngularVelocity(spin + right * (back - tipping));
+    btVector3 vel = chassis_.getLinearVelocity();
+    if (vel.y() > 0) chassis_.setLinearVelocity(btVector3(vel.x(), 0, vel.z()));
+  }
+  btVector3 f = basis.getColumn(2);
+  f.setY(0);
+  if (f.length2() < 1e-6f) return;
+  f.normalize();
+  // The way the driver pushes the cart: forward under throttle, backward in reverse.
+  const float push = v.gear() == -1 ? -1.0f : (v.throttle > 0.05f ? 1.0f : 0.0f);
+  if (push == 0) return;
+  const btVector3 way = f * push;
+  const float into = -way.dot(n);
+  if (into <= 0.05f) return;  // leaving the wall
+  btVector3 w = chassis_.getAngularVelocity();
+  if (wall.atCorner) {
+    // Caught on a wall's corner, the cart turns away from it, to the side the corner is not on.
+    const float cornerSide = (wall.point - chassis_.getWorldTransform().getOrigin()).dot(basis.getColumn(0));
+    w.setY((cornerSide > 0 ? -1.0f : 1.0f) * push * kAlongWallTurn);
+    chassis_.setAngularVelocity(w);
+    return;
+  }
+  if (into >= kHeadOnCos) return;  // head-on into it
+  const btVector3 along = (way + n * into).normalized();
+  const float turn = way.cross(along).y() > 0 ? 1.0f : -1.0f;
+  w.setY(turn * kAlongWallTurn);
+  chassis_.setAngularVelocity(w);
+}
+
 void CartModel::afterStep(Vehicle& v, float dt, float floorY) {
   if (!v.engineOn()) {
     pin();
     v.setMeasuredSpeed(0);
     return;
   }
+  turnAlongWall(v);
   const btTransform& xf = chassis_.getWorldTransform();
   const btVector3 forward = xf.getBasis().getColumn(2);
   const btVector3 up = xf.getBasis().getColumn(1);

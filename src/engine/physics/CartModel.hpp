@@ -14,7 +14,13 @@
 //   - with the engine killed the cart is pinned where it stood;
 //   - lying on its side or roof for a second it is set back on its wheels;
 //   - fallen far below the lowest static collider it is put back where it
-//     last stood on all four wheels.
+//     last stood on all four wheels;
+//   - pressed against a wall (a static box) more than about 35 degrees from
+//     head-on, it turns along the wall instead of standing there, and its
+//     front wheels are not turned into the wall: glancing blows slide off
+//     houses and the town's edge, head-on ones stop it; caught on a wall's
+//     corner it turns away from it; nor does a blow tip it up the wall
+//     (its team's bumper meets walls high up).
 
 #include <memory>
 
@@ -27,6 +33,9 @@ namespace sc {
 
 class Vehicle;
 
+/// The broadphase group of carts: a body whose mask leaves it out touches no cart, nor a cart's wheels.
+constexpr int kCartGroup = 1 << 10;
+
 class CartModel {
  public:
   /// A cart on `chassis`, whose solid boxes span `lo`..`hi` in the cart
@@ -38,7 +47,8 @@ class CartModel {
 
   /// Centre of mass of a cart spanning `lo`..`hi`: at axle height, between the wheels.
   static Vec3 centreOfMass(Vec3 lo, Vec3 hi);
-  /// Height (object frame) below which the solid boxes are cut away, leaving room for the wheels.
+  /// Height (object frame) below which the solid boxes are cut away, leaving room for the wheels (and
+  /// for kerbs: at least 0.35 units above the ground, about 0.1 above a kerb with the springs fully pressed).
   static float chassisBottom(Vec3 lo, Vec3 hi);
 
   /// Adds the vehicle to the world / takes it out.
@@ -58,6 +68,16 @@ class CartModel {
 
  private:
   void pin();
+  /// The chassis' deepest contact with a wall: the face's outward normal (horizontal; zero when none), the
+  /// point, and whether it lies near the face's end (the wall's corner).
+  struct WallContact {
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+    bool atCorner = false;
+  };
+  WallContact wallPush() const;
+  /// Turns a cart pressed obliquely against a wall along it and keeps a wall from tipping it up (see above).
+  void turnAlongWall(const Vehicle& v);
   void setPose(const btTransform& xf);
   void rightItself();
 

@@ -34,6 +34,7 @@ Vec3 PhysicsWorld::Impl::BodyRec::velocity() const {
 
 void PhysicsWorld::Impl::BodyRec::setVelocity(Vec3 v) {
   storedVelocity = v;
+  if (rb && asStatic) impl->wakeResting(*this);
   if (rb && !kinematic) {
     rb->setLinearVelocity(toBt(v));
     rb->activate(true);
@@ -41,6 +42,7 @@ void PhysicsWorld::Impl::BodyRec::setVelocity(Vec3 v) {
 }
 
 void PhysicsWorld::Impl::BodyRec::setAngularVelocity(Vec3 w) {
+  if (rb && asStatic) impl->wakeResting(*this);
   if (rb && !kinematic) {
     rb->setAngularVelocity(toBt(w));
     rb->activate(true);
@@ -141,6 +143,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
   const Quat rot = b.obj->transform().rotation();
   const glm::mat3 invM = glm::mat3_cast(glm::conjugate(rot));
   b.kinematic = b.body->kinematic;
+  b.resting = b.body->resting && !b.kinematic;
   b.mass = b.body->mass;
   if (!b.kinematic && !(b.mass > 0)) {
     if (!b.reportedMass)
@@ -178,7 +181,7 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (b.kinematic)
     b.rb->setCollisionFlags(b.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-  b.rb->setActivationState(DISABLE_DEACTIVATION);
+  if (!b.resting) b.rb->setActivationState(DISABLE_DEACTIVATION);
   if (!b.kinematic && !local.empty()) {
     // Continuous collision (Bullet applies it to plain boxes) so that small
     // fast bodies do not pass through thin walls. Carts are compounds and
@@ -187,13 +190,32 @@ void PhysicsWorld::Impl::buildBody(BodyRec& b) {
     b.rb->setCcdMotionThreshold(0.5f * minHalf);
     b.rb->setCcdSweptSphereRadius(0.8f * minHalf);
   }
-  world->addRigidBody(b.rb.get());
+  b.knocked = 0;
+  b.debris = false;
+  b.asStatic = false;
+  if (b.resting) {
+    b.inertia = info.m_localInertia;
+    restAsStatic(b);  // street furniture stands asleep where it is
+  } else if (b.vehicle) {
+    world->addRigidBody(b.rb.get(), kCartGroup, btBroadphaseProxy::AllFilter);
+  } else {
+    world->addRigidBody(b.rb.get());
+  }
   if (!b.kinematic) b.rb->setLinearVelocity(toBt(b.storedVelocity));
   if (b.vehicle) {
     b.cart = std::make_unique<CartModel>(*world, *b.rb, b.cartLo, b.cartHi, b.com);
     b.cart->attach();
   }
   b.written = false;
+  if (b.resting) markWritten(b);
+}
+
+void PhysicsWorld::Impl::markWritten(BodyRec& b) {
+  const Transform& t = b.obj->transform();
+  b.written = true;
+  b.writtenPos = t.localPosition();
+  b.writtenRot = t.localRotation();
+  b.writtenParent = parentWorld(b.node);
 }
 
 void PhysicsWorld::Impl::dropBody(BodyRec& b) {
@@ -213,8 +235,12 @@ void PhysicsWorld::Impl::dropBody(BodyRec& b) {
 // ---- each step ------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::syncBodies() {
-  for (auto& bp : bodies) {
-    BodyRec& b = *bp;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    if (i + kFetchAhead < bodies.size()) {
+      fetchObject(bodies[i + kFetchAhead]->obj);
+      fetchAhead(bodies[i + kFetchAhead]->body);
+    }
+    BodyRec& b = *bodies[i];
     bool live = b.obj->shown() && !b.body->state().destroyed;
     if (!live) {
       if (b.live) {
@@ -225,25 +251,46 @@ void PhysicsWorld::Impl::syncBodies() {
       }
       continue;
     }
-    std::vector<char> flags(b.boxes.size());
-    for (size_t k = 0; k < b.boxes.size(); ++k) {
+    // Which boxes are solid and live, against the last build (compared in place: most steps nothing changed).
+    bool boxesChanged = b.built.size() != b.boxes.size();
+    for (size_t k = 0; k < b.boxes.size() && !boxesChanged; ++k) {
       const BoxVolume* box = colliders[b.boxes[k]].box;
-      flags[k] = box->isLive() && !box->trigger;
+      boxesChanged = b.built[k] != static_cast<char>(box->isLive() && !box->trigger);
     }
-    bool rebuild = !b.live || b.kinematic != b.body->kinematic || flags != b.built ||
+    bool rebuild = !b.live || b.kinematic != b.body->kinematic ||
+                   b.resting != (b.body->resting && !b.body->kinematic) || boxesChanged ||
                    (!b.kinematic && b.body->mass > 0 && b.body->mass != b.mass);
     if (rebuild) {
       if (b.live) {
         b.storedVelocity = b.velocity();
         dropBody(b);
       }
-      b.built = std::move(flags);
+      b.built.resize(b.boxes.size());
+      for (size_t k = 0; k < b.boxes.size(); ++k) {
+        const BoxVolume* box = colliders[b.boxes[k]].box;
+        b.built[k] = box->isLive() && !box->trigger;
+      }
       b.live = true;
       buildBody(b);
       continue;
     }
-    const Vec3 pos = b.obj->transform().position();
-    const Quat rot = b.obj->transform().rotation();
+    const Transform& t = b.obj->transform();
+    if (b.asStatic) {
+      // Street furniture asleep: moved by code exactly when its node's world transform changed.
+      const uint64_t stamp = nodes[b.node].stamp;
+      if (!b.restStampSet || stamp == b.restStamp) {
+        b.restStamp = stamp;
+        b.restStampSet = true;
+        continue;
+      }
+      b.restStamp = stamp;
+    } else if (!b.kinematic) {
+      bool moved = !b.written || t.localPosition() != b.writtenPos || t.localRotation() != b.writtenRot ||
+                   !(parentWorld(b.node) == b.writtenParent);
+      if (!moved) continue;  // the world transform is worked out only for a body code has moved
+    }
+    const Vec3 pos = t.position();
+    const Quat rot = t.rotation();
     const btTransform target(toBt(rot), toBt(pos + rot * b.com));
     if (b.kinematic) {
       // Bullet takes the kinematic velocity from the move; a jump is a teleport.
@@ -252,31 +299,25 @@ void PhysicsWorld::Impl::syncBodies() {
       b.rb->setWorldTransform(target);
       continue;
     }
-    const Transform& t = b.obj->transform();
-    bool moved = !b.written || t.localPosition() != b.writtenPos || t.localRotation() != b.writtenRot ||
-                 !(parentWorld(b.node) == b.writtenParent);
-    if (moved) {
-      b.rb->setWorldTransform(target);
-      b.rb->setInterpolationWorldTransform(target);
-      if (b.cart) b.cart->teleported();
-    }
+    b.rb->setWorldTransform(target);
+    b.rb->setInterpolationWorldTransform(target);
+    if (b.cart) b.cart->teleported();
+    if (b.resting) markWritten(b);  // asleep, it is not written back: this is where it stands now
+    if (b.asStatic) world->updateSingleAabb(b.rb.get());
   }
 }
 
 void PhysicsWorld::Impl::writeBack() {
   for (auto& bp : bodies) {
     BodyRec& b = *bp;
-    if (!b.live || b.kinematic) continue;
+    if (!awake(b) || b.kinematic) continue;
     const btTransform& xf = b.rb->getWorldTransform();
     Quat rot = fromBt(xf.getRotation());
     Vec3 pos = fromBt(xf.getOrigin()) - rot * b.com;
     Transform& t = b.obj->transform();
     t.setRotation(rot);
     t.setPosition(pos);
-    b.written = true;
-    b.writtenPos = t.localPosition();
-    b.writtenRot = t.localRotation();
-    b.writtenParent = parentWorld(b.node);
+    markWritten(b);
   }
 }
 

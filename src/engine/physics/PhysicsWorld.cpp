@@ -147,14 +147,15 @@ void PhysicsWorld::Impl::buildNodes() {
   std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.first < b.first; });
   nodes.clear();
   nodeOf.clear();
-  std::unordered_set<const SceneObject*> bodyObjects;
-  for (auto& b : bodies) bodyObjects.insert(b->obj);
+  std::unordered_map<const SceneObject*, int> bodyObjects;
+  for (auto& b : bodies) bodyObjects.emplace(b->obj, b->index);
   for (auto& [depth, o] : ordered) {
     Node n;
     n.obj = o;
     n.parentObj = o->parent();
     n.parent = n.parentObj ? needNode(n.parentObj) : -1;
-    n.underBody = bodyObjects.count(o) || (n.parent >= 0 && nodes[n.parent].underBody);
+    auto owner = bodyObjects.find(o);
+    n.body = owner != bodyObjects.end() ? owner->second : n.parent >= 0 ? nodes[n.parent].body : -1;
     nodeOf[o] = static_cast<int>(nodes.size());
     nodes.push_back(n);
   }
@@ -169,7 +170,8 @@ void PhysicsWorld::Impl::buildNodes() {
 void PhysicsWorld::Impl::updateNodes(bool bodiesOnly) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     Node& n = nodes[i];
-    if (bodiesOnly && !n.underBody) continue;
+    // After the step only what the bodies moved: a resting body asleep moved nothing.
+    if (bodiesOnly && (n.body < 0 || !awake(*bodies[n.body]))) continue;
     if (!bodiesOnly && i + kFetchAhead < nodes.size()) fetchObject(nodes[i + kFetchAhead].obj);
     if (n.obj->parent() != n.parentObj) {
       // Moved to another parent: rebuild the order once, then recompute all.
@@ -346,13 +348,15 @@ void PhysicsWorld::physicsStep(float dt) {
     if (b->live && !b->kinematic && drag > 0)
       b->rb->setLinearVelocity(b->rb->getLinearVelocity() * std::exp(-drag * dt));
   }
+  w.wakeRestingNear(dt);
   w.world->stepSimulation(dt, 0);
+  w.settleResting(dt);
   for (auto& b : w.bodies)
     if (b->live && b->cart && !b->vehicle->state().destroyed) b->cart->afterStep(*b->vehicle, dt, w.floorY);
   w.writeBack();
   w.updateNodes(true);
   for (auto& b : w.bodies)
-    if (b->live) w.world->updateSingleAabb(b->rb.get());
+    if (Impl::awake(*b)) w.world->updateSingleAabb(b->rb.get());
   w.deliverTriggers();
 }
 

@@ -11,7 +11,10 @@
 //     code, pushes others; without solid boxes: a point touching nothing).
 //     A Body takes part while its object is shown. Code that moves a
 //     body's object puts the body there. Body.linearDrag d scales the
-//     velocity by e^(-d * step) at every step.
+//     velocity by e^(-d * step) at every step. Body.resting: it starts
+//     asleep, standing like a static collider, until a moving body touches
+//     it; it then falls and slides, and sleeps again once still. Asleep, it
+//     costs the step no more than a check (street furniture by the hundred).
 //   - Vehicle (with a Body on the same object): a cart on Bullet's raycast
 //     vehicle (see CartModel.hpp). Its BoxVolume should enclose the whole
 //     cart, wheels included: the wheels stand at the box's bottom corners.

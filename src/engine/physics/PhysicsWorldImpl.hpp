@@ -21,6 +21,11 @@ namespace sc {
 
 class GroundPlane;
 
+/// The broadphase group of furniture a cart has knocked over (debris), which no cart touches any more.
+constexpr int kDebrisGroup = 1 << 11;
+/// Seconds a knocked resting body still touches carts: the blow itself, not what it lies on afterwards.
+constexpr float kDebrisAfter = 0.5f;
+
 /// How many records ahead the passes over every node and collider fetch the objects those point at: a
 /// town's objects lie all over the heap, so the passes wait on memory, not on work.
 constexpr size_t kFetchAhead = 8;
@@ -41,7 +46,7 @@ struct PhysicsWorld::Impl {
     SceneObject* obj = nullptr;
     SceneObject* parentObj = nullptr;
     int parent = -1;
-    bool underBody = false;  // a body's object or below one: moves when bodies move
+    int body = -1;  // the body whose object this is or lies below (-1: none): it moves when that body moves
     Affine world;
     uint64_t stamp = 0;  // changes whenever `world` changes
     // What `world` was made from.
@@ -81,6 +86,13 @@ struct PhysicsWorld::Impl {
     std::vector<int> solids;  // colliders in the current shape
     std::vector<char> built;  // per entry of `boxes`: solid and live at the last build
     bool live = false, kinematic = false, reportedMass = false;
+    bool resting = false;        // Body::resting: asleep it is a static object in Bullet (PhysicsResting.cpp)
+    bool asStatic = false;       // resting bodies: held as a static object now
+    float knocked = 0;           // resting bodies: seconds awake since built
+    bool debris = false;         // knocked long enough: no cart touches it any more
+    btVector3 inertia{0, 0, 0};  // resting bodies: the inertia to wake with
+    uint64_t restStamp = 0;      // resting bodies held static: the node stamp of where the object stood
+    bool restStampSet = false;
     float mass = 1;
     Vec3 com{0, 0, 0};                      // centre of mass in the object's frame
     Vec3 cartLo{0, 0, 0}, cartHi{0, 0, 0};  // carts: bounds of the solid boxes, object frame
@@ -136,6 +148,19 @@ struct PhysicsWorld::Impl {
   /// A box shape of half size `half` (units) whose margin lies inside it.
   static std::unique_ptr<btBoxShape> boxShape(Vec3 half);
   void dropBody(BodyRec& b);
+  // Resting bodies (PhysicsResting.cpp).
+  /// Holds `b` as a static object in Bullet (asleep: no step works on it), or wakes it as a dynamic one.
+  void restAsStatic(BodyRec& b);
+  void wakeResting(BodyRec& b);
+  /// Before the step: wakes the resting bodies that carts (and awake resting bodies) may reach in it.
+  void wakeRestingNear(float dt);
+  /// After the step: a knocked body awake for kDebrisAfter goes out of the carts' way (neither their boxes
+  /// nor their wheels touch it); one that Bullet put to sleep is held as a static object again.
+  void settleResting(float dt);
+  /// Records the object's place as what the world last wrote, so that the body is not put there again.
+  void markWritten(BodyRec& b);
+  /// Whether the body moves this step: a resting body asleep does not.
+  static bool awake(const BodyRec& b) { return b.live && (!b.resting || (!b.asStatic && b.rb->isActive())); }
 
   // ---- each step ----------------------------------------------------------------
   void syncStatics();

@@ -13,7 +13,10 @@ namespace sc {
 namespace {
 
 constexpr float kTwoPi = 6.2831853f;
-const char* const kStyles[] = {"deer", "walk", "kid", "spin", "turn", "pulse", "bob", "sway"};
+const char* const kStyles[] = {"deer", "walk", "kid", "spin", "turn", "pulse", "bob", "sway", "slidein"};
+// "slidein" (a panel): still out of sight below for kSlideWait s of being shown, then rising a
+// reference screen's height into place over kSlideTime s, slowing as it arrives.
+constexpr float kSlideWait = 0.8f, kSlideTime = 0.6f, kSlideFrom = 720;
 
 bool startsWith(const std::string& name, const char* prefix) {
   size_t n = std::char_traits<char>::length(prefix);
@@ -122,6 +125,9 @@ void Animator::animate(AnimationController& c, float dt) {
     poses_[o].offset.y = 0.15f * std::sin(kTwoPi * 0.8f * t);
   } else if (style == "sway") {
     poses_[o].rotation = aroundZ(4 * std::sin(kTwoPi * 0.5f * t));
+  } else if (style == "slidein") {
+    float left = 1 - std::clamp((t - kSlideWait) / kSlideTime, 0.0f, 1.0f);
+    if (left > 0) poses_[o].offset.y = -kSlideFrom * left * left * left;
   } else if (!style.empty() && std::find(reported_.begin(), reported_.end(), style) == reported_.end()) {
     reported_.push_back(style);
     unknown_.push_back(style);

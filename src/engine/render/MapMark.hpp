@@ -11,7 +11,7 @@ namespace sc {
 class MapMark : public Component {
   SC_COMPONENT(MapMark)
  public:
-  int kind = 0;  // 0 checkpoint, 1 delivery point
+  int kind = 0;  // 0 the current checkpoint, 1 the delivery point, 2 a later checkpoint (marked dimmer)
 
   void onActivate() override;
   void onDeactivate() override;

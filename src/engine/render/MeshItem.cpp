@@ -59,6 +59,7 @@ MeshItem meshItem(const MeshView& mv, const glm::mat4& world, TextureCache& text
   const float dt[4] = {detailOff.x, detailOff.y, detailRepeat, 0};
   std::copy_n(dt, 4, it.inst.detail);
   it.transparent = alpha < 0.999f || it.tex->alpha;
+  it.overlay = m && m->overlay;
   return it;
 }
 

@@ -18,6 +18,7 @@ struct MeshItem {
   const GlTexture* detail = nullptr;  // second texture, or null
   bool mirrored = false;              // the model matrix turns it inside out
   bool transparent = false;           // drawn blended, after the opaque meshes
+  bool overlay = false;               // drawn after the world, over it (its material's overlay)
   glm::vec3 centre{0};
   float radius = 0;  // of its bounding sphere, scene units
   MeshInstance inst{};

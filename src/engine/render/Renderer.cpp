@@ -153,7 +153,7 @@ void Renderer::frameEnd() {
 
 void Renderer::relayout() {
   index_.sync(runtime_.scene());
-  layout_.build(index_, &animator_, width_, height_);
+  layout_.build(index_, &animator_, width_, height_, density_);
 }
 
 void Renderer::draw() {
@@ -162,7 +162,7 @@ void Renderer::draw() {
   index_.sync(runtime_.scene());
   world_->draw(index_, animator_, width_, height_);
   auto t1 = std::chrono::steady_clock::now();
-  layout_.build(index_, &animator_, width_, height_);
+  layout_.build(index_, &animator_, width_, height_, density_);
   ui_->draw(layout_, overlay_);
   auto t2 = std::chrono::steady_clock::now();
   worldMs_ = Ms(t1 - t0).count();

@@ -36,6 +36,8 @@ class Renderer final : public System {
 
   /// The drawable size in pixels.
   void setSize(int width, int height);
+  /// Drawable pixels per CSS pixel (the screen's pixel density), for the UI's least scale.
+  void setDensity(float density) { density_ = density > 0 ? density : 1; }
   int width() const { return width_; }
   int height() const { return height_; }
   /// Draws the current state again without advancing anything.
@@ -91,13 +93,15 @@ class Renderer final : public System {
   UiLayout layout_;
   UiOverlay overlay_;
   int width_ = 1280, height_ = 720;
+  float density_ = 1;
   uint64_t frames_ = 0;
   int bakesReported_ = 0;
   double worldMs_ = 0, uiMs_ = 0;
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame times (ms) gathered between adjustments.
   bool dynamic_ = false;
-  bool fixedScale_ = false;  // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
+  bool fixedScale_ =
+      false;         // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
   float share_ = 1;  // the player's picture quality: the view's largest share
   float pixelRatio_ = 1;
   bool paced_ = false;

@@ -2,15 +2,15 @@
 // The small map of the level screen: put on a UI object (with a UiRect); the
 // UI pass draws it in that rectangle, in UI order, so panels cover it.
 //
-// It keeps north (+z) up and east (+x) to the right rather than turning with
-// the cart: the town's roads run north-south and east-west, so they stay
-// straight bars a player learns at a glance (and clip exactly to the map's
-// square), the checkpoints do not swing about in every turn, and the
-// turning cart arrow shows which way the cart faces — the chase camera
-// already gives the view that turns with the cart.
+// It turns with the cart: the cart's heading points up the map, as it points
+// up the screen in both views, so a turn on the map is a turn of the wheel the
+// same way. The town's roads then swing about the cart; a small N on the
+// map's edge shows north. The stored setting "MapNorthUp" (1) keeps north
+// (+z) up and east (+x) to the right instead, with the cart's arrow turning.
 //
 // Shown while its object is shown and the stored setting "ShowMap" says so
-// (1 shown, 0 hidden, never written: shown); read at every frame it draws.
+// (1 shown, 0 hidden, never written: shown); both settings are read at every
+// frame it draws.
 
 #include <vector>
 
@@ -23,16 +23,35 @@ class RoadMap : public Component {
   SC_COMPONENT(RoadMap)
  public:
   std::vector<float> roads;  // axis-aligned road rectangles, world units: x0, z0, x1, z1 each
+  std::vector<float> edges;  // the town's edge (no cart passes it), rectangles as `roads`
   float span = 90;           // world units from the cart to the map's edge
   Color ground{0.10f, 0.14f, 0.24f, 0.82f};
   Color road{0.78f, 0.80f, 0.86f, 1};
+  Color edge{0.55f, 0.75f, 1.0f, 1};
 
-  /// The stored setting's key.
+  /// The stored settings' keys.
   static constexpr const char* kKey = "ShowMap";
+  static constexpr const char* kNorthUpKey = "MapNorthUp";
   /// Whether the stored setting shows the map.
   static bool wanted();
   /// Flips the stored setting (the map key).
   static void toggle();
+  /// Whether the stored setting keeps north up (otherwise the map turns with the cart).
+  static bool northUp();
+
+  /// World places on the map: pixels from its centre (x right, y up).
+  struct Frame {
+    Vec2 at{0, 0};               // the cart, world x and z
+    Vec2 right{1, 0}, up{0, 1};  // the world directions (x, z) the map's right and up show
+    float perUnit = 1;           // pixels a world unit
+    /// Where world point (x, z) lies on the map.
+    Vec2 operator()(Vec2 world) const {
+      Vec2 d = world - at;
+      return Vec2(glm::dot(d, right), glm::dot(d, up)) * perUnit;
+    }
+  };
+  /// The frame for a cart at world (x, z) `at` heading `heading` radians (clockwise from north).
+  static Frame frame(Vec2 at, float heading, bool northUp, float perUnit);
 };
 
 }  // namespace sc

@@ -11,6 +11,7 @@
 #include "platform/PushButton.hpp"
 #include "platform/SkinnedFigure.hpp"
 #include "platform/Slider.hpp"
+#include "platform/TallRect.hpp"
 #include "platform/TextLabel.hpp"
 #include "platform/UiRect.hpp"
 #include "platform/ViewCamera.hpp"
@@ -53,8 +54,9 @@ void SceneIndex::sync(const Scene* scene) {
         p.lights.push_back(l);
       else
         keepFirst(p.camera, comp) || keepFirst(p.line, comp) || keepFirst(p.rect, comp) ||
-            keepFirst(p.picture, comp) || keepFirst(p.text, comp) || keepFirst(p.button, comp) ||
-            keepFirst(p.slider, comp) || keepFirst(p.figure, comp) || keepFirst(p.map, comp);
+            keepFirst(p.tallRect, comp) || keepFirst(p.picture, comp) || keepFirst(p.text, comp) ||
+            keepFirst(p.button, comp) || keepFirst(p.slider, comp) || keepFirst(p.figure, comp) ||
+            keepFirst(p.map, comp);
     }
     // Parents come before children in scene order.
     int up = p.parent;

@@ -14,6 +14,7 @@ class LightSource;
 class ViewCamera;
 class LineStrip;
 class UiRect;
+class TallRect;
 class Picture;
 class TextLabel;
 class PushButton;
@@ -29,6 +30,7 @@ struct ObjectParts {
   ViewCamera* camera = nullptr;
   LineStrip* line = nullptr;
   UiRect* rect = nullptr;
+  TallRect* tallRect = nullptr;  // its placement in a tall window, if it has one of its own
   Picture* picture = nullptr;
   TextLabel* text = nullptr;
   PushButton* button = nullptr;

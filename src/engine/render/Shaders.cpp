@@ -273,7 +273,10 @@ void main() {
   float r = vExtra.x;
   vec2 q = abs(vShape.xy) - vShape.zw + vec2(r);
   float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
-  fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+  float a = clamp(0.5 - d, 0.0, 1.0);
+  // A ring (the focus outline) keeps only the band that wide inside the edge.
+  if (vExtra.y > 0.0) a *= clamp(0.5 + d + vExtra.y, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 

@@ -123,7 +123,7 @@ void StaticTown::bake(const SceneIndex& index, const std::vector<glm::mat4>& wor
     for (const MeshView* mv : p.meshes) {
       if (!mv->enabled()) continue;
       MeshItem it = meshItem(*mv, world[i], textures);
-      if (it.transparent) {
+      if (it.transparent || it.overlay) {
         opaque = false;
         break;
       }

@@ -9,6 +9,7 @@
 #include "platform/Picture.hpp"
 #include "platform/PushButton.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/TallRect.hpp"
 #include "platform/UiRect.hpp"
 
 namespace sc {
@@ -43,11 +44,24 @@ float rollOf(Quat q) {
 
 }  // namespace
 
-void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, int height) {
+float UiLayout::scaleFor(int width, int height, float density, bool& tall) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float wide = std::min(w / kRefWidth, h / kRefHeight);
+  const float narrow = std::min(w / kTallWidth, h / kTallHeight);
+  tall = narrow > wide;
+  const float fit = tall ? narrow : wide;
+  // A finger's least, as long as the reference's width still fits: the canvas then grows
+  // shorter than the reference, which every screen is laid out to allow.
+  const float finger = std::max(density, 0.1f) * kFingerScale;
+  return std::max(fit, std::min(finger, w / (tall ? kTallWidth : kRefWidth)));
+}
+
+void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, int height, float density) {
   elements_.clear();
   width_ = width;
   height_ = height;
-  scale_ = std::min(static_cast<float>(width) / kRefWidth, static_cast<float>(height) / kRefHeight);
+  density_ = density > 0 ? density : 1;
+  scale_ = scaleFor(width, height, density_, tall_);
   const auto& objs = index.objects();
 
   // Children of each UI element (and of the window, -1), in scene order.
@@ -78,18 +92,22 @@ void UiLayout::build(const SceneIndex& index, const Animator* poses, int width, 
 
   auto place = [&](auto&& self, int i, const Frame& parent, int depth) -> void {
     const ObjectParts& p = objs[static_cast<size_t>(i)];
-    const UiRect& r = *p.rect;
-    Vec2 size = r.size * scale_;
-    if (r.size.x <= 0) size.x = parent.half.x * 2 + r.size.x * scale_;
-    if (r.size.y <= 0) size.y = parent.half.y * 2 + r.size.y * scale_;
+    const bool own = tall_ && p.tallRect;
+    const Vec2 anchor = own ? p.tallRect->anchor : p.rect->anchor;
+    const Vec2 offset = own ? p.tallRect->offset : p.rect->offset;
+    const Vec2 want = own ? p.tallRect->size : p.rect->size;
+    Vec2 size = want * scale_;
+    if (want.x <= 0) size.x = parent.half.x * 2 + want.x * scale_;
+    if (want.y <= 0) size.y = parent.half.y * 2 + want.y * scale_;
     size = glm::max(size, Vec2(0, 0));
-    Vec2 centre = (r.anchor - Vec2(0.5f, 0.5f)) * parent.half * 2.0f + r.offset * scale_;
+    Vec2 centre = (anchor - Vec2(0.5f, 0.5f)) * parent.half * 2.0f + offset * scale_;
     const Transform& t = p.object->transform();
     float angle = rollOf(t.localRotation());
     Vec2 s{t.localScale().x, t.localScale().y};
     if (const Pose* pose = poses ? poses->pose(p.object) : nullptr) {
       angle += rollOf(pose->rotation);
       s *= Vec2(pose->scale.x, pose->scale.y);
+      centre += Vec2(pose->offset.x, pose->offset.y) * scale_;  // reference pixels
     }
     float ca = std::cos(angle), sa = std::sin(angle);
     Affine2 local{ca * s.x, sa * s.x, -sa * s.y, ca * s.y, centre.x, centre.y};

@@ -3,9 +3,16 @@
 // which button a pointer at a window point reaches.
 //
 // Placement: an object's UiRect is anchored within its nearest ancestor's
-// UiRect (or the window); sizes and offsets are pixels of the 1280x720
-// reference, scaled by min(width / 1280, height / 720); a size of 0 (or less)
-// in a dimension fills the parent in that dimension (less that many pixels).
+// UiRect (or the window); sizes and offsets are pixels of a reference canvas,
+// scaled to the window; a size of 0 (or less) in a dimension fills the parent
+// in that dimension (less that many pixels). A window wider than tall is laid
+// out for the wide reference (1280x720), a taller one for the tall reference
+// (600x1280), where an element's TallRect, when it has one, takes the place of
+// its UiRect's anchor, offset and size. The scale fits the reference into the
+// window, but one reference pixel never shrinks below kFingerScale CSS pixels
+// (the screen's pixel density tells how many window pixels those are) while the
+// reference's width still fits: on a phone the canvas grows shorter instead of
+// the buttons smaller than a finger.
 // The object's own z rotation and x/y scale (and its animation pose) turn
 // and scale the element about its centre, children included.
 //
@@ -51,12 +58,23 @@ struct WindowRect {
 class UiLayout {
  public:
   static constexpr float kRefWidth = 1280, kRefHeight = 720;
+  static constexpr float kTallWidth = 600, kTallHeight = 1280;
+  /// The fewest CSS pixels one reference pixel takes: a control of 68 reference pixels stays
+  /// 44 CSS pixels, the usual least for a finger.
+  static constexpr float kFingerScale = 0.65f;
 
-  /// Lays out the shown UI of `index` for a `width` x `height` pixel window.
-  void build(const SceneIndex& index, const Animator* poses, int width, int height);
+  /// Lays out the shown UI of `index` for a `width` x `height` pixel window of `density`
+  /// window pixels per CSS pixel.
+  void build(const SceneIndex& index, const Animator* poses, int width, int height, float density = 1);
   const std::vector<UiElement>& elements() const { return elements_; }
   /// Reference pixels to window pixels.
   float scale() const { return scale_; }
+  /// Whether the tall reference (and the elements' TallRects) were used.
+  bool tall() const { return tall_; }
+  /// Window pixels per CSS pixel, as given to build().
+  float density() const { return density_; }
+  /// The scale and whether the tall reference applies, for a `width` x `height` window of `density`.
+  static float scaleFor(int width, int height, float density, bool& tall);
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -76,7 +94,8 @@ class UiLayout {
 
  private:
   std::vector<UiElement> elements_;
-  float scale_ = 1;
+  float scale_ = 1, density_ = 1;
+  bool tall_ = false;
   int width_ = 0, height_ = 0;
 };
 

@@ -133,6 +133,15 @@ void UiPass::bindImage(GLuint tex) {
 }
 
 void UiPass::quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text) {
+  shape(m, lo, hi, uv0, uv1, c, radius, 0, text);
+}
+
+void UiPass::ring(const Affine2& m, Vec2 lo, Vec2 hi, Color c, float radius, float thickness) {
+  shape(m, lo, hi, {0, 0}, {1, 1}, c, radius, thickness, false);
+}
+
+void UiPass::shape(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, float ring,
+                   bool text) {
   Mode mode = text ? Text : image_ == textures_.white().id ? Solid : Image;
   if (mode != mode_) {
     flush();
@@ -145,7 +154,7 @@ void UiPass::quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color 
     Vec2 p = m.apply(corners[k]);
     Vec2 rel = corners[k] - centre;
     verts_.insert(verts_.end(), {p.x, p.y, uvs[k].x, uvs[k].y, c.r, c.g, c.b, c.a, rel.x, rel.y, half.x,
-                                 half.y, radius, 0.0f});
+                                 half.y, radius, ring});
   }
   ++quads_;
 }
@@ -214,15 +223,14 @@ void UiPass::slider(const UiElement& e) {
   quad(e.toScreen, {x - r, -r}, {x + r, r}, {0, 0}, {1, 1}, {1, 1, 1, 1}, r, false);
 }
 
-void UiPass::focusRing(const UiElement& e) {
+void UiPass::focusRing(const UiElement& e, float corner) {
   bindImage(textures_.white().id);
-  float w = std::max(2.0f, 3 * scale_);
-  Vec2 h = e.half + Vec2(w * 1.5f, w * 1.5f);
-  const Color gold{1, 0.85f, 0.2f, 0.95f};
-  quad(e.toScreen, {-h.x, h.y - w}, {h.x, h.y}, {0, 0}, {1, 1}, gold, 0, false);
-  quad(e.toScreen, {-h.x, -h.y}, {h.x, -h.y + w}, {0, 0}, {1, 1}, gold, 0, false);
-  quad(e.toScreen, {-h.x, -h.y + w}, {-h.x + w, h.y - w}, {0, 0}, {1, 1}, gold, 0, false);
-  quad(e.toScreen, {h.x - w, -h.y + w}, {h.x, h.y - w}, {0, 0}, {1, 1}, gold, 0, false);
+  // A thick light line with a thin dark edge outside it: it shows on the red buttons and on snow.
+  const float w = std::max(3.0f, kFocusLine * scale_), edge = std::max(1.5f, 2 * scale_);
+  const Vec2 h = e.half + Vec2(w + edge * 0.5f, w + edge * 0.5f);
+  const float r = corner + w;
+  ring(e.toScreen, -h - Vec2(edge, edge), h + Vec2(edge, edge), {0.02f, 0.03f, 0.1f, 0.85f}, r + edge, edge);
+  ring(e.toScreen, -h, h, {1, 0.97f, 0.86f, 1}, r, w);
 }
 
 void UiPass::draw(const UiLayout& layout, const UiOverlay& overlay) {
@@ -243,8 +251,31 @@ void UiPass::gather(const UiLayout& layout, const UiOverlay& overlay) {
   quads_ = 0;
   scale_ = layout.scale();
   begin(layout.width(), layout.height());
-  for (const UiElement& e : layout.elements()) {
-    const ObjectParts& p = *e.parts;
+  // The focused button and everything in it are drawn a little larger, its ring after the last of
+  // them; what a button that cannot act now holds is dimmed with it.
+  const UiElement* focused = nullptr;
+  UiElement around;  // the focused element as drawn
+  Affine2 zoom;
+  float focusCorner = 0;
+  int dimDepth = -1;
+  Color dim{1, 1, 1, 1};
+  for (const UiElement& laid : layout.elements()) {
+    if (focused && laid.depth <= focused->depth) {
+      focusRing(around, focusCorner);
+      focused = nullptr;
+    }
+    if (dimDepth >= 0 && laid.depth <= dimDepth) dimDepth = -1;
+    const ObjectParts& p = *laid.parts;
+    if (overlay.focused && p.object == overlay.focused) {
+      focused = &laid;
+      Vec2 c = laid.toScreen.apply({0, 0});
+      zoom = Affine2{kFocusZoom, 0, 0, kFocusZoom, c.x * (1 - kFocusZoom), c.y * (1 - kFocusZoom)};
+      focusCorner = p.picture ? p.picture->corner * scale_ : 0;
+    }
+    UiElement e = laid;
+    if (focused) e.toScreen = zoom.then(laid.toScreen);
+    if (focused == &laid) around = e;
+    const bool dimmed = dimDepth >= 0;
     for (MeshView* mv : p.meshes) {
       if (!mv->enabled() || !mv->material) continue;
       const Material& m = *mv->material;
@@ -256,12 +287,14 @@ void UiPass::gather(const UiLayout& layout, const UiOverlay& overlay) {
       Color c = m.color;
       c.a *= m.alpha;
       if (t) c = times(c, t->tint);
+      if (dimmed) c = times(c, dim);
       quad(e.toScreen, -e.half, e.half, off, off + Vec2(rep, rep), c, 0, false);
     }
     if (p.picture && p.picture->enabled()) {
       const Picture& pic = *p.picture;
       Color c = pic.color;
       if (p.button && p.button->enabled()) c = times(c, buttonLook(*p.button));
+      if (dimmed) c = times(c, dim);
       float rep = 1;
       if (pic.texture) {
         const GlTexture& gt = textures_.get(pic.texture->generator);
@@ -278,12 +311,17 @@ void UiPass::gather(const UiLayout& layout, const UiOverlay& overlay) {
     if (p.text && p.text->enabled()) {
       const TextLabel& t = *p.text;
       float lum = 0.3f * t.color.r + 0.59f * t.color.g + 0.11f * t.color.b;
-      text(e.toScreen, e.half, t.text, t.size, t.bold, t.align, t.color, lum > 0.6f);
+      text(e.toScreen, e.half, t.text, t.size, t.bold, t.align, dimmed ? times(t.color, dim) : t.color,
+           lum > 0.6f);
     }
     if (!overlay.keyHints.empty() && p.object->tag() == "KeyHints")
       text(e.toScreen, e.half, overlay.keyHints, 20, false, "left", {1, 1, 1, 0.95f}, true);
-    if (overlay.focused && p.object == overlay.focused) focusRing(e);
+    if (p.button && p.button->enabled() && !p.button->interactable && dimDepth < 0) {
+      dimDepth = laid.depth;
+      dim = p.button->disabledColor;
+    }
   }
+  if (focused) focusRing(around, focusCorner);
   if (overlay.videoProgress >= 0) video(layout.width(), layout.height(), overlay.videoProgress);
   if (!overlay.notice.empty() && overlay.noticeAlpha > 0) {
     Affine2 top;

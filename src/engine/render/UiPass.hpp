@@ -63,12 +63,22 @@ class UiPass {
   void bindImage(GLuint tex);
   // A quad of local rect (x0, y0)-(x1, y1) through `m`, with texture rect (u0, v0)-(u1, v1).
   void quad(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, bool text);
+  // The outline of a rounded rect (lo, hi) `thickness` pixels wide, inside its edge.
+  void ring(const Affine2& m, Vec2 lo, Vec2 hi, Color c, float radius, float thickness);
+  void shape(const Affine2& m, Vec2 lo, Vec2 hi, Vec2 uv0, Vec2 uv1, Color c, float radius, float ring,
+             bool text);
   void text(const Affine2& m, Vec2 half, const std::string& s, float refSize, bool bold,
             const std::string& align, Color c, bool shadow);
   void slider(const UiElement& e);
   // The small map in its element (UiMap.cpp).
   void roadMap(const UiElement& e, const RoadMap& map);
-  void focusRing(const UiElement& e);
+  // The focus ring around `e` (drawn a little larger) with the button's corner radius in pixels.
+  void focusRing(const UiElement& e, float corner);
+  // How much larger the focused button is drawn, and its ring's width in reference pixels.
+  static constexpr float kFocusZoom = 1.08f, kFocusLine = 5;
+  // A quad of local corners `at` (in order round it) through `m`, in plain colour, cut off
+  // outside the local rect of half size `clip` round the origin (UiMap.cpp).
+  void clippedQuad(const Affine2& m, const Vec2 (&at)[4], Color c, Vec2 clip);
   // The video ad over everything: progress bar and skip control.
   void video(int width, int height, float progress);
 

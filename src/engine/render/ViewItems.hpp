@@ -5,11 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <glm/glm.hpp>
+#include <iterator>
 #include <vector>
 
 #include "engine/render/MeshBuffers.hpp"
+#include "engine/render/SightFade.hpp"
 #include "engine/render/Shaders.hpp"
 
 namespace sc {

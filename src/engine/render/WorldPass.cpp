@@ -50,6 +50,13 @@ glm::mat4 localMatrix(const Transform& t, const Pose* pose) {
 void setMat4(GLint loc, const glm::mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 void setVec3(GLint loc, glm::vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
+// Whether `o` is `top` or below it.
+bool under(const SceneObject* o, const SceneObject* top) {
+  for (; o && top; o = o->parent())
+    if (o == top) return true;
+  return false;
+}
+
 // Two-sided faces are all drawn; the rest lose their back faces, mirrored ones wound the other way.
 void setCulling(bool twoSided, bool mirrored) {
   if (twoSided) {
@@ -83,6 +90,10 @@ struct WorldPass::View {
   glm::vec3 camPos{0}, camForward{0, 0, 1};
   glm::quat camRot{1, 0, 0, 0};
   float farPlane = 1;
+  float fov = 60;        // vertical, degrees, as this view's shape widens it
+  glm::vec3 sightTo{0};  // what the camera keeps in sight, and how far round (0: nothing)
+  float sightReach = 0;
+  const SceneObject* sightSubject = nullptr;
   glm::mat4 viewProj{1};
   Frustum frustum{glm::mat4(1)};
   float pixelsPerUnit = 1;  // on screen at unit distance
@@ -90,6 +101,7 @@ struct WorldPass::View {
   std::vector<ViewLight> points;  // nearest first
   std::vector<float> lines;       // unlit vertices of the line renderers
   std::vector<ViewItem> opaque, clear;
+  std::vector<ViewItem> overlay;   // drawn last, over the world (WorldOverlay.cpp)
   std::vector<ViewBatch> batches;  // the opaque ones first
   size_t opaqueBatches = 0;
   std::vector<std::pair<float, const StaticTown::Mesh*>> town;  // merged meshes in view, nearest first
@@ -243,6 +255,8 @@ void WorldPass::drawView(const SceneIndex& index, const Animator& poses, int wid
   drawDepth(v);
   drawColour(v);
   drawLinesAndGlows(v);
+  v.current = nullptr;  // the lines' programme is in use now
+  drawOverlay(v, v.overlay, v.viewProj, v.camPos, v.points);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
@@ -283,9 +297,12 @@ void WorldPass::setCamera(const SceneIndex& index, View& v) const {
   float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1;
   float nearPlane = std::max(0.01f, camera.nearPlane);
   v.farPlane = std::max(nearPlane + 1, camera.farPlane);
-  glm::mat4 proj = glm::perspective(std::clamp(camera.fieldOfView, 1.0f, 170.0f) * kDegToRad, aspect,
-                                    nearPlane, v.farPlane);
+  v.fov = camera.verticalFov(aspect);
+  glm::mat4 proj = glm::perspective(v.fov * kDegToRad, aspect, nearPlane, v.farPlane);
   v.viewProj = proj * cameraViewMatrix(v.camPos, v.camRot);
+  v.sightTo = camera.sightTo;
+  v.sightReach = camera.sightReach;
+  v.sightSubject = camera.sightSubject;
   v.frustum = Frustum(v.viewProj);
   v.pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(v.height);
   v.camForward = v.camRot * glm::vec3(0, 0, 1);
@@ -348,6 +365,12 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
       if (distance - radius > kFogGone) continue;
       MeshItem m = meshItem(*mv, world_[i], textures_);
       if (m.detail) noteDetail();
+      // Standing between the camera and what it keeps in sight: see-through.
+      if (float a = m.overlay ? 1 : sightAlpha(m.centre, m.radius, v.camPos, v.sightTo, v.sightReach);
+          a < 1 && !under(p.object, v.sightSubject)) {
+        m.inst.color[3] *= a;
+        m.transparent = true;
+      }
       ++stats_.drawn;
       // Round shapes far away or small on screen take fewer segments (radius on screen, in pixels).
       float onScreen = distance > m.radius ? m.radius * v.pixelsPerUnit / distance : 1e9f;
@@ -356,7 +379,7 @@ void WorldPass::gatherItems(const SceneIndex& index, View& v) {
                   m.mirrored, glm::dot(m.centre - v.camPos, v.camForward),
                   m.centre,   m.radius,
                   m.inst};
-      (m.transparent ? v.clear : v.opaque).push_back(it);
+      (m.overlay ? v.overlay : m.transparent ? v.clear : v.opaque).push_back(it);
     }
   }
   sortItems(v.opaque, v.clear);
@@ -422,7 +445,7 @@ void WorldPass::drawSky(View& v) {
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.camera->fieldOfView, v.height);
+  drawStars(v.viewProj, v.camPos, v.camRot, -v.lightDir, v.farPlane, v.fov, v.height);
   glDepthFunc(GL_LESS);
   v.current = nullptr;
 }

@@ -74,6 +74,9 @@ class WorldPass {
   void drawDepth(const View& v);
   void drawColour(View& v);
   void drawLinesAndGlows(const View& v);
+  // The overlay meshes (guides) over the finished world, in their own depth (WorldOverlay.cpp).
+  void drawOverlay(View& v, std::vector<ViewItem>& items, const glm::mat4& viewProj, glm::vec3 camPos,
+                   const std::vector<ViewLight>& points);
   void useMesh(View& v, GlProgram& prog, const LightSet& lights);
   void drawSky(View& v);
   // Priming: every programme in every state the view draws it in (WorldPrime.cpp); target 0
@@ -106,7 +109,8 @@ class WorldPass {
   // (plain colour, no sampling), the main one, or the main one and a detail texture.
   enum Texturing { Untextured, MainTexture, WithDetail };
   GlProgram& meshProgram(int lightVariant, bool cutout, Texturing texturing, bool baked = false);
-  std::unique_ptr<GlProgram> meshes_[2][kLightVariantCount][2][3];  // instanced or merged (baked), then as above
+  std::unique_ptr<GlProgram> meshes_[2][kLightVariantCount][2]
+                                    [3];  // instanced or merged (baked), then as above
   bool gles_ = false;
   GlProgram sky_, unlit_, depth_, depthMerged_, present_;
   GlProgram& program(GlProgram& p, const char* name, const char* vertex, const char* fragment);

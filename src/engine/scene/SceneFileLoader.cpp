@@ -99,6 +99,8 @@ class Builder {
             setColor(mat->color, v, where + ".color");
           else if (key == "emissive")
             mat->emissive = v.is_boolean() && v.get<bool>();
+          else if (key == "overlay")
+            mat->overlay = v.is_boolean() && v.get<bool>();
           else if (key == "texture")
             mat->setTexture(Material::kMainTex, texture(v, where + ".texture"));
           else if (key == "textures") {

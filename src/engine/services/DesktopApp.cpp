@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "engine/core/EventSink.hpp"
+#include "engine/core/PlayerNotice.hpp"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserPage.hpp"
 #endif
@@ -102,6 +103,31 @@ bool DesktopApp::acceptable(std::string_view address) {
   return true;
 }
 
+bool DesktopApp::placeholder(std::string_view address) {
+  constexpr std::string_view kStoreApp = "market://details?id=";
+  if (startsWithNoCase(address, kStoreApp)) return address.size() == kStoreApp.size();
+  size_t at = address.find("://");
+  if (at == std::string_view::npos) return false;
+  std::string host(address.substr(at + 3, address.find_first_of("/?#:", at + 3) - (at + 3)));
+  for (char& c : host)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  auto endsWith = [&host](std::string_view tail) {
+    return host == tail.substr(1) ||
+           (host.size() >= tail.size() && host.compare(host.size() - tail.size(), tail.size(), tail) == 0);
+  };
+  for (std::string_view tail :
+       {".example.com", ".example.org", ".example.net", ".example", ".invalid", ".test"})
+    if (endsWith(tail)) return true;
+  return false;
+}
+
+bool DesktopApp::canOpen(std::string_view address) const {
+  if (!acceptable(address) || placeholder(address)) return false;
+  const std::string target = desktopAddress(address);
+  return acceptable(target) && !placeholder(target);
+}
+
 void DesktopApp::openAddress(std::string_view address) {
   reapFinished();
   if (!acceptable(address)) {
@@ -132,6 +158,7 @@ void DesktopApp::spawn(const std::string& address) {
 #ifdef __EMSCRIPTEN__
   // A browser tab starts no programs: the address opens in a tab of its own.
   web::openInNewTab(address);
+  tellPlayer("Opened in a new tab");
   return;
 #endif
   posix_spawn_file_actions_t actions;
@@ -146,31 +173,48 @@ void DesktopApp::spawn(const std::string& address) {
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
     log_.warning("could not start " + program + " for " + address + ": " + std::strerror(rc));
+    tellPlayer("No web browser could be started");
     return;
   }
-  children_.push_back(pid);
+  children_.push_back({pid, std::chrono::steady_clock::now()});
 }
 
+namespace {
+// An opener still running after this long has become (or started) the browser.
+constexpr std::chrono::milliseconds kOpenerSettles{1500};
+}  // namespace
+
 void DesktopApp::reapFinished() {
-  std::erase_if(children_, [this](pid_t pid) {
+  std::erase_if(children_, [this](Opener& o) {
     int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++reapedOk_;
-    return r == pid || (r < 0 && errno == ECHILD);
+    const pid_t r = waitpid(o.pid, &status, WNOHANG);
+    if (r == o.pid) {
+      const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (ok) ++reapedOk_;
+      if (!o.told) tellPlayer(ok ? "Opened in your web browser" : "No web browser could be started");
+      return true;
+    }
+    if (!o.told && std::chrono::steady_clock::now() - o.started >= kOpenerSettles) {
+      o.told = true;
+      tellPlayer("Opened in your web browser");
+    }
+    return r < 0 && errno == ECHILD;
   });
 }
+
+void DesktopApp::poll() { reapFinished(); }
 
 int DesktopApp::waitForOpeners() {
   // Openers that already ended were reaped on the way; they count too.
   int succeeded = reapedOk_;
   reapedOk_ = 0;
-  for (pid_t pid : children_) {
+  for (const Opener& o : children_) {
     int status = 0;
     pid_t r;
     do {
-      r = waitpid(pid, &status, 0);
+      r = waitpid(o.pid, &status, 0);
     } while (r < 0 && errno == EINTR);
-    if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++succeeded;
+    if (r == o.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++succeeded;
   }
   children_.clear();
   return succeeded;

@@ -4,6 +4,8 @@
 // device questions (platform, data folder, package id, network).
 
 #include <sys/types.h>
+
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +27,14 @@ class DesktopApp : public AppControl {
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  /// Accepts only http, https and market addresses; see acceptable().
+  /// Accepts only http, https and market addresses; see acceptable(). A window's player is
+  /// told what came of it: "Opened in your web browser" or "No web browser could be started".
   void openAddress(std::string_view address) override;
+  /// Acceptable, and what the desktop opens for it (desktopAddress()) is no placeholder().
+  bool canOpen(std::string_view address) const override;
+  /// Tells the player what came of the openers started: one that ended well, or still runs
+  /// after a moment (a browser it became), opened the page; one that failed did not.
+  void poll();
   /// Records the request; the first code given is kept.
   void quit(int code = 0) override;
   PlatformKind platform() const override { return platform_; }
@@ -60,6 +68,10 @@ class DesktopApp : public AppControl {
   /// Whether `address` is an http://, https:// or market:// address (scheme in
   /// any case) with something after "//" and only printable ASCII, no spaces.
   static bool acceptable(std::string_view address);
+  /// Whether `address` only stands in for a real one: a web address on a domain kept for
+  /// examples (example.com, .org, .net, .example, .invalid, .test), or a store address
+  /// naming no app.
+  static bool placeholder(std::string_view address);
 
  private:
   void spawn(const std::string& address);
@@ -76,7 +88,12 @@ class DesktopApp : public AppControl {
   bool quitRequested_ = false;
   int quitCode_ = 0;
   std::vector<std::string> opened_;
-  std::vector<pid_t> children_;
+  struct Opener {
+    pid_t pid;
+    std::chrono::steady_clock::time_point started;
+    bool told = false;  // the player has heard that it opened
+  };
+  std::vector<Opener> children_;
   int reapedOk_ = 0;  // openers reaped early that ended with status 0
 };
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/headless/HeadlessScreen.hpp"
 #include "engine/window/SdlWindow.hpp"
@@ -38,6 +39,16 @@ void GlScreen::setFullScreen(bool on) {
 }
 
 bool GlScreen::fullScreen() const { return window_.fullscreen(); }
+
+float GlScreen::pixelDensity() const {
+  // SANTA_PIXEL_DENSITY lays a desktop window out as a screen that dense would be (a phone's 3).
+  static const float given = [] {
+    const char* v = std::getenv("SANTA_PIXEL_DENSITY");
+    float d = v ? std::strtof(v, nullptr) : 0;
+    return d >= 0.5f && d <= 8 ? d : 0.0f;
+  }();
+  return given > 0 ? given : window_.pixelDensity();
+}
 
 void GlScreen::setPictureShare(float share) {
   share_ = std::clamp(share, 0.5f, 1.0f);

@@ -25,6 +25,9 @@ class GlScreen final : public Screen {
   bool fullScreen() const override;
   void setPictureShare(float share) override;
   float pictureShare() const override { return share_; }
+  /// What the window says of its pixels (SdlWindow::pixelDensity); SANTA_PIXEL_DENSITY
+  /// (0.5..8) stands in for it when set.
+  float pixelDensity() const override;
   /// Called with the new share when the picture share changes (the renderer's view).
   void setShareHook(std::function<void(float)> hook) { shareHook_ = std::move(hook); }
   /// Called after a full-screen switch, to lay the screen out for the new size at once.

@@ -13,6 +13,7 @@
 #include "engine/window/SdlWindow.hpp"
 #include "platform/Services.hpp"
 #include "platform/SettingsStore.hpp"
+#include "platform/Vehicle.hpp"
 
 namespace sc {
 
@@ -41,8 +42,9 @@ std::string InputRouter::keyHints() {
   return "Arrows or W A S D: drive     Space: brake\n"
          "Esc: pause, back     Enter: answer the call     Backspace: decline\n"
          "Tab: choose a button, arrows move, Enter presses\n"
-         "C: camera     M: sound     F11: full screen     F12: screenshot\n"
-         "Controller: stick steers, RT/LT drive, D-pad, LB/RB and A press buttons, B back, Start pause";
+         "C: camera     M: sound     R: recover a stuck cart     F11: full screen     F12: screenshot\n"
+         "Controller: stick steers, RT/LT drive, D-pad, LB/RB and A press buttons, B back, Start pause, X "
+         "recover";
 }
 
 float InputRouter::toDrawableX(float x) const {
@@ -159,9 +161,17 @@ void InputRouter::pressAction(int action) {
   if (PushButton* b = actionButton(renderer_.layout(), static_cast<KeyAction>(action))) b->click();
 }
 
-bool InputRouter::moveFocus(int k) {
+bool InputRouter::moveFocus(int k, bool repeat) {
   const UiLayout& layout = renderer_.layout();
-  if (!focus_.current(layout)) return false;
+  if (k != SDLK_UP && k != SDLK_DOWN && k != SDLK_LEFT && k != SDLK_RIGHT) return false;
+  if (!focus_.current(layout)) {
+    // With no cart to drive (a menu, the pause panel, a ringing call) an arrow shows the focus.
+    // (Not a held key's repeats: the call that stops the cart does not take over the steering.)
+    const Vehicle* cart = Vehicle::current.get();
+    if (repeat || (cart && cart->engineOn())) return false;
+    focus_.move(layout, 0, 0);
+    return focus_.current(layout) != nullptr;
+  }
   switch (k) {
     case SDLK_UP:
       focus_.move(layout, 0, -1);
@@ -191,7 +201,7 @@ void InputRouter::back() {
 void InputRouter::key(const SDL_Event& e, bool down) {
   SDL_Keycode k = e.key.keysym.sym;
   // Once Tab has shown the focus, the arrow keys move it instead of driving.
-  if (down && moveFocus(k)) return;
+  if (down && moveFocus(k, e.key.repeat != 0)) return;
   bool* held = nullptr;
   switch (k) {
     case SDLK_UP:
@@ -247,6 +257,9 @@ void InputRouter::key(const SDL_Event& e, bool down) {
       break;
     case SDLK_m:
       pressAction(static_cast<int>(KeyAction::Sound));
+      break;
+    case SDLK_r:
+      pressAction(static_cast<int>(KeyAction::Recover));
       break;
     case SDLK_n:
       RoadMap::toggle();
@@ -343,6 +356,9 @@ void InputRouter::pad(const SDL_Event& e) {
           break;
         case SDL_CONTROLLER_BUTTON_BACK:
           pressAction(static_cast<int>(KeyAction::Sound));
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          pressAction(static_cast<int>(KeyAction::Recover));
           break;
         default:
           break;

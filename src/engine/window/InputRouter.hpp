@@ -60,8 +60,9 @@ class InputRouter {
   void key(const SDL_Event& e, bool down);
   void pad(const SDL_Event& e);
   void pressAction(int action);
-  /// Arrow key `keycode` moves a shown focus; false when none is shown or it is no arrow.
-  bool moveFocus(int keycode);
+  /// Arrow key `keycode` moves a shown focus, or (a fresh press, not a `repeat`) shows it where
+  /// no cart can be driven; false when it is no arrow or it drives.
+  bool moveFocus(int keycode, bool repeat);
   /// Esc and B: the back button, or else the pause (or the exit question on the main menu).
   void back();
   void pushKeyboard();

@@ -21,6 +21,8 @@ std::string_view actionTag(KeyAction a) {
       return "Camera";
     case KeyAction::Sound:
       return "Sound";
+    case KeyAction::Recover:
+      return "Recover";
   }
   return "";
 }
@@ -37,6 +39,7 @@ const std::vector<std::string_view>& actionMethods(KeyAction a) {
   static const std::vector<std::string_view> camera = {"NextView", "Camera"};
   static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton", "SoundOn",
                                                       "SoundOff"};
+  static const std::vector<std::string_view> recover = {"Recover"};
   switch (a) {
     case KeyAction::Back:
       return back;
@@ -50,6 +53,8 @@ const std::vector<std::string_view>& actionMethods(KeyAction a) {
       return camera;
     case KeyAction::Sound:
       return sound;
+    case KeyAction::Recover:
+      return recover;
   }
   return back;
 }
@@ -68,6 +73,18 @@ std::vector<const UiElement*> reachableButtons(const UiLayout& layout) {
     auto r = layout.rectOf(e->parts->object);
     if (r && layout.hitTest(r->x + r->w * 0.5f, r->y + r->h * 0.5f).button == e->parts->button)
       out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<const UiElement*> focusableButtons(const UiLayout& layout) {
+  std::vector<const UiElement*> out;
+  const auto& els = layout.elements();
+  for (auto it = els.rbegin(); it != els.rend(); ++it) {
+    const PushButton* b = it->parts->button;
+    if (!b || !(b->clickable() || b->waiting())) continue;
+    auto r = layout.rectOf(it->parts->object);
+    if (r && layout.hitTest(r->x + r->w * 0.5f, r->y + r->h * 0.5f).button == b) out.push_back(&*it);
   }
   return out;
 }

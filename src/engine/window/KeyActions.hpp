@@ -1,7 +1,7 @@
 #pragma once
 // Keys and controller buttons that press on-screen buttons. A scene names the
 // button for an action with a tag ("Back", "Pause", "Answer", "Decline",
-// "Camera", "Sound"); without a tagged button the topmost clickable button
+// "Camera", "Sound", "Recover"); without a tagged button the topmost clickable button
 // bound to one of the action's usual operations is pressed (Resume, NoExit,
 // BackMode... for Back; Pause, or Exit on the main menu, for Pause; RecieveCall
 // for Answer; BusyCall for Decline; ...).
@@ -15,7 +15,7 @@ class UiLayout;
 class PushButton;
 struct UiElement;
 
-enum class KeyAction { Back, Pause, Answer, Decline, Camera, Sound };
+enum class KeyAction { Back, Pause, Answer, Decline, Camera, Sound, Recover };
 
 /// The tag that marks the button of `a`.
 std::string_view actionTag(KeyAction a);
@@ -31,5 +31,7 @@ PushButton* levelPauseButton(const UiLayout& layout);
 std::vector<const UiElement*> clickableButtons(const UiLayout& layout);
 /// Clickable buttons a pointer at their centre would press (none hidden under a panel), topmost first.
 std::vector<const UiElement*> reachableButtons(const UiLayout& layout);
+/// The buttons the focus goes to: the reachable ones and those waiting with a reason, topmost first.
+std::vector<const UiElement*> focusableButtons(const UiLayout& layout);
 
 }  // namespace sc

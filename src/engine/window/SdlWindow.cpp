@@ -2,7 +2,13 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#define SANTA_X11_CHECK 1
+#endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,6 +41,40 @@ bool requestedByName(const char* driver) {
   }
   return false;
 }
+
+#ifdef SANTA_X11_CHECK
+// Whether the root window of `w`'s X display names a window manager's check window
+// (_NET_SUPPORTING_WM_CHECK, which every EWMH window manager keeps). Xlib is reached the
+// way SDL reaches it, at run time, so that the game needs no X library of its own.
+bool x11WindowManager(SDL_Window* w) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  static void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (!xlib) return true;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using RootWindow = Window (*)(Display*);
+  using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                              unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+  auto rootWindow = reinterpret_cast<RootWindow>(dlsym(xlib, "XDefaultRootWindow"));
+  auto getProperty = reinterpret_cast<GetProperty>(dlsym(xlib, "XGetWindowProperty"));
+  auto xfree = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+  if (!internAtom || !rootWindow || !getProperty || !xfree) return true;
+  Display* display = info.info.x11.display;
+  Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int rc = getProperty(display, rootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                             &format, &items, &after, &data);
+  if (data) xfree(data);
+  return rc == Success && type != None && items > 0;
+}
+#endif
 
 }  // namespace
 
@@ -101,6 +141,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& o, std::string& 
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   w->description_ = std::string(version ? version : "?") + " (" + (renderer ? renderer : "?") + ")";
   setIcon(w->window_);
+  w->windowedW_ = o.width;
+  w->windowedH_ = o.height;
   return w;
 }
 
@@ -142,15 +184,62 @@ float SdlWindow::pixelRatio() const {
 }
 
 void SdlWindow::setSize(int width, int height) {
-  if (fullscreen()) SDL_SetWindowFullscreen(window_, 0);
+  if (fullscreen()) setFullscreen(false);
   SDL_SetWindowSize(window_, width, height);
 }
 
-void SdlWindow::setFullscreen(bool on) {
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+bool SdlWindow::managed() const {
+#ifdef SANTA_X11_CHECK
+  return x11WindowManager(window_);
+#else
+  return true;
+#endif
 }
 
-bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+void SdlWindow::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (managed()) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // Nobody answers SDL's request here: SDL would report the display's size while the
+  // window kept its own. A window without a border over the whole display stands in.
+  if (on) {
+    cover();
+    return;
+  }
+  if (covering_) {
+    uncover();
+    return;
+  }
+  // Started in full screen: SDL leaves it, and the window takes the size it was opened with.
+  SDL_SetWindowFullscreen(window_, 0);
+  if (windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+}
+
+void SdlWindow::cover() {
+  SDL_Rect bounds;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  SDL_RaiseWindow(window_);
+  covering_ = true;
+}
+
+void SdlWindow::uncover() {
+  covering_ = false;
+  SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+}
+
+bool SdlWindow::fullscreen() const {
+  return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void SdlWindow::showMessage(const std::string& title, const std::string& text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr);
@@ -162,6 +251,18 @@ int SdlWindow::refreshRate() const {
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     return mode.refresh_rate;
   return 60;
+}
+
+float SdlWindow::pixelDensity() const {
+  // Where the drawable has more pixels than the window has units (a browser tab at its device
+  // pixel ratio, a scaled desktop) that ratio says it; elsewhere the display's dots per inch.
+  const int ww = windowWidth(), dw = drawableWidth();
+  if (ww > 0 && dw > ww) return std::clamp(static_cast<float>(dw) / static_cast<float>(ww), 1.0f, 4.0f);
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0)) return 1;
+  // Displays that report less than 96 (or nonsense) keep the desktop's ordinary pixels.
+  return std::clamp(dpi / 96.0f, 1.0f, 4.0f);
 }
 
 }  // namespace sc

@@ -42,6 +42,8 @@ class SdlWindow {
   float pixelRatio() const;
   /// Resizes the window (leaves full screen first).
   void setSize(int width, int height);
+  /// Full screen on or off. Without a window manager to grant it, the window itself
+  /// covers its display without a border, and goes back to its place and size after.
   void setFullscreen(bool on);
   bool fullscreen() const;
   /// Whether the context is OpenGL ES.
@@ -50,15 +52,25 @@ class SdlWindow {
   bool vsync() const { return vsync_; }
   /// The display's refresh rate, Hz (60 when unknown).
   int refreshRate() const;
+  /// Drawable pixels per CSS pixel, from 1 to 4: the drawable's pixels per window unit where
+  /// there are more than one (a browser tab, a scaled desktop), else the display's dots per inch
+  /// over 96; 1 when neither says.
+  float pixelDensity() const;
   /// "OpenGL 3.3 (renderer name)" for the log.
   const std::string& description() const { return description_; }
   SDL_Window* sdl() const { return window_; }
 
  private:
   SdlWindow() = default;
+  // Whether a window manager answers full-screen requests (always, off X11).
+  bool managed() const;
+  void cover();
+  void uncover();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false, vsync_ = false;
+  bool covering_ = false;  // full screen by covering the display (no window manager)
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // where it was before
   std::string description_;
 };
 

@@ -19,7 +19,7 @@ using nlohmann::json;
 struct LevelCase {
   int mode;              // 1 Delivery, 2 Parking
   int level;             // 1..20
-  bool slowest = false;  // with cart 0, the slowest, which must keep 20-35 % of the countdown
+  bool slowest = false;  // with cart 0, the slowest, which must keep 20 % of the countdown (at most 35 % on level 20)
   int cart() const { return slowest ? 0 : (level - 1) % 7; }  // every cart drives some levels
   std::string name() const {
     return (mode == 1 ? "Delivery" : "Parking") + std::to_string(level) + (slowest ? "SlowestCart" : "");
@@ -32,9 +32,9 @@ std::vector<LevelCase> everyLevel() {
   std::vector<LevelCase> out;
   for (int mode : {1, 2})
     for (int level = 1; level <= 20; ++level) out.push_back({mode, level});
-  // The longest routes with the slowest cart: the countdown asks something but stays winnable.
-  out.push_back({1, 20, true});
-  out.push_back({2, 20, true});
+  // Every level with the slowest cart: each stays winnable, and the longest ones still ask something.
+  for (int mode : {1, 2})
+    for (int level = 1; level <= 20; ++level) out.push_back({mode, level, true});
   return out;
 }
 
@@ -109,7 +109,7 @@ TEST_P(AutopilotLevel, PlaysFromTheLevelButtonToTheCompletionPanelAndIsPaid) {
   RecordProperty("secondsLeft", secondsLeft);
   RecordProperty("countdown", startSeconds);
   EXPECT_GE(secondsLeft * 5, startSeconds) << "less than a fifth of the countdown left";
-  if (c.slowest) {
+  if (c.slowest && c.level == 20) {
     EXPECT_LE(secondsLeft * 100, startSeconds * 35) << "more than 35 % of the countdown left";
   }
   EXPECT_EQ(game.store("TotalSP"), levelReward(c.level) + timeReward(c.level));

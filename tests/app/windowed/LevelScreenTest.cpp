@@ -80,6 +80,50 @@ TEST_F(LevelScreenTest, TheSmallMapShowsTheRoadsAroundTheCartAndTheMapKeyHidesIt
   EXPECT_EQ(quit(), 0);
 }
 
+// The map turns with the cart: driving west, the road ahead runs up the map; with "MapNorthUp" it
+// runs to the left, north staying up.
+TEST_F(LevelScreenTest, TheSmallMapTurnsWithTheCartUnlessTheSettingKeepsNorthUp) {
+  drive(1, 2);  // Delivery 1 starts facing west, along its road
+  json rect = game->ask("where /Canvas/GamePlayPanel/Map", "where")["rect"];
+  ASSERT_TRUE(rect.is_array()) << "the map is not on the screen";
+  const double x = rect[0], y = rect[1], w = rect[2], h = rect[3];
+  const double cx = x + w / 2, cy = y + h / 2, reach = std::min(w, h) * 0.4;
+  const json ahead = {cx - 2, cy - reach, 4, reach - 20}, left = {cx - reach, cy - 2, reach - 20, 4};
+  Shot turning = shot("turning.png");
+  game->send("store MapNorthUp 1\nframes 2");
+  Shot north = shot("north.png");
+  std::printf("[ map ] road ahead/left: turning %.2f/%.2f, north up %.2f/%.2f\n",
+              turning.share(ahead, mapRoad), turning.share(left, mapRoad), north.share(ahead, mapRoad),
+              north.share(left, mapRoad));
+  EXPECT_GT(turning.share(ahead, mapRoad), 0.45);
+  EXPECT_LT(turning.share(left, mapRoad), 0.25);
+  EXPECT_GT(north.share(left, mapRoad), 0.45);
+  EXPECT_LT(north.share(ahead, mapRoad), 0.25);
+  EXPECT_EQ(quit(), 0);
+}
+
+// Delivery 4 starts on the road that runs out of town to the south: its snowbanks show on the map (light
+// blue, bluer than the roads), and a cart driven nose first into one of them is brought back by R.
+TEST_F(LevelScreenTest, TheMapShowsTheTownsEdgeAndTheRKeyBringsAStuckCartBack) {
+  drive(4, 0.5);
+  json rect = game->ask("where /Canvas/GamePlayPanel/Map", "where")["rect"];
+  ASSERT_TRUE(rect.is_array());
+  auto edge = [](const uint8_t* p) { return p[2] > 200 && p[0] < 170 && p[1] > 150 && p[2] > p[0] + 60; };
+  EXPECT_GT(shot("edge.png").share(rect, edge), 0.01) << "no town edge on the map";
+
+  // Nose to the snowbank east of the road, full throttle: held.
+  game->send("set (/Carts/Cart0).position [19, -0.273, -10]\nset (/Carts/Cart0).rotation [0, 90, 0]\nrun 3");
+  EXPECT_EQ(game->get("(/Canvas/GamePlayPanel/Recover).shown"), true) << "no RECOVER button for a held cart";
+  game->send(
+      "drive 0 0 1\nkey R\nkey R\nrun 1.5");  // the driver lets go, the button stays for the cart that stands
+  json at = game->get("(/Carts/Cart0).position");
+  ASSERT_TRUE(at.is_array());
+  EXPECT_NEAR(at[0].get<double>(), 15.54, 0.01) << "not back at the level's start";
+  EXPECT_NEAR(at[2].get<double>(), -28.64, 0.01);
+  EXPECT_EQ(game->get("(/Canvas/Fade).shown"), false);
+  EXPECT_EQ(quit(), 0);
+}
+
 // Mean colour of window rect [x, y, w, h].
 std::array<double, 3> mean(const Shot& s, int x, int y, int w, int h) { return s.mean(x, y, x + w, y + h); }
 

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "app/windowed/WindowedGame.hpp"
+#include "app/windowed/XWindowProbe.hpp"
+#include "engine/render/UiLayout.hpp"
 #include "support/RgbImage.hpp"
 #include "support/TempDir.hpp"
 
@@ -160,9 +162,14 @@ TEST_F(WindowedGameTest, ButtonsUnderAPanelAreListedOutOfReach) {
 TEST_F(WindowedGameTest, MenusWorkByKeyboardTabEnterAndEscOnTheMainMenuAsksToLeave) {
   auto g = start();
   toMenu(*g);
+  // With no cart to drive an arrow shows the focus, on the screen's main control.
+  g->send("key Down");
+  EXPECT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/MenuPanel/PlayButton");
   g->send("key Escape");
   g->send("run 0.3");
   EXPECT_EQ(panelShown(*g, "ExitPanel"), true) << "Esc on the main menu opens the exit question";
+  g->send("key Tab");
+  EXPECT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/ExitPanel/No") << "the safe answer first";
   g->send("key Escape");
   g->send("run 0.3");
   EXPECT_EQ(panelShown(*g, "ExitPanel"), false);
@@ -196,24 +203,71 @@ TEST_F(WindowedGameTest, CornerControlsFollowTheWindowsCornersAtAnyShape) {
     SCOPED_TRACE(testing::Message() << shape.w << "x" << shape.h);
     g->ask("resize " + std::to_string(shape.w) + " " + std::to_string(shape.h), "resize");
     g->send("frames 2");
-    double scale = std::min(shape.w / 1280.0, shape.h / 720.0);
+    bool tall = false;
+    const double scale = UiLayout::scaleFor(shape.w, shape.h, 1, tall);
     auto exit = g->buttonCalling("Exit");
     auto sound = g->buttonCalling("SoundOnButton");
     ASSERT_FALSE(exit.is_null());
     ASSERT_FALSE(sound.is_null());
-    // Exit: 5 px from the right, 20 px from the bottom; the sound switch 5 px from the left.
+    // Exit: 5 px from the right, 14 px from the bottom; the sound switch 5 px from the left.
     EXPECT_NEAR(shape.w - (exit[0].get<double>() + exit[2].get<double>()), 5 * scale, 1.5);
-    EXPECT_NEAR(shape.h - (exit[1].get<double>() + exit[3].get<double>()), 20 * scale, 1.5);
+    EXPECT_NEAR(shape.h - (exit[1].get<double>() + exit[3].get<double>()), 14 * scale, 1.5);
     EXPECT_NEAR(sound[0].get<double>(), 5 * scale, 1.5);
-    EXPECT_NEAR(shape.h - (sound[1].get<double>() + sound[3].get<double>()), 20 * scale, 1.5);
+    EXPECT_NEAR(shape.h - (sound[1].get<double>() + sound[3].get<double>()), 14 * scale, 1.5);
   }
   g->send("quit 0");
   EXPECT_EQ(g->finish(), 0);
 }
 
+// F11 there and back, without a window manager and with one: the window covers the screen and
+// then takes its own size again, and each time the menu is laid out for the size the X server
+// gives the window (without a manager SDL's own full screen changed the size it reports only).
+TEST_F(WindowedGameTest, FullScreenThereAndBackIsLaidOutForTheWindowsRealSizeWithAndWithoutAManager) {
+  XWindowProbe x(xvfb.display());
+  ASSERT_TRUE(x.ok());
+  const auto screen = x.screen();
+  for (bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "with a window manager" : "without a window manager");
+    std::unique_ptr<WindowManager> manager;
+    if (managed) {
+      manager = std::make_unique<WindowManager>(xvfb.display());
+      if (!manager->running()) {
+        ADD_FAILURE() << "openbox did not start: the case with a window manager is not tried";
+        continue;
+      }
+    }
+    ASSERT_EQ(x.managed(), managed);
+    auto g = start({"--width", "1024", "--height", "640"});
+    toMenu(*g);
+    for (std::pair<int, int> want : {screen, std::pair{1024, 640}}) {
+      g->send("key F11");
+      g->send("run 1");
+      g->ask("scene", "scene");  // the two lines above are done
+      auto real = x.sizeOf("Santa Cart");
+      ASSERT_TRUE(real) << "no game window on the display";
+      EXPECT_EQ(*real, want) << "the window is not where F11 should have taken it";
+      // The exit button in the bottom-right corner of the real window, and a frame of its size.
+      auto exit = g->buttonCalling("Exit");
+      ASSERT_FALSE(exit.is_null());
+      bool tall = false;
+      const double scale = UiLayout::scaleFor(real->first, real->second, 1, tall);
+      EXPECT_NEAR(real->first - (exit[0].get<double>() + exit[2].get<double>()), 5 * scale, 1.5);
+      EXPECT_NEAR(real->second - (exit[1].get<double>() + exit[3].get<double>()), 14 * scale, 1.5);
+      auto shot = g->ask("shot " + (data / "f11.png"), "shot");
+      EXPECT_EQ(shot["width"], real->first);
+      EXPECT_EQ(shot["height"], real->second);
+    }
+    g->send("quit 0");
+    EXPECT_EQ(g->finish(), 0);
+  }
+}
+
 TEST_F(WindowedGameTest, TheLevelDrawsTheCartAndAnsweringTheCallRevealsTheRoute) {
   auto g = start();
   toLevel(*g);
+  // The ringing call holds the cart: an arrow shows the focus on the answer, not steering.
+  g->send("key Left");
+  EXPECT_EQ(g->ask("focus", "focus")["focus"], "/Canvas/CallPanel/Answer");
   auto answer = g->buttonCalling("RecieveCall");
   ASSERT_FALSE(answer.is_null()) << "the call panel's answer button is not on the screen";
   EXPECT_EQ(g->clickMiddle(answer)["clicked"], true);

@@ -17,6 +17,7 @@
 #include "platform/Services.hpp"
 #include "platform/SkinnedFigure.hpp"
 #include "platform/TextLabel.hpp"
+#include "platform/ViewCamera.hpp"
 
 namespace sc {
 namespace {
@@ -158,6 +159,35 @@ TEST_F(GlRenderTest, TransparentSurfacesBlendFromBackToFront) {
   Rgb c = at(draw(), 160, 120);
   EXPECT_GT(c.r, c.b + 40) << "the near red plane is drawn last, over the blue one";
   EXPECT_GT(c.b, 30);
+}
+
+// What stands between the camera and the point it keeps in sight is drawn see-through (its cart is
+// not), and an overlay mesh is drawn over the wall in front of it.
+TEST_F(GlRenderTest, WhatStandsBeforeTheFollowedCartIsSeenThroughAndTheGuideOverTheWall) {
+  open();
+  load(R"({"assets": {"materials": {
+      "Red": {"color": [1, 0, 0], "emissive": true}, "Green": {"color": [0, 1, 0], "emissive": true},
+      "Grey": {"color": [0.4, 0.4, 0.4], "emissive": true},
+      "Guide": {"color": [0, 0, 1], "emissive": true, "overlay": true}}},
+    "objects": [{"name": "Camera", "components": [{"type": "ViewCamera"}]},
+      {"name": "Cart", "position": [0, 0, 8], "components": [{"type": "MeshView", "shape": "box", "material": "Red"}]},
+      {"name": "Tree", "position": [0, 0, 4], "components": [{"type": "MeshView", "shape": "sphere", "size": [2, 2, 2], "material": "Green"}]},
+      {"name": "Wall", "position": [2.5, 0, 5], "components": [{"type": "MeshView", "shape": "box", "size": [2, 3, 0.5], "material": "Grey"}]},
+      {"name": "Guide", "position": [2.5, 0, 9], "components": [{"type": "MeshView", "shape": "box", "material": "Guide"}]}]})");
+  ViewCamera* lens = rt.findPath("/Camera")->find<ViewCamera>();
+  const int guideX = static_cast<int>(160 + 2.5 / (9 * std::tan(30 * 3.14159 / 180) * 4 / 3) * 160);
+  Rgb tree = at(draw(), 160, 120), guide = at(draw(), guideX, 120);
+  EXPECT_GT(tree.g, 200);
+  EXPECT_LT(tree.r, 40) << "nothing kept in sight: the tree hides the cart";
+  EXPECT_GT(guide.b, 200) << "the overlay is drawn over the wall before it";
+  lens->sightTo = {0, 0, 8};
+  lens->sightReach = 1;
+  lens->sightSubject = rt.findPath("/Cart");
+  Rgb seen = at(draw(), 160, 120);
+  EXPECT_GT(seen.r, 120) << "the cart shows through the tree";
+  EXPECT_GT(seen.g, 20) << "the tree is still there, see-through";
+  lens->sightSubject = rt.findPath("/Tree");
+  EXPECT_GT(at(draw(), 160, 120).g, 200) << "the followed object itself never turns see-through";
 }
 
 TEST_F(GlRenderTest, PointLightsLightTheirSurroundingsOnlyWhileOn) {

@@ -155,6 +155,33 @@ TEST_F(UiLayoutTest, ObjectsWithoutARectMoveTheUiInsideThemInReferencePixels) {
   EXPECT_NEAR(label.y + label.h / 2, 720 - 80, 0.1);
 }
 
+// A panel that slides in waits out of sight below, rises into its place, and is hit where it is drawn;
+// laid out without the animation (as the autopilot looks) it is in its place at once.
+TEST_F(UiLayoutTest, ASlidingPanelRisesIntoItsPlaceAndIsHitWhereItIsDrawn) {
+  load(
+      R"({"objects": [{"name": "Panel", "active": false, "components": [{"type": "UiRect", "size": [400, 300]},
+    {"type": "Picture"}, {"type": "PushButton"}, {"type": "AnimationController", "style": "slidein"}]}]})");
+  rt.findPath("/Panel")->show();
+  PushButton* panel = button("/Panel");
+  std::vector<float> centres;
+  for (int frame = 0; frame < 120; ++frame) {
+    poses.update(1.0f / 60);
+    layOut(1280, 720);
+    WindowRect r = rect("/Panel");
+    centres.push_back(r.y + r.h / 2);
+    if (frame == 10) {
+      EXPECT_EQ(layout.hitTest(640, 360).button, nullptr) << "still out of sight";
+    }
+  }
+  EXPECT_GT(centres[10], 720 + 150) << "below the window while it waits";
+  for (size_t i = 1; i < centres.size(); ++i)
+    EXPECT_LE(centres[i], centres[i - 1] + 1e-3f) << "it only rises";
+  EXPECT_NEAR(centres.back(), 360, 0.01);
+  EXPECT_EQ(layout.hitTest(640, 360).button, panel);
+  layout.build(index, nullptr, 1280, 720);
+  EXPECT_NEAR(rect("/Panel").y, 360 - 150, 0.01);
+}
+
 TEST_F(UiLayoutTest, HiddenElementsAreNotLaidOut) {
   load(kStack);
   layOut(1280, 720);

@@ -115,5 +115,25 @@ TEST(ViewItemsTest, ABoxTakesTheNearestLightsThatReachItLeavingOutMergedOnes) {
   EXPECT_EQ(lightsFor({light({1, 1, 1}, 3, 1)}, lo, hi, cam).variant, 1);
 }
 
+// The line from a camera at the origin to a cart 10 units ahead, kept in sight 1 unit round.
+TEST(ViewItemsTest, WhatStandsOnTheLineToTheCartIsSeenThroughTheMoreTheDeeperItStands) {
+  const glm::vec3 eye(0), cart(0, 0, 10);
+  struct Case {
+    glm::vec3 centre;
+    float radius, reach, alpha;
+    const char* what;
+  } cases[] = {
+      {{0, 0, 5}, 2, 1, 0.25f, "a tree across the line"},
+      {{4, 0, 5}, 2, 1, 1, "a tree beside it, clear of its room"},
+      {{2.5f, 0, 5}, 2, 1, 1 - 0.75f * 0.25f, "one reaching half a unit into it"},
+      {{0, 0, -3}, 2, 1, 1, "one behind the camera"},
+      {{0, 0, 13}, 2, 1, 1, "one beyond the cart"},
+      {{0, 0, 5}, 50, 1, 1, "the ground, too large to turn see-through"},
+      {{0, 0, 5}, 2, 0, 1, "nothing kept in sight"},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(sightAlpha(c.centre, c.radius, eye, cart, c.reach), c.alpha, 1e-5f) << c.what;
+}
+
 }  // namespace
 }  // namespace sc

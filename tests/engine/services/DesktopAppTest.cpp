@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/PlayerNotice.hpp"
 #include "engine/services/RecordingLog.hpp"
 #include "support/CapturedEvents.hpp"
 #include "support/TempDir.hpp"
@@ -53,6 +57,39 @@ TEST(DesktopApp, AddressFilter) {
   for (const AddressCase& c : kAddresses)
     EXPECT_EQ(DesktopApp::acceptable(c.address), c.accepted) << c.address;
   EXPECT_FALSE(DesktopApp::acceptable(std::string_view("https://a.example\0.com", 22)));
+}
+
+// Placeholders: the domains kept for examples and a store address naming no app; an address the
+// desktop opens through the store's web page is as good as that page.
+TEST(DesktopApp, PlaceholderAddressesAreNotOfferedRealOnesAre) {
+  const std::pair<const char*, bool> placeholders[] = {
+      {"https://store.example.com/apps/details?id=com.santacart.game", true},
+      {"https://EXAMPLE.org/", true},
+      {"http://example.net", true},
+      {"https://santacart.example/privacy", true},
+      {"https://shop.invalid/x", true},
+      {"https://a.test:8080/", true},
+      {"https://example.com.", true},
+      {"market://details?id=", true},
+      {"https://play.google.com/store/apps/details?id=com.santacart.game", false},
+      {"https://notexample.com/", false},
+      {"https://example.community/", false},
+      {"market://details?id=com.santacart.snowracer", false},
+  };
+  for (auto [address, placeholder] : placeholders)
+    EXPECT_EQ(DesktopApp::placeholder(address), placeholder) << address;
+  TempDir folder;
+  RecordingLog log;
+  DesktopApp app(log, folder.path(), false);
+  EXPECT_FALSE(app.canOpen(""));
+  EXPECT_FALSE(app.canOpen("file:///etc/passwd"));
+  EXPECT_TRUE(app.canOpen("market://details?id=com.santacart.snowracer"))
+      << "no web page set: handed on as it is";
+  app.setStoreWebPage("https://store.example.com/apps/details?id=");
+  EXPECT_FALSE(app.canOpen("market://details?id=com.santacart.snowracer")) << "its web page is a placeholder";
+  app.setStoreWebPage("https://play.google.com/store/apps/details?id=");
+  EXPECT_TRUE(app.canOpen("market://details?id=com.santacart.snowracer"));
+  EXPECT_FALSE(app.canOpen("https://santacart.example.com/privacy"));
 }
 
 TEST(DesktopApp, AcceptedAddressesAreReportedRefusedOnesLogged) {
@@ -131,6 +168,37 @@ TEST(DesktopApp, StoreAddressesOpenTheStoresWebPageForTheSameAppAndSaySo) {
   EXPECT_TRUE(
       log.contains("store address market://details?id=com.santacart.snowracer opens the store's web page "
                    "https://store.example.com/apps/details?id=com.santacart.snowracer"));
+}
+
+// The player hears what came of a link: the opener that ended well (or still runs, as the browser)
+// opened it; one that failed, or could not start, did not.
+TEST(DesktopApp, ThePlayerIsToldWhetherTheWebBrowserOpened) {
+  TempDir folder;
+  OpenerScript opener(folder.path());
+  const std::string failing = folder.path() + "/failing.sh";
+  std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+  chmod(failing.c_str(), 0755);
+  std::vector<std::string> told;
+  noticeListener() = [&told](const std::string& text) { told.push_back(text); };
+  RecordingLog log;
+  DesktopApp app(log, folder.path(), true);
+  const struct {
+    std::string program;
+    const char* said;
+  } cases[] = {{opener.path(), "Opened in your web browser"},
+               {failing, "No web browser could be started"},
+               {folder.path() + "/no-such-opener", "No web browser could be started"}};
+  for (const auto& c : cases) {
+    told.clear();
+    app.setOpenerProgram(c.program);
+    app.openAddress("https://santacart.example.com/privacy");
+    for (int i = 0; i < 500 && told.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      app.poll();
+    }
+    EXPECT_EQ(told, std::vector<std::string>{c.said}) << c.program;
+  }
+  noticeListener() = nullptr;
 }
 
 TEST(DesktopApp, NoSpawningWhenTurnedOff) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/PlayerNotice.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/SceneIndex.hpp"
 #include "engine/render/UiLayout.hpp"
@@ -87,22 +88,49 @@ TEST_F(KeyActionsTest, TheLevelPauseButtonIsNeverTheMenusExit) {
   EXPECT_EQ(levelPauseButton(layout), nullptr) << "a level already ended or not begun has no pause to press";
 }
 
-TEST_F(KeyActionsTest, TheFocusStartsNearTheMiddleAndMovesToTheNearestButtonThatWay) {
+TEST_F(KeyActionsTest, TheFocusStartsOnTheMainControlAndMovesToTheNearestButtonThatWay) {
   load(kHud);
   UiFocus focus;
   EXPECT_EQ(focus.current(layout), nullptr);
   focus.move(layout, 0, 1);
-  PushButton* first = focus.current(layout);
-  ASSERT_TRUE(first == button("/CallAnswer") || first == button("/Other"));
-  focus.move(layout, first == button("/CallAnswer") ? 1 : -1, 0);
-  EXPECT_NE(focus.current(layout), first);
-  focus.move(layout, 0, -1);  // up from the bottom row reaches the pause button
+  EXPECT_EQ(focus.current(layout), button("/PauseButton")) << "no main control: the first in reading order";
+  focus.clear();
+  button("/Other")->focusFirst = true;
+  focus.move(layout, 0, 1);
+  EXPECT_EQ(focus.current(layout), button("/Other")) << "the main control first, whichever way";
+  focus.move(layout, -1, 0);
+  EXPECT_EQ(focus.current(layout), button("/CallAnswer"));
+  focus.move(layout, 0, -1);  // up from the bottom row, within 45 degrees: the pause button
   EXPECT_EQ(focus.current(layout), button("/PauseButton"));
   focus.move(layout, 0, -1);  // nothing further up: the focus stays
+  EXPECT_EQ(focus.current(layout), button("/PauseButton"));
+  focus.move(layout, -1, 0);  // nothing to the left either
   EXPECT_EQ(focus.current(layout), button("/PauseButton"));
   rt.findPath("/PauseButton")->hide();
   relayout();
   EXPECT_EQ(focus.current(layout), nullptr) << "a hidden button loses the focus";
+}
+
+TEST_F(KeyActionsTest, ADimmedButtonWithAReasonTakesTheFocusAndSaysWhyWhenPressed) {
+  load(kHud);
+  std::vector<std::string> told;
+  noticeListener() = [&told](const std::string& text) { told.push_back(text); };
+  PushButton* locked = button("/Other");
+  locked->interactable = false;
+  UiFocus focus;
+  for (int i = 0; i < 3; ++i) focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/PauseButton")) << "without a reason it is skipped";
+  locked->reason = "Finish level 1 first";
+  locked->focusFirst = true;
+  focus.clear();
+  focus.step(layout, 1);
+  EXPECT_EQ(focus.current(layout), button("/PauseButton")) << "the first stop is one that can act";
+  focus.step(layout, -1);
+  EXPECT_EQ(focus.current(layout), locked);
+  EXPECT_FALSE(locked->click());
+  EXPECT_FALSE(locked->press());
+  EXPECT_EQ(told, (std::vector<std::string>{"Finish level 1 first", "Finish level 1 first"}));
+  noticeListener() = nullptr;
 }
 
 TEST_F(KeyActionsTest, TabStepsThroughTheReachableButtonsInReadingOrderAndSkipsThoseUnderAPanel) {
@@ -136,8 +164,6 @@ TEST_F(KeyActionsTest, TabStepsThroughTheReachableButtonsInReadingOrderAndSkipsT
 
 TEST_F(KeyActionsTest, WithNothingToGoBackFromEscPausesALevelOrAsksToLeaveTheMenu) {
   load(kHud);
-  MethodInfo exit;
-  exit.name = "Exit";
   bind("/Other", exit);
   EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/Other"));
   bind("/PauseButton", pause);

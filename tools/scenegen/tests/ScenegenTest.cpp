@@ -490,9 +490,14 @@ TEST(MenuLevelsTest, EachModeGetsAButtonPerRouteAndEveryListedPathNamesOne) {
     ASSERT_NE(levels, nullptr) << m.levels;
     ASSERT_EQ((*levels)["children"].size(), m.count) << m.levels;
     for (size_t i = 0; i < m.count; ++i) {
-      const json& click = (*levels)["children"][i]["components"][2]["onClick"][0];
+      json button;
+      for (const json& c : (*levels)["children"][i]["components"])
+        if (c["type"] == "PushButton") button = c;
+      const json& click = button["onClick"][0];
       EXPECT_EQ(click["call"], m.call) << m.levels << " button " << i;
       EXPECT_EQ(click["arg"], static_cast<int>(i) + 1) << m.levels << " button " << i;
+      // A locked level says which one opens it.
+      EXPECT_EQ(button["reason"], i == 0 ? "" : "Finish level " + std::to_string(i) + " first") << m.levels;
     }
     const json& controller = (*objectAt(objects, "/MenuController"))["components"][0];
     std::vector<json> lists = {controller[m.buttons], controller[m.locks],
