@@ -4,9 +4,9 @@
 // brought back by touch and by key; the page
 // installable and playing offline, a new build replacing the old whole; a
 // clear card for no WebGL 2, a missing or damaged file and a failed start,
-// and a notice for storage refused; a level paused when the tab is put away
-// or the phone turned upright; no exit button in a tab; and the size of every
-// touch target at phone and tablet sizes. The driver scripts are
+// and a notice for storage refused; a level paused when the tab is put away;
+// a phone turned upright playing on in the tall layout; no exit button in a
+// tab; and the size of every touch target at phone and tablet sizes. The driver scripts are
 // tests/web/*.txt, packed with the page and named by its ?script= parameter;
 // their lines, and the lines a check gives the page after them
 // (Module.santaDrive), answer as the page's console lines.
@@ -23,9 +23,6 @@ const dir = resolve(process.argv[2] || 'build/web/site');
 const shots = join(dirname(dir), 'shots');  // screenshots beside the served folder, not in it
 mkdirSync(shots, { recursive: true });
 const source = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'src', 'engine', 'web');
-// The touch targets' 44 CSS px is checked once the layout sizes controls by the screen's
-// physical size; until then the check prints what it measured (WEB_TEST_TARGETS=1 enforces it).
-const enforceTargets = process.env.WEB_TEST_TARGETS === '1';
 
 function json(line) {
   try { return JSON.parse(line); } catch { return null; }
@@ -65,7 +62,7 @@ const value = async (c, path) => (await drive(c, `get ${path}`)).value;
 
 // What the page shows in its cards: the visible one's title and text, or null.
 const shownCard = (c) => c.evaluate(`(() => {
-  for (const id of ['card', 'turn', 'loading']) {
+  for (const id of ['card', 'loading']) {
     const e = document.getElementById(id);
     if (e && !e.hidden) return { id, text: e.innerText, px: parseFloat(getComputedStyle(e.querySelector('p')).fontSize) };
   }
@@ -321,24 +318,40 @@ const checks = [
     expect(await until(async () => await sound() === 'running'), `the sound is ${await sound()} after coming back`);
     await save(c, 'back-to-pause');
   }],
-  ['a phone turned upright shows the turn card over a paused level, and turned back the game goes on', async ({ own }) => {
+  ['a phone turned upright mid-level lays the level out tall and drives on under a finger', async ({ own }) => {
     const { c, site } = await own(false, { width: 844, height: 390, scale: 3, touch: true });
     await runningLevel(c, site.url);
-    expect(await shownCard(c) === null, 'a card covers the game in landscape');
+    const at = async (name) => (await drive(c, 'buttons')).buttons.find((b) => b.path.endsWith(`/${name}`) && b.reachable);
+    const wide = await at('Race');
     await c.screen(390, 844, 3, true);
-    const card = await waitForCard(c, 'turn', 10);
-    expect(/Turn your phone/.test(card.text) && card.px >= 12, `the card: ${JSON.stringify(card)}`);
-    await save(c, 'portrait-turn');
-    expect(await value(c, 'LevelManager.PausePannel.shown') === true, 'the level is not paused behind the card');
+    await drive(c, 'run 0.3');
+    expect(await shownCard(c) === null, `a card covers the game upright: ${JSON.stringify(await shownCard(c))}`);
+    expect(await value(c, 'LevelManager.OnlyOnce') === true, 'turning the phone stopped the level');
+    const race = await at('Race');
+    expect(race && race.rect[1] + race.rect[3] <= 844 * 3 && race.rect[0] + race.rect[2] <= 390 * 3 &&
+      race.rect[2] / 3 >= 44 && JSON.stringify(race.rect) !== JSON.stringify(wide.rect),
+      `the pedal is not laid out for the tall screen: ${JSON.stringify(race)} (sideways ${JSON.stringify(wide)})`);
+    // The pedal held by a finger at its centre, as a player drives.
+    const before = await value(c, '(/Carts/Cart0).position');
+    const x = (race.rect[0] + race.rect[2] / 2) / 3, y = (race.rect[1] + race.rect[3] / 2) / 3;
+    await c.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await sleep(2000);
+    const held = await value(c, '(/Carts/Cart0).position');
+    await c.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const moved = Math.hypot(held[0] - before[0], held[2] - before[2]);
+    expect(moved > 1, `the cart moved ${moved.toFixed(2)} with its pedal held upright`);
+    await save(c, 'portrait-level');
+    const pause = await at('Pause');
+    await c.tap((pause.rect[0] + pause.rect[2] / 2) / 3, (pause.rect[1] + pause.rect[3] / 2) / 3);
+    await drive(c, 'run 0.2');
+    expect(await value(c, 'LevelManager.PausePannel.shown') === true, 'the pause button upright did not pause');
+    await save(c, 'portrait-pause');
     await c.screen(844, 390, 3, true);
-    expect(await until(async () => await shownCard(c) === null), 'the card stays in landscape');
     await drive(c, 'run 0.2');
     const resume = (await drive(c, 'where /Canvas/PausePanel/Resume')).rect;
-    expect(resume, 'no resume button on the pause panel');
     await c.tap((resume[0] + resume[2] / 2) / 3, (resume[1] + resume[3] / 2) / 3);
     await drive(c, 'run 0.2');
-    expect(await value(c, 'LevelManager.OnlyOnce') === true, 'resume did not start the level again');
-    await save(c, 'portrait-turned-back');
+    expect(await value(c, 'LevelManager.OnlyOnce') === true, 'resume, sideways again, did not start the level again');
   }],
   ['a tab has no exit button, and a game that ends leaves a card to play again', async ({ own }) => {
     const { c, site } = await own();
@@ -387,7 +400,7 @@ const checks = [
       short.get(key).add(item);
     }
     for (const [key, items] of short) console.log(`       ${key}: ${[...items].join(', ')}`);
-    expect(!enforceTargets || short.size === 0, 'controls under 44 CSS px or texts under 12 CSS px (above)');
+    expect(short.size === 0, 'controls under 44 CSS px or texts under 12 CSS px (above)');
   }],
   ['a cart held by a snowbank is brought back to its start by a touch on RECOVER, then by the R key', async ({ shared }) => {
     const c = await shared();

@@ -26,7 +26,7 @@ bool browserOnline();
 std::optional<std::string> takePageNotice();
 /// The next driver line the page gave (its tests' Module.santaDrive), if any.
 std::optional<std::string> takeDriverLine();
-/// Whether the tab was put away (hidden or left) or the phone turned upright since the last call.
+/// Whether the tab was put away (hidden or left) since the last call.
 bool takePutAway();
 /// Tells the page that the game could not start (exit status `status`): the page shows what
 /// the game wrote on its error stream, in a card over the canvas.

@@ -2,8 +2,7 @@
 // command line from the address's query, the persistent data folder, and
 // what the page tells the game between frames (Module.santaPage, which
 // engine/web/BrowserPage.cpp reads at the start of every frame): texts for
-// the player, and the tab put away or the phone turned upright, which pauses
-// a level. Sound stops while the tab is away. (SDL starts the sound at the
+// the player, and the tab put away, which pauses a level. Sound stops while the tab is away. (SDL starts the sound at the
 // first touch or key, as browsers ask.)
 (function () {
   var DATA = '/persist';
@@ -110,15 +109,6 @@
   window.addEventListener('pagehide', putAway);
   window.addEventListener('pageshow', function (e) { if (e.persisted) comeBack(); });
 
-  // A phone held upright: the card asks to turn it, and a level waits paused behind it.
-  var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse) and (max-width: 599px)');
-  function turned() {
-    var card = document.getElementById('turn');
-    if (card) card.hidden = !upright.matches;
-    if (upright.matches) page.putAway = true;
-  }
-  if (upright.addEventListener) upright.addEventListener('change', turned);
-  turned();
   // Full screen on a phone is played sideways, where the browser allows holding it so.
   document.addEventListener('fullscreenchange', function () {
     if (document.fullscreenElement && screen.orientation && screen.orientation.lock)
