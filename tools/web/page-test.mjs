@@ -331,11 +331,13 @@ const checks = [
     expect(race && race.rect[1] + race.rect[3] <= 844 * 3 && race.rect[0] + race.rect[2] <= 390 * 3 &&
       race.rect[2] / 3 >= 44 && JSON.stringify(race.rect) !== JSON.stringify(wide.rect),
       `the pedal is not laid out for the tall screen: ${JSON.stringify(race)} (sideways ${JSON.stringify(wide)})`);
-    // The pedal held by a finger at its centre, as a player drives.
+    // The pedal held by a finger at its centre, as a player drives: once a frame has taken the
+    // touch, two seconds of game time run with it held (wall-clock time would depend on the load).
     const before = await value(c, '(/Carts/Cart0).position');
     const x = (race.rect[0] + race.rect[2] / 2) / 3, y = (race.rect[1] + race.rect[3] / 2) / 3;
     await c.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    await sleep(2000);
+    await sleep(1000);
+    await drive(c, 'run 2');
     const held = await value(c, '(/Carts/Cart0).position');
     await c.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     const moved = Math.hypot(held[0] - before[0], held[2] - before[2]);
