@@ -16,7 +16,7 @@ SECONDS ?= 60
 .PHONY: play test soak deps configure build format bench demo fuzz clean web serve-web web-test
 
 # The browser build: Debian's sources of SDL2, Bullet and SQLite fetched and
-# built once into build/web-deps, then the page into build/web (index.html).
+# built once into build/web-deps, then the game and its page into build/web/site (index.html).
 # NODE_PATH: emscripten's optimizer needs Debian's node modules (node-acorn)
 # when the node on PATH is not Debian's own.
 WEB_JOBS ?= $(shell n=$$(nproc); [ $$n -gt 4 ] && n=4; echo $$n)
@@ -69,12 +69,12 @@ web:
 	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(WEB_JOBS)
 
 serve-web: web
-	@echo "Santa Cart: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
-	cd build/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@echo "Santa Cart: http://127.0.0.1:$(WEB_PORT)/ (build/web/site; Ctrl-C stops)"
+	cd build/web/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # Headless Chromium plays the page served from 127.0.0.1 (tools/web/page-test.mjs).
 web-test: web
-	node tools/web/page-test.mjs build/web
+	node tools/web/page-test.mjs build/web/site
 
 clean:
 	rm -rf build

@@ -59,15 +59,21 @@ add_library(CLI11::CLI11 ALIAS CLI11_headers)
 set(STB_INCLUDE_DIR ${WEB_PREFIX}/include/stb)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The page: index.html with its .js, .wasm and the packed files (.data) beside it.
+# The served folder, build/web/site: the game as index.js with index.wasm and the packed files
+# (index.data) beside it, then (tools/web/make-page.mjs) the page index.html, the offline
+# worker sw.js and the app's manifest, each naming the build's files with their sizes and
+# SHA-256, and the icons drawn by the build (as the desktop's are).
+set(SANTA_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+find_program(SANTA_NODE node REQUIRED)
 function(santa_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/src/engine/web)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${SANTA_WEB_SITE})
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sEXPORTED_RUNTIME_METHODS=[FS,ENV]
-    -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0
-    "SHELL:--shell-file ${web}/shell.html" "SHELL:--pre-js ${web}/page.js"
+    -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "SHELL:--pre-js ${web}/page.js"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/scenes@/game/scenes"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/game/data"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/web@/game/tests/web"
@@ -80,6 +86,26 @@ function(santa_web_page target)
   foreach(scene_name IN LISTS SANTA_GENERATED_SCENE_NAMES)
     list(APPEND generated ${CMAKE_BINARY_DIR}/scenes/${scene_name})
   endforeach()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/page.js ${packed} ${generated})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/page.js ${packed} ${generated})
+
+  # The icons: the desktop's drawing, made by the same small program run under node.
+  add_executable(santa-cart-icon ${CMAKE_SOURCE_DIR}/cmake/MakeIcon.cpp)
+  target_link_libraries(santa-cart-icon PRIVATE santa_engine)
+  target_link_options(santa-cart-icon PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+    -sWASM_ASYNC_COMPILATION=0)
+  set(icons ${SANTA_WEB_SITE}/santa-cart-192.png ${SANTA_WEB_SITE}/santa-cart-512.png ${SANTA_WEB_SITE}/favicon.ico)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SANTA_WEB_SITE}
+    COMMAND santa-cart-icon ${SANTA_WEB_SITE} 192 512 --ico 16 32 48
+    DEPENDS santa-cart-icon
+    COMMENT "Drawing the app icons for the page")
+
+  set(made ${SANTA_WEB_SITE}/index.html ${SANTA_WEB_SITE}/sw.js ${SANTA_WEB_SITE}/manifest.webmanifest)
+  add_custom_command(OUTPUT ${made}
+    COMMAND ${SANTA_NODE} ${CMAKE_SOURCE_DIR}/tools/web/make-page.mjs ${SANTA_WEB_SITE} ${web}
+    DEPENDS ${target} ${icons} ${CMAKE_SOURCE_DIR}/tools/web/make-page.mjs ${web}/page.html ${web}/loader.js
+      ${web}/sw.js ${web}/manifest.webmanifest
+    COMMENT "Writing the page, its offline worker and manifest for this build")
+  add_custom_target(santa_web_site ALL DEPENDS ${made})
 endfunction()
 set(SANTA_FONT_FILE_DIR /usr/share/fonts/truetype/dejavu CACHE PATH "Folder holding DejaVuSans.ttf for the page")

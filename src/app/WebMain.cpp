@@ -1,7 +1,7 @@
 // Santa Cart in a browser tab: the page's query is the command line (page.js),
 // the game's files are packed under /game and the data folder is the
 // browser's persistent storage. The host lives on after main() returns: the
-// page's animation frames run it.
+// page's animation frames run it. A start that fails is shown on the page.
 #include <iostream>
 
 #include "app/CommandLine.hpp"
@@ -10,7 +10,10 @@
 
 int main(int argc, char** argv) {
   sc::HostOptions options;
-  if (auto stop = sc::parseCommandLine(argc, argv, options)) return *stop;
+  if (auto stop = sc::parseCommandLine(argc, argv, options)) {
+    if (*stop != 0) sc::web::showStartFailure(*stop);
+    return *stop;
+  }
   options.headless = false;
   options.gles = true;  // WebGL 2 is OpenGL ES 3.0
   options.assetsDir = options.assetsDir.empty() ? "/game" : options.assetsDir;
@@ -18,11 +21,13 @@ int main(int argc, char** argv) {
   // The window is the canvas as the page lays it out; the game's own size requests do not apply.
   sc::web::canvasSize(options.width, options.height);
   options.sizeChosen = true;
+  int status = 1;
   try {
     static sc::Host* host = new sc::Host(options);
-    return host->run();
+    status = host->run();
   } catch (const std::exception& e) {
     std::cerr << "santa-cart: " << e.what() << "\n";
-    return 1;
   }
+  if (status != 0) sc::web::showStartFailure(status);
+  return status;
 }

@@ -2,24 +2,32 @@
 // with no package of its own: pages, their console lines, screenshots,
 // touches and script evaluation, as the page tests and figures need them.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 
 export class Chromium {
-  /// Starts the browser with a fresh profile; `width` x `height` is the page's size in CSS pixels,
-  /// `extra` more switches.
-  static async start({ width = 960, height = 540, extra = [] } = {}) {
+  /// Starts the browser with a fresh profile; `width` x `height` is the page's size in CSS pixels
+  /// at `scale` device pixels each, `touch` a phone's touch screen (a coarse pointer), `extra`
+  /// more switches, `prefs` the profile's preferences (e.g. site data blocked).
+  static async start({ width = 960, height = 540, scale = 1, touch = false, extra = [], prefs = null } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'santa-chromium-'));
-    const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    if (prefs) {
+      mkdirSync(join(profile, 'Default'));
+      writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(prefs));
+    }
+    // No GPU (WebGL 2 on SwiftShader), and nothing of the browser's own traffic or updates.
+    const args = ['--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-quic', '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check', '--mute-audio',
       '--autoplay-policy=no-user-gesture-required', `--user-data-dir=${profile}`,
       `--window-size=${width},${height}`, ...extra, 'about:blank'];
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
     const proc = spawn(process.env.CHROMIUM || 'chromium', args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
     const c = new Chromium(proc, profile);
-    await c.attach(width, height);
+    await c.attach();
+    await c.screen(width, height, scale, touch);
     return c;
   }
 
@@ -70,14 +78,30 @@ export class Chromium {
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject, method }));
   }
 
-  async attach(width, height) {
+  async attach() {
     const { targetInfos } = await this.send('Target.getTargets', {}, true);
     const page = targetInfos.find((t) => t.type === 'page');
+    this.targetId = page.targetId;
     const { sessionId } = await this.send('Target.attachToTarget', { targetId: page.targetId, flatten: true }, true);
     this.session = sessionId;
     await this.send('Page.enable');
     await this.send('Runtime.enable');
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+
+  /// The screen the page is shown on: CSS pixels, device pixels per CSS pixel, and whether it
+  /// is a phone's touch screen (touch events, a coarse pointer, the mobile viewport).
+  async screen(width, height, scale = 1, touch = false) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: touch,
+      screenOrientation: { type: width >= height ? 'landscapePrimary' : 'portraitPrimary', angle: width >= height ? 90 : 0 } });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: touch, maxTouchPoints: touch ? 5 : 1 });
+    await this.send('Emulation.setEmitTouchEventsForMouse', { enabled: touch, configuration: 'mobile' });
+    this.size = { width, height, scale, touch };
+  }
+
+  /// Puts the browser's window away (minimised: the page is hidden) or back.
+  async putAway(away) {
+    const { windowId } = await this.send('Browser.getWindowForTarget', { targetId: this.targetId }, true);
+    await this.send('Browser.setWindowBounds', { windowId, bounds: { windowState: away ? 'minimized' : 'normal' } }, true);
   }
 
   /// Loads `url` and waits for the load event.
@@ -120,7 +144,7 @@ export class Chromium {
 
   /// A touch of one finger at (x, y) CSS pixels: down, then up `holdMs` later.
   async tap(x, y, holdMs = 80) {
-    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    if (!this.size?.touch) await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
     await new Promise((r) => setTimeout(r, holdMs));
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -138,7 +162,8 @@ export class Chromium {
     try { await this.send('Browser.close', {}, true); } catch { this.proc.kill(); }
     await Promise.race([this.exited, new Promise((r) => setTimeout(r, 5000))]);
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
-    rmSync(this.profile, { recursive: true, force: true });
+    // The browser's last writes may still be landing as it goes.
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 

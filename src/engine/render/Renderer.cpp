@@ -63,7 +63,7 @@ Renderer::Renderer(Runtime& runtime, bool gles)
   if (counters_.enabled()) world_->countInto(&counters_);
   // SANTA_RENDER_SCALE fixes the share of the window the 3D view is drawn at (0.5 to 1).
   if (const char* fixed = std::getenv("SANTA_RENDER_SCALE"); fixed && *fixed) {
-    world_->setScale(static_cast<float>(std::atof(fixed)));
+    world_->setScale(std::clamp(static_cast<float>(std::atof(fixed)), ViewScale::kMin, ViewScale::kMax));
     fixedScale_ = true;
   } else {
     dynamic_ = shadesOnCpu();
@@ -115,10 +115,26 @@ void Renderer::adjustScale() {
   bool first = lastFrame_ == std::chrono::steady_clock::time_point{};
   double ms = std::chrono::duration<double, std::milli>(now - lastFrame_).count();
   lastFrame_ = now;
-  if (workedMs_ >= 0) ms = workedMs_;  // the host's measure leaves out its waits
+  if (workedMs_ >= 0 && !paced_) ms = workedMs_;  // the host's measure leaves out its waits
   workedMs_ = -1;
   if (first) return;
   if (auto next = viewScale_.frame(ms, world_->scale())) world_->setScale(std::min(*next, share_));
+}
+
+void Renderer::setPixelRatio(float ratio) {
+  if (!(ratio > 0) || std::fabs(ratio - pixelRatio_) < 0.01f) return;
+  pixelRatio_ = ratio;
+  // Down to one drawable pixel per window unit: the page's own pixels, still as sharp as its UI
+  // would be on a screen of one pixel per point.
+  viewScale_.setLowest(1.0f / ratio);
+  if (fixedScale_) return;
+  dynamic_ = ratio > 1.01f || shadesOnCpu();
+  if (!dynamic_) world_->setScale(share_);
+}
+
+void Renderer::setPacedFrames(bool paced) {
+  paced_ = paced;
+  viewScale_.setPaced(paced);
 }
 
 void Renderer::setRefreshRate(int hz) { viewScale_.setBudget(1000.0 / std::max(hz, 1)); }

@@ -58,10 +58,20 @@ class Renderer final : public System {
   /// Milliseconds the last draw spent on the 3D view and on the UI.
   double lastWorldMs() const { return worldMs_; }
   double lastUiMs() const { return uiMs_; }
-  /// Share of the window's width the 3D view is drawn at (0.5 to 1).
+  /// Share of the window's width the 3D view is drawn at (0.25 to 1; below 0.5 only on a
+  /// screen of more than two pixels per point).
   float viewScale() const;
-  /// Whether the 3D view's resolution follows the frame times (CPU-shaded GL only).
+  /// Whether the 3D view's resolution follows the frame times (a CPU-shaded GL, or a screen of
+  /// more than one pixel per point).
   bool dynamicResolution() const { return dynamic_; }
+  /// Drawable pixels per window unit (a browser's device pixel ratio; 1 on most desktops).
+  /// Above 1 the 3D view follows the frame times, as on a GL that shades on the CPU, down to
+  /// one pixel per window unit (kept within 0.25..0.5 of the window); the UI stays sharp.
+  void setPixelRatio(float ratio);
+  /// Whether the frames are paced by the display and their own work cannot be timed (a
+  /// browser's animation frames: WebGL draws apart from the page). The view then follows the
+  /// time from frame to frame (ViewScale::setPaced) and frameWorked is not used.
+  void setPacedFrames(bool paced);
   /// The largest share of the window the 3D view is drawn at (0.5..1, the picture quality).
   void setPictureShare(float share);
   /// The display's refresh rate in Hz: the dynamic resolution's frame budget is one refresh.
@@ -94,6 +104,8 @@ class Renderer final : public System {
   bool fixedScale_ =
       false;         // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
   float share_ = 1;  // the player's picture quality: the view's largest share
+  float pixelRatio_ = 1;
+  bool paced_ = false;
   std::chrono::steady_clock::time_point lastFrame_{};
   double workedMs_ = -1;  // reported by the host; below 0 none is
   ViewScale viewScale_;

@@ -142,7 +142,7 @@ WorldPass::~WorldPass() {
   glDeleteBuffers(1, &unlitVbo_);
 }
 
-void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, ViewScale::kMin, ViewScale::kMax); }
+void WorldPass::setScale(float scale) { scale_ = std::clamp(scale, ViewScale::kLowest, ViewScale::kMax); }
 
 void WorldPass::draw(const SceneIndex& index, const Animator& poses, int width, int height) {
   int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale_)));

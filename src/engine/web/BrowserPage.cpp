@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -72,6 +73,47 @@ void openInNewTab(std::string_view address) {
 
 bool browserOnline() {
   return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+
+namespace {
+
+// The first entry of the page's queue `queue` (page.js: Module.santaPage), taken off it.
+std::optional<std::string> takeQueued(const char* queue) {
+  char* text = reinterpret_cast<char*>(EM_ASM_INT(
+      {
+        var page = Module.santaPage;
+        var list = page && page[UTF8ToString($0)];
+        if (!list || !list.length) return 0;
+        return allocateUTF8(String(list.shift()));
+      },
+      queue));
+  if (!text) return std::nullopt;
+  std::string out(text);
+  std::free(text);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::string> takePageNotice() { return takeQueued("notices"); }
+
+std::optional<std::string> takeDriverLine() { return takeQueued("lines"); }
+
+bool takePutAway() {
+  return EM_ASM_INT({
+    var page = Module.santaPage;
+    if (!page || !page.putAway) return 0;
+    page.putAway = false;
+    return 1;
+  }) != 0;
+}
+
+void showStartFailure(int status) {
+  EM_ASM({ if (Module.santaPage) Module.santaPage.failed($0); }, status);
+}
+
+void showEnded(int status) {
+  EM_ASM({ if (Module.santaPage) Module.santaPage.ended($0); }, status);
 }
 
 }  // namespace sc::web

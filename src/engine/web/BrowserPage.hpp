@@ -4,6 +4,7 @@
 // after every frame that changed it), and addresses open in a new tab.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,16 @@ void canvasSize(int& width, int& height);
 void openInNewTab(std::string_view address);
 /// Whether the browser says it is online.
 bool browserOnline();
+/// The next text for the player that the page queued (its storage refused or failing), each once.
+std::optional<std::string> takePageNotice();
+/// The next driver line the page gave (its tests' Module.santaDrive), if any.
+std::optional<std::string> takeDriverLine();
+/// Whether the tab was put away (hidden or left) since the last call.
+bool takePutAway();
+/// Tells the page that the game could not start (exit status `status`): the page shows what
+/// the game wrote on its error stream, in a card over the canvas.
+void showStartFailure(int status);
+/// Tells the page that the game has ended (the player quit): the page shows its closing card.
+void showEnded(int status);
 
 }  // namespace sc::web

@@ -1,7 +1,9 @@
 // The page's side of the browser build, run before the game starts: the
-// command line from the address's query, the persistent data folder and the
-// page's own hooks. (SDL starts the sound at the first touch or key, as
-// browsers ask.)
+// command line from the address's query, the persistent data folder, and
+// what the page tells the game between frames (Module.santaPage, which
+// engine/web/BrowserPage.cpp reads at the start of every frame): texts for
+// the player, and the tab put away, which pauses a level. Sound stops while the tab is away. (SDL starts the sound at the
+// first touch or key, as browsers ask.)
 (function () {
   var DATA = '/persist';
   var query = new URLSearchParams(window.location.search);
@@ -22,6 +24,23 @@
   if (!query.has('platform')) args.push('--platform', 'other');
   Module.arguments = args;
 
+  var page = Module.santaPage = {
+    notices: [],     // texts for the player: the game shows each in its notice band
+    putAway: false,  // a level pauses at the next frame
+    lines: [],       // driver lines from the page's tests, run one a frame once the script is done
+    failed: function (status) { if (window.santaShell) window.santaShell.startFailed(status); },
+    ended: function (status) { if (window.santaShell) window.santaShell.ended(status); }
+  };
+  // A page started with a driver script (?script=) runs more lines given here; they print as
+  // the script's do. Without a script there is no driver and they are dropped.
+  Module.santaDrive = function (line) { page.lines.push(String(line)); };
+  function reason(err) {
+    return String((err && (err.message || err.name)) || err || 'no reason given');
+  }
+
+  // The browser's storage: refused at start (private browsing, site data blocked) it is not
+  // tried again; a write that fails is said once, and once more when writing works again.
+  var refused = false, failing = false;
   var persisting = false, again = false, idle = [];
   function persistDone() {
     persisting = false;
@@ -31,14 +50,23 @@
   }
   // Writes the data folder back to IndexedDB; a request during a write makes one more after it.
   Module.santaPersist = function () {
+    if (refused) return;
     if (persisting) { again = true; return; }
     persisting = true;
     FS.syncfs(false, function (err) {
-      if (err) console.error('santa-cart: the data folder was not saved in the browser: ' + err);
+      if (err && !failing) {
+        failing = true;
+        console.error('santa-cart: the data folder was not saved in the browser: ' + reason(err));
+        page.notices.push('Your progress could not be saved in this browser (' + reason(err) + '). ' +
+          'It stays while this page is open; allow this site to keep data, or free some space, to keep it.');
+      } else if (!err && failing) {
+        failing = false;
+        page.notices.push('Your progress is saved in this browser again.');
+      }
       persistDone();
     });
   };
-  // Calls `done` once every write asked for so far is in IndexedDB.
+  // Calls `done` once every write asked for so far is in IndexedDB (or has failed).
   Module.santaWhenSaved = function (done) {
     if (!persisting) done(); else idle.push(done);
   };
@@ -51,11 +79,39 @@
     if (query.has('framelog')) ENV.SANTA_FRAME_LOG = '/tmp/frames.log';
     addRunDependency('santa-data');
     FS.syncfs(true, function (err) {
-      if (err) console.error('santa-cart: the saved data could not be read from the browser: ' + err);
+      if (err) {
+        refused = true;
+        console.error('santa-cart: the browser refused its storage: ' + reason(err));
+        page.notices.push('This browser does not let Santa Cart keep anything (private browsing, or site data ' +
+          'blocked): you can play, but coins and levels are lost when this page closes.');
+      } else if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().catch(function () {});  // kept even when the device runs short of space
+      }
       removeRunDependency('santa-data');
     });
   });
 
-  // A tab put away or closed writes what is not written yet.
-  window.addEventListener('pagehide', function () { if (Module.santaPersist && typeof FS !== 'undefined') Module.santaPersist(); });
+  // The tab put away: the level pauses, what is not written yet is written, the sound stops.
+  var quieted = false;
+  function audio() { return Module.SDL2 && Module.SDL2.audioContext; }
+  function putAway() {
+    page.putAway = true;
+    if (typeof FS !== 'undefined') Module.santaPersist();
+    var ctx = audio();
+    if (ctx && ctx.state === 'running') { ctx.suspend(); quieted = true; }
+  }
+  function comeBack() {
+    var ctx = audio();
+    if (quieted && ctx) ctx.resume();
+    quieted = false;
+  }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) putAway(); else comeBack(); });
+  window.addEventListener('pagehide', putAway);
+  window.addEventListener('pageshow', function (e) { if (e.persisted) comeBack(); });
+
+  // Full screen on a phone is played sideways, where the browser allows holding it so.
+  document.addEventListener('fullscreenchange', function () {
+    if (document.fullscreenElement && screen.orientation && screen.orientation.lock)
+      screen.orientation.lock('landscape').catch(function () {});
+  });
 })();

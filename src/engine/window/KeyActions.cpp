@@ -89,17 +89,31 @@ std::vector<const UiElement*> focusableButtons(const UiLayout& layout) {
   return out;
 }
 
-PushButton* actionButton(const UiLayout& layout, KeyAction a) {
+namespace {
+
+// The topmost clickable button tagged `tag`, else the topmost bound to one of `methods`.
+PushButton* taggedOrBound(const UiLayout& layout, std::string_view tag,
+                          const std::vector<std::string_view>& methods) {
   auto buttons = clickableButtons(layout);
   for (const UiElement* e : buttons)
-    if (e->parts->object->tag() == actionTag(a)) return e->parts->button;
-  const auto& methods = actionMethods(a);
+    if (e->parts->object->tag() == tag) return e->parts->button;
   for (const UiElement* e : buttons)
     for (const Binding& b : e->parts->button->onClick)
       if (b.method)
         for (auto m : methods)
           if (b.method->name == m) return e->parts->button;
   return nullptr;
+}
+
+}  // namespace
+
+PushButton* actionButton(const UiLayout& layout, KeyAction a) {
+  return taggedOrBound(layout, actionTag(a), actionMethods(a));
+}
+
+PushButton* levelPauseButton(const UiLayout& layout) {
+  static const std::vector<std::string_view> pause = {"Pause"};
+  return taggedOrBound(layout, actionTag(KeyAction::Pause), pause);
 }
 
 }  // namespace sc

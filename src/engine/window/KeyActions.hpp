@@ -24,6 +24,9 @@ const std::vector<std::string_view>& actionMethods(KeyAction a);
 /// The button `a` presses now: the topmost clickable one tagged for it, else
 /// the topmost clickable one bound to one of its operations; null when none.
 PushButton* actionButton(const UiLayout& layout, KeyAction a);
+/// The pause button of a level (tagged "Pause" or bound to "Pause"), never the main menu's
+/// exit question that Esc opens: what a game put away presses. Null when none is clickable.
+PushButton* levelPauseButton(const UiLayout& layout);
 /// Clickable buttons on the screen, topmost first.
 std::vector<const UiElement*> clickableButtons(const UiLayout& layout);
 /// Clickable buttons a pointer at their centre would press (none hidden under a panel), topmost first.

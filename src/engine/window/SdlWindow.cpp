@@ -178,6 +178,11 @@ int SdlWindow::windowHeight() const {
   return h;
 }
 
+float SdlWindow::pixelRatio() const {
+  int w = windowWidth();
+  return w > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(w) : 1.0f;
+}
+
 void SdlWindow::setSize(int width, int height) {
   if (fullscreen()) setFullscreen(false);
   SDL_SetWindowSize(window_, width, height);

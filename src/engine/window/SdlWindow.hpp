@@ -37,6 +37,9 @@ class SdlWindow {
   /// Size of the window in window units (what pointer events report).
   int windowWidth() const;
   int windowHeight() const;
+  /// Drawable pixels per window unit: the device pixel ratio in a browser, 2 on a desktop that
+  /// doubles its pixels, else 1.
+  float pixelRatio() const;
   /// Resizes the window (leaves full screen first).
   void setSize(int width, int height);
   /// Full screen on or off. Without a window manager to grant it, the window itself

@@ -2,16 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/driver/Driver.hpp"
 #include "engine/driver/DriverPaths.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/WorldPass.hpp"
 #include "engine/window/InputRouter.hpp"
 #include "engine/window/KeyActions.hpp"
 #include "engine/window/SdlWindow.hpp"
+#include "platform/TextLabel.hpp"
 
 namespace sc {
 
@@ -143,15 +146,43 @@ json whereCommand(const WindowParts& p, const std::vector<std::string>& a) {
 json buttonsCommand(const WindowParts& p, const std::vector<std::string>& a) {
   if (!a.empty()) throw DriverError("usage: buttons");
   json list = json::array();
+  auto reachable = reachableButtons(p.renderer.layout());
   for (const UiElement* e : clickableButtons(p.renderer.layout())) {
     json calls = json::array();
     for (const Binding& b : e->parts->button->onClick)
       if (b.method) calls.push_back(b.method->name);
     auto r = p.renderer.layout().rectOf(e->parts->object);
-    list.push_back(
-        {{"path", e->parts->object->path()}, {"rect", r ? rectJson(*r) : json(nullptr)}, {"calls", calls}});
+    bool open = std::find(reachable.begin(), reachable.end(), e) != reachable.end();
+    list.push_back({{"path", e->parts->object->path()},
+                    {"rect", r ? rectJson(*r) : json(nullptr)},
+                    {"calls", calls},
+                    {"reachable", open}});
   }
   return {{"buttons", list}};
+}
+
+// Every text on screen at the size it is drawn: the size asked for at this window's scale, made
+// smaller where the text would not fit its box, as the UI pass lays it out.
+json textsCommand(const WindowParts& p, const std::vector<std::string>& a) {
+  if (!a.empty()) throw DriverError("usage: texts");
+  const UiLayout& layout = p.renderer.layout();
+  json list = json::array();
+  for (const UiElement& e : layout.elements()) {
+    const TextLabel* t = e.parts->text;
+    if (!t || !t->enabled() || t->text.empty() || t->color.a <= 0) continue;
+    const FontFace* face = FontLibrary::shared().face(t->bold);
+    if (!face) continue;
+    float sx = std::max(1e-3f, e.toScreen.scaleX());
+    int px = std::max(4, static_cast<int>(std::lround(t->size * layout.scale() * sx)));
+    float boxW = std::round(e.half.x * 2 * sx), boxH = std::round(e.half.y * 2 * sx);
+    TextLayout laid = layoutText(*face, FontLibrary::shared().atlas(), t->text, px, boxW, boxH, t->align);
+    auto r = layout.rectOf(e.parts->object);
+    list.push_back({{"path", e.parts->object->path()},
+                    {"text", t->text},
+                    {"px", laid.pixelHeight},
+                    {"rect", r ? rectJson(*r) : json(nullptr)}});
+  }
+  return {{"texts", list}};
 }
 
 json focusCommand(const WindowParts& p, const std::vector<std::string>& a) {
@@ -190,6 +221,7 @@ const WindowCommand kWindowCommands[] = {
     {"key", "key NAME [down|up]", keyCommand}, {"resize", "resize W H", resizeCommand},
     {"where", "where PATH", whereCommand},     {"buttons", "buttons", buttonsCommand},
     {"focus", "focus", focusCommand},          {"render", "render", renderCommand},
+    {"texts", "texts", textsCommand},
 };
 
 }  // namespace

@@ -8,7 +8,9 @@
 //   key NAME [down|up]        a key by its SDL name ("Escape", "Return", "Up", "C"); both when omitted
 //   resize W H                the window's size, as if the person dragged it
 //   where PATH                the window rectangle of a UI object
-//   buttons                   every clickable button with its rectangle and bound operations
+//   buttons                   every clickable button with its rectangle, bound operations and
+//                             whether a finger at its centre reaches it (not under a panel)
+//   texts                     every text on screen with its rectangle and drawn size (px)
 //   focus                     the path of the button the keyboard or controller focus is on, or null
 //   render                    the last frame's drawing figures
 

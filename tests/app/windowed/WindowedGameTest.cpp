@@ -139,6 +139,26 @@ TEST_F(WindowedGameTest, EscapeGoesBackFromEveryMenuPanel) {
   EXPECT_EQ(g->finish(), 0);
 }
 
+// `buttons` tells which buttons a finger reaches: under the settings panel the menu's buttons
+// are still listed (they can be clicked by their operation) but out of reach.
+TEST_F(WindowedGameTest, ButtonsUnderAPanelAreListedOutOfReach) {
+  auto g = start();
+  toMenu(*g);
+  EXPECT_EQ(g->clickMiddle(g->buttonCalling("Open"))["clicked"], true);
+  g->send("run 0.5");
+  nlohmann::json close, play;
+  auto buttons = g->ask("buttons", "buttons")["buttons"];
+  for (auto& b : buttons)
+    for (auto& c : b["calls"]) {
+      if (c == "Close") close = b["reachable"];
+      if (c == "Play") play = b["reachable"];
+    }
+  EXPECT_EQ(close, true);
+  EXPECT_EQ(play, false) << "the play button lies under the settings panel";
+  g->send("quit 0");
+  EXPECT_EQ(g->finish(), 0);
+}
+
 TEST_F(WindowedGameTest, MenusWorkByKeyboardTabEnterAndEscOnTheMainMenuAsksToLeave) {
   auto g = start();
   toMenu(*g);

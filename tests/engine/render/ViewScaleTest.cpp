@@ -63,5 +63,45 @@ TEST(ViewScaleTest, TheMedianDecidesAndStallsAreLeftOut) {
   EXPECT_FLOAT_EQ(*next, 0.85f);
 }
 
+
+// Paced frames (a browser's animation frames at 60 Hz): never under a refresh, so only lateness
+// is seen. Late runs shrink the view down to its lowest share; runs in time grow it only after
+// a wait, and a step up that made the frames late is taken back and tried twice as late.
+TEST(ViewScaleTest, PacedFramesShrinkWhenLateAndGrowByTrialWithAWaitThatDoubles) {
+  ViewScale v;
+  v.setPaced(true);
+  v.setLowest(1.0f / 3);
+  EXPECT_FLOAT_EQ(afterRun(v, 42, 1.0f), 0.9f);
+  EXPECT_FLOAT_EQ(afterRun(v, 50, 0.4f), 1.0f / 3) << "down to the lowest share set, under half";
+  EXPECT_FLOAT_EQ(afterRun(v, 20, 0.6f), 0.6f) << "within a quarter of a refresh: in time";
+  // Most frames handed over at once and a few waiting for the GPU: the mean is the pace.
+  std::optional<float> next;
+  for (size_t i = 0; i < ViewScale::kFramesPerAdjust; ++i) next = v.frame(i % 3 == 2 ? 80.0 : 3.0, 0.6f);
+  ASSERT_TRUE(next);
+  EXPECT_LT(*next, 0.6f) << "a median of 3 ms would have read as in time";
+  EXPECT_FALSE(v.frame(300, 0.6f)) << "loading is still left out";
+  // In time for the first wait: the view grows at its end, not before.
+  v = ViewScale();
+  v.setPaced(true);
+  float scale = 0.6f;
+  for (int run = 1; run < ViewScale::kFirstWaitRuns; ++run) EXPECT_FLOAT_EQ(afterRun(v, 16.7, scale), scale);
+  scale = afterRun(v, 16.7, scale);
+  EXPECT_NEAR(scale, 0.65f, 1e-5f);
+  // The step made the frames late: back to 0.6, and the next try waits twice as long.
+  scale = afterRun(v, 33.4, scale);
+  EXPECT_NEAR(scale, 0.6f, 1e-5f);
+  for (int run = 1; run < 2 * ViewScale::kFirstWaitRuns; ++run) EXPECT_FLOAT_EQ(afterRun(v, 16.7, scale), scale);
+  EXPECT_NEAR(afterRun(v, 16.7, scale), 0.65f, 1e-5f);
+}
+
+TEST(ViewScaleTest, TheLowestShareStaysWithinAQuarterAndAHalf) {
+  ViewScale v;
+  EXPECT_FLOAT_EQ(v.lowest(), ViewScale::kMin);
+  v.setLowest(0.1f);
+  EXPECT_FLOAT_EQ(v.lowest(), ViewScale::kLowest);
+  v.setLowest(0.9f);
+  EXPECT_FLOAT_EQ(v.lowest(), ViewScale::kMin) << "a screen of under two pixels per point keeps the desktop's half";
+}
+
 }  // namespace
 }  // namespace sc

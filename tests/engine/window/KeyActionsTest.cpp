@@ -22,6 +22,7 @@ class KeyActionsTest : public ::testing::Test {
     pause.name = "Pause";
     resume.name = "Resume";
     answer.name = "RecieveCall";
+    exit.name = "Exit";
   }
   ~KeyActionsTest() override { services() = ServiceTable{}; }
 
@@ -42,7 +43,7 @@ class KeyActionsTest : public ::testing::Test {
   Runtime rt;
   SceneIndex index;
   UiLayout layout;
-  MethodInfo pause, resume, answer;
+  MethodInfo pause, resume, answer, exit;
 };
 
 const char* kHud = R"({"objects": [
@@ -71,6 +72,20 @@ TEST_F(KeyActionsTest, ButtonsAreFoundByTagOrElseByTheOperationTheyCall) {
   EXPECT_EQ(actionButton(layout, KeyAction::Back), button("/PausePanel/Resume"));
   button("/PausePanel/Resume")->interactable = false;
   EXPECT_EQ(actionButton(layout, KeyAction::Back), nullptr) << "a button that cannot be pressed is skipped";
+}
+
+// A game put away pauses a level, but on the main menu it must not open the exit question that
+// Esc (the pause action) opens there.
+TEST_F(KeyActionsTest, TheLevelPauseButtonIsNeverTheMenusExit) {
+  load(kHud);
+  bind("/Other", exit);
+  EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/Other"));
+  EXPECT_EQ(levelPauseButton(layout), nullptr);
+  bind("/PauseButton", pause);
+  EXPECT_EQ(levelPauseButton(layout), button("/PauseButton"));
+  rt.findPath("/PauseButton")->hide();
+  relayout();
+  EXPECT_EQ(levelPauseButton(layout), nullptr) << "a level already ended or not begun has no pause to press";
 }
 
 TEST_F(KeyActionsTest, TheFocusStartsOnTheMainControlAndMovesToTheNearestButtonThatWay) {
@@ -149,8 +164,6 @@ TEST_F(KeyActionsTest, TabStepsThroughTheReachableButtonsInReadingOrderAndSkipsT
 
 TEST_F(KeyActionsTest, WithNothingToGoBackFromEscPausesALevelOrAsksToLeaveTheMenu) {
   load(kHud);
-  MethodInfo exit;
-  exit.name = "Exit";
   bind("/Other", exit);
   EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/Other"));
   bind("/PauseButton", pause);
