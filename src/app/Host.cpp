@@ -33,6 +33,7 @@
 #include "engine/store/DataFolderLock.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "engine/window/ScreenCommands.hpp"
+#include "menu/StoredOptions.hpp"
 #include "platform/Services.hpp"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,7 @@ struct Host::Parts {
   std::unique_ptr<TouchAxes> touch;
   std::unique_ptr<LocalAds> ads;
   std::unique_ptr<DesktopAndroid> android;  // the phone's Android classes, stood in for
+  StoredOptions options;                    // the player's map and steering options, kept by the game
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<DrivingInput> input;
@@ -148,6 +150,7 @@ void Host::installServices() {
   s.screen = p.screen.get();
   s.touch = p.touch.get();
   s.ads = p.ads.get();
+  s.options = &p.options;
   s.android = p.android.get();
 }
 
