@@ -22,7 +22,7 @@
 #include "engine/physics/PhysicsCommands.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/TouchAxes.hpp"
-#include "engine/services/DesktopApp.hpp"
+#include "engine/services/AppService.hpp"
 #include "engine/services/FileLog.hpp"
 #include "engine/services/JsonAnalytics.hpp"
 #include "engine/services/JsonConfig.hpp"
@@ -33,6 +33,7 @@
 #include "engine/store/DataFolderLock.hpp"
 #include "engine/store/SqliteStore.hpp"
 #include "engine/window/ScreenCommands.hpp"
+#include "menu/StoredOptions.hpp"
 #include "platform/Services.hpp"
 
 namespace fs = std::filesystem;
@@ -44,7 +45,7 @@ struct Host::Parts {
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<ManualClock> clock;
   std::unique_ptr<JsonAnalytics> analytics;
-  std::unique_ptr<DesktopApp> app;
+  std::unique_ptr<AppService> app;
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<JsonConfig> config;
   std::unique_ptr<HeadlessAudio> audio;
@@ -52,6 +53,7 @@ struct Host::Parts {
   std::unique_ptr<TouchAxes> touch;
   std::unique_ptr<LocalAds> ads;
   std::unique_ptr<DesktopAndroid> android;  // the phone's Android classes, stood in for
+  StoredOptions options;                    // the player's map and steering options, kept by the game
   std::unique_ptr<Runtime> runtime;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<DrivingInput> input;
@@ -107,8 +109,8 @@ void Host::installServices() {
   LocalTime start = SystemClock().now();
   p.clock = std::make_unique<ManualClock>(start);
   p.analytics = std::make_unique<JsonAnalytics>(dataDir_, *p.clock, p.log.get());
-  p.app = std::make_unique<DesktopApp>(*p.log, dataDir_, /*spawnOpener=*/!options_.headless,
-                                       DesktopApp::kDefaultPackageId, options_.platform);
+  p.app = makeAppService(*p.log, dataDir_, /*openOutside=*/!options_.headless, AppService::kDefaultPackageId,
+                         options_.platform);
   p.random = std::make_unique<SeededRandom>(options_.seed);
   std::string error;
   p.config = JsonConfig::load(assetsDir_ + "/data/config.json", error);
@@ -148,6 +150,7 @@ void Host::installServices() {
   s.screen = p.screen.get();
   s.touch = p.touch.get();
   s.ads = p.ads.get();
+  s.options = &p.options;
   s.android = p.android.get();
 }
 

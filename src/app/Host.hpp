@@ -21,7 +21,6 @@ class Driver;
 class SqliteStore;
 class FileLog;
 class JsonAnalytics;
-class DesktopApp;
 class ManualClock;
 class SeededRandom;
 class JsonConfig;
@@ -140,7 +139,9 @@ class Host final : public DriverHost {
   bool beginWindowed(Windowed& w, bool runScript, int& status);
   /// One frame of the windowed loop, timed by the clock; `pace` keeps to the display's rate.
   void stepWindowed(Windowed& w, bool pace);
-  int playWindowed(Windowed& w);
+  /// The windowed loop of this platform's back end: on a desktop (HostDesktop.cpp) it runs
+  /// until the game quits and returns its status; in a browser tab it returns at once.
+  int runLoop(std::unique_ptr<Windowed> window);
   /// Hands the windowed loop to the browser's animation frames; returns at once.
   int runInBrowser(std::unique_ptr<Windowed> window);
   void installServices();

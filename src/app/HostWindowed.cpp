@@ -47,12 +47,7 @@ int Host::runWindowed() {
   startInput(*w);
   Windowed& shown = *w;
   w->frameShown = runtime().addFrameEndListener([this, &shown] { showFrame(shown); });
-#ifdef __EMSCRIPTEN__
-  // In a browser tab the page's animation frames drive the loop: this returns at once.
-  return runInBrowser(std::move(w));
-#else
-  return playWindowed(*w);
-#endif
+  return runLoop(std::move(w));
 }
 
 int Host::openWindow(Windowed& w) {
@@ -219,16 +214,4 @@ void Host::stepWindowed(Windowed& w, bool pace) {
   if (pace && spent < period * 0.9)
     std::this_thread::sleep_for(std::chrono::duration<double>(period - spent));
 }
-
-int Host::playWindowed(Windowed& w) {
-  int status = 0;
-  if (!beginWindowed(w, true, status)) return status;
-  // The game goes on for the player until it or the window asks to quit.
-  while (!quitRequested()) stepWindowed(w, options_.vsync);
-  if (quitRequested()) status = quitCode();
-  status = finishStore(status);
-  driver_.reset();
-  return status;
-}
-
 }  // namespace sc

@@ -58,6 +58,14 @@ int32_t SettingsPanel::value(const std::string& key) {
   return sc::storedOr(s->key, s->lo, s->hi, s->fallback);
 }
 
+bool SettingsPanel::switchedOn(const std::string& key) {
+  const Setting* s = find(key);
+  if (!s || !sc::services().store) return s && s->fallback == s->hi;
+  if (!sc::store().hasKey(s->key)) return s->fallback == s->hi;
+  const int32_t v = sc::store().readInt(s->key);
+  return (v >= s->lo && v <= s->hi ? v : s->fallback) == s->hi;
+}
+
 namespace {
 // Full screen is put in force once a run: after that F11 may change it, and the panel follows the screen.
 bool fullScreenApplied = false;
@@ -124,7 +132,7 @@ void SettingsPanel::apply(const std::string& key) {
   } else if (k == "PictureQuality") {
     sc::screen().setPictureShare(static_cast<float>(value(key)) / 100);
   }
-  // "ShowMap", "MapNorthUp" and "InvertSteering" are read where the map is drawn and the controller is read.
+  // "ShowMap", "MapNorthUp" and "InvertSteering" are asked for by the engine (StoredOptions) when it needs them.
 }
 
 void SettingsPanel::showValues() {

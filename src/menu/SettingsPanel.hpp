@@ -43,6 +43,9 @@ class SettingsPanel : public sc::Component {
 
   /// The stored value of setting `key`, or its default when never written or out of range.
   static int32_t value(const std::string& key);
+  /// Whether switch `key` is on: its stored value when in range, else its default, asked
+  /// quietly (the map asks every frame); its default without a store.
+  static bool switchedOn(const std::string& key);
 
  private:
   void change(const std::string& key, int direction);

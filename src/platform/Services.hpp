@@ -6,6 +6,7 @@
 #include "platform/AndroidBridge.hpp"
 #include "platform/AppServices.hpp"
 #include "platform/Audio.hpp"
+#include "platform/PlayerOptions.hpp"
 #include "platform/SceneLoader.hpp"
 #include "platform/Screen.hpp"
 #include "platform/SettingsStore.hpp"
@@ -29,6 +30,7 @@ struct ServiceTable {
   TouchControls* touch = nullptr;
   AdsService* ads = nullptr;
   AndroidBridge* android = nullptr;
+  PlayerOptions* options = nullptr;  // may stay null: the engine then keeps the options' defaults
 };
 
 /// The process-wide service table.

@@ -12,7 +12,7 @@ namespace sc::test {
 namespace {
 
 // A slot added to the table has to be filled here too.
-static_assert(sizeof(ServiceTable) == 14 * sizeof(void*), "a service slot the rig does not fill");
+static_assert(sizeof(ServiceTable) == 15 * sizeof(void*), "a service slot the rig does not fill");
 
 std::string builtScenes() { return (std::filesystem::path(SANTA_BINARY).parent_path() / "scenes").string(); }
 
@@ -42,7 +42,8 @@ GameRig::GameRig()
                             .screen = &screen,
                             .touch = &touch,
                             .ads = &ads,
-                            .android = &android};
+                            .android = &android,
+                            .options = &options};
 }
 
 GameRig::~GameRig() {

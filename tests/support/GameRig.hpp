@@ -24,6 +24,7 @@
 #include "engine/services/RecordingLog.hpp"
 #include "engine/services/SeededRandom.hpp"
 #include "engine/store/SqliteStore.hpp"
+#include "menu/StoredOptions.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Services.hpp"
 #include "support/CapturedEvents.hpp"
@@ -130,6 +131,7 @@ class GameRig {
   HeadlessScreen screen{1280, 720};
   TouchAxes touch;
   DesktopAndroid android;
+  StoredOptions options;
   CapturedEvents sink;
   Runtime rt;
   RecordingScenes scenes{rt};

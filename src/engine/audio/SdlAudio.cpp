@@ -42,7 +42,7 @@ SdlAudio::SdlAudio() {
       clips_.emplace(clipKey(name, 1), std::move(c));
     }
   };
-  if constexpr (kWorkerThreads) {
+  if (workerThreads()) {
     maker_ = std::thread(make);
   } else {
     make();

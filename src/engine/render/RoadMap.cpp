@@ -3,22 +3,22 @@
 #include <cmath>
 
 #include "platform/Services.hpp"
-#include "platform/SettingsStore.hpp"
+#include "platform/PlayerOptions.hpp"
 
 namespace sc {
 
 bool RoadMap::wanted() {
-  SettingsStore* s = services().store;
-  return !s || !s->hasKey(kKey) || s->readInt(kKey) != 0;
+  const PlayerOptions* o = services().options;
+  return !o || o->mapShown();
 }
 
 void RoadMap::toggle() {
-  if (SettingsStore* s = services().store) s->writeInt(kKey, wanted() ? 0 : 1);
+  if (PlayerOptions* o = services().options) o->setMapShown(!o->mapShown());
 }
 
 bool RoadMap::northUp() {
-  SettingsStore* s = services().store;
-  return s && s->hasKey(kNorthUpKey) && s->readInt(kNorthUpKey) == 1;
+  const PlayerOptions* o = services().options;
+  return o && o->mapNorthUp();
 }
 
 RoadMap::Frame RoadMap::frame(Vec2 at, float heading, bool northUp, float perUnit) {

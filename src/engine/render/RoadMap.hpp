@@ -5,12 +5,12 @@
 // It turns with the cart: the cart's heading points up the map, as it points
 // up the screen in both views, so a turn on the map is a turn of the wheel the
 // same way. The town's roads then swing about the cart; a small N on the
-// map's edge shows north. The stored setting "MapNorthUp" (1) keeps north
-// (+z) up and east (+x) to the right instead, with the cart's arrow turning.
+// map's edge shows north. The player's option to keep north up (PlayerOptions)
+// keeps north (+z) up and east (+x) to the right instead, with the cart's
+// arrow turning.
 //
-// Shown while its object is shown and the stored setting "ShowMap" says so
-// (1 shown, 0 hidden, never written: shown); both settings are read at every
-// frame it draws.
+// Shown while its object is shown and the player's options show the map; both
+// options are asked at every frame it draws, so a change shows at once.
 
 #include <vector>
 
@@ -29,14 +29,11 @@ class RoadMap : public Component {
   Color road{0.78f, 0.80f, 0.86f, 1};
   Color edge{0.55f, 0.75f, 1.0f, 1};
 
-  /// The stored settings' keys.
-  static constexpr const char* kKey = "ShowMap";
-  static constexpr const char* kNorthUpKey = "MapNorthUp";
-  /// Whether the stored setting shows the map.
+  /// Whether the player's options show the map (shown when nothing answers).
   static bool wanted();
-  /// Flips the stored setting (the map key).
+  /// Flips the player's choice to show the map (the map key).
   static void toggle();
-  /// Whether the stored setting keeps north up (otherwise the map turns with the cart).
+  /// Whether the player's options keep north up (otherwise the map turns with the cart).
   static bool northUp();
 
   /// World places on the map: pixels from its centre (x right, y up).

@@ -33,7 +33,7 @@ bool hasTransparency(const RgbaImage& img) {
 
 TextureCache::TextureCache() {
   // Without a worker every picture is drawn when it is first asked for.
-  if constexpr (kWorkerThreads) worker_ = std::thread([this] { work(); });
+  if (workerThreads()) worker_ = std::thread([this] { work(); });
 }
 
 TextureCache::~TextureCache() {

@@ -12,7 +12,7 @@
 #include "engine/window/KeyActions.hpp"
 #include "engine/window/SdlWindow.hpp"
 #include "platform/Services.hpp"
-#include "platform/SettingsStore.hpp"
+#include "platform/PlayerOptions.hpp"
 #include "platform/Vehicle.hpp"
 
 namespace sc {
@@ -263,7 +263,7 @@ void InputRouter::key(const SDL_Event& e, bool down) {
       break;
     case SDLK_n:
       RoadMap::toggle();
-      break;  // the small map's stored setting
+      break;  // the player's choice to show the small map
     case SDLK_F11:
       // Laid out for the new size at once: without a window manager no resize event may follow.
       screen_.setFullScreen(!window_.fullscreen());
@@ -300,9 +300,9 @@ void InputRouter::pad(const SDL_Event& e) {
     }
     case SDL_CONTROLLERAXISMOTION: {
       float v = axisValue(e.caxis.value);
-      // The player's "InvertSteering" setting turns the stick round.
+      // The player's option to invert the steering turns the stick round.
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-        stickX_ = services().store && services().store->readInt("InvertSteering") == 1 ? -v : v;
+        stickX_ = services().options && services().options->steeringInverted() ? -v : v;
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
         rightTrigger_ = std::max(0.0f, v);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
