@@ -140,10 +140,9 @@ class Host final : public DriverHost {
   /// One frame of the windowed loop, timed by the clock; `pace` keeps to the display's rate.
   void stepWindowed(Windowed& w, bool pace);
   /// The windowed loop of this platform's back end: on a desktop (HostDesktop.cpp) it runs
-  /// until the game quits and returns its status; in a browser tab it returns at once.
+  /// until the game quits and returns its status; in a browser tab (HostBrowser.cpp) it hands
+  /// the loop to the page's animation frames and returns at once.
   int runLoop(std::unique_ptr<Windowed> window);
-  /// Hands the windowed loop to the browser's animation frames; returns at once.
-  int runInBrowser(std::unique_ptr<Windowed> window);
   void installServices();
   /// Says that another game holds the data folder (in a window too); returns 2.
   int refuseTakenFolder();

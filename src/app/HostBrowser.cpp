@@ -48,7 +48,7 @@ class NoExitInTab final : public System {
 
 }  // namespace
 
-int Host::runInBrowser(std::unique_ptr<Windowed> window) {
+int Host::runLoop(std::unique_ptr<Windowed> window) {
   auto noExit = std::make_shared<NoExitInTab>();
   Registration noExitOn = runtime().addSystem(noExit.get());
   int status = 0;

@@ -6,24 +6,9 @@
 #include <iterator>
 
 #include "engine/core/WorkerThreads.hpp"
+#include "engine/render/GlFeatures.hpp"
 
 namespace sc {
-
-namespace {
-
-// Whether the GL takes a texture's storage for all its levels at once (GL 4.2, GL ES 3.0, or the
-// extension).
-bool texStorage() {
-#ifdef __EMSCRIPTEN__
-  return true;
-#else
-  static const bool has =
-      !epoxy_is_desktop_gl() || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-  return has;
-#endif
-}
-
-}  // namespace
 
 bool hasTransparency(const RgbaImage& img) {
   for (size_t i = 3; i < img.rgba.size(); i += 4)
@@ -138,7 +123,7 @@ const GlTexture& TextureCache::get(const std::string& name) {
   GLint levels = 1;
   for (int w = img.width, h = img.height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2))
     ++levels;
-  const bool storage = texStorage();
+  const bool storage = glTakesTextureStorage();
   if (storage) {
     glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, img.width, img.height);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,

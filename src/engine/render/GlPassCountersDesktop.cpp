@@ -4,17 +4,6 @@
 
 namespace sc {
 
-#ifdef __EMSCRIPTEN__
-// WebGL has no pipeline statistics: the counters stay off there.
-GlPassCounters::GlPassCounters() = default;
-GlPassCounters::~GlPassCounters() = default;
-GLuint GlPassCounters::query() { return 0; }
-void GlPassCounters::begin(Pass) {}
-void GlPassCounters::end() {}
-void GlPassCounters::frame(const std::string&, int, int) {}
-void GlPassCounters::write(Slot&) {}
-#else
-
 namespace {
 
 const char* const kNames[GlPassCounters::kPasses] = {
@@ -100,7 +89,5 @@ void GlPassCounters::write(Slot& s) {
                    static_cast<unsigned long long>(samples[p]));
   std::fputc('\n', file_);
 }
-
-#endif
 
 }  // namespace sc
