@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Includes.hpp"
+#include "LayoutErrorText.hpp"
 
 namespace scenegen {
 namespace {
@@ -29,15 +30,6 @@ struct Folder {
   void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
   fs::path path;
 };
-
-std::string layoutError(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const LayoutError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // A shared panel: a box with a titled button that calls "$controller".
 constexpr const char* kPanels = R"({"definitions": {

@@ -15,6 +15,7 @@
 #include "MenuLevels.hpp"
 #include "Town.hpp"
 #include "TownCopies.hpp"
+#include "LayoutErrorText.hpp"
 
 namespace scenegen {
 namespace {
@@ -30,16 +31,6 @@ Road road(const std::string& name, bool alongX, double at, double from, double t
   r.to = to;
   r.width = width;
   return r;
-}
-
-// Runs `f` and returns the message of the LayoutError it throws ("" when none).
-std::string layoutError(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const LayoutError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 TEST(RoadNetworkTest, CrossingsTeesAndRoadsThatMissEachOther) {

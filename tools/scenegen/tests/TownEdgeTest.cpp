@@ -12,20 +12,12 @@
 #include "Levels.hpp"
 #include "Town.hpp"
 #include "TownEdge.hpp"
+#include "LayoutErrorText.hpp"
 
 namespace scenegen {
 namespace {
 
 std::string layoutFile(const char* name) { return std::string(SANTA_LAYOUT_DIR) + "/" + name; }
-
-std::string layoutError(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const LayoutError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // A grid over `bounds` in cells of `cell` units: cells the edge covers are walls; a flood from `from`
 // through the other cells returns every cell it reaches.
