@@ -15,7 +15,8 @@ struct UiElement;
 
 enum class KeyAction { Back, Pause, Answer, Decline, Camera, Sound, Recover };
 
-/// The tags that mark the buttons of `a`: Pause's are "Pause" and, for the main menu's exit question, "Leave".
+/// The tags that mark the buttons of `a`: Pause's are "Pause" and, for the main menu's exit question,
+/// "Leave".
 const std::vector<std::string_view>& actionTags(KeyAction a);
 /// The button `a` presses now: the topmost clickable one tagged for it; null when none.
 PushButton* actionButton(const UiLayout& layout, KeyAction a);

@@ -444,8 +444,9 @@ TEST(AssembleTest, ButtonsOfKeysAreTaggedAndConflictsNamed) {
     return o;
   };
   json panel = {{"name", "Call"},
-                {"children", json::array({button("Answer", {"RecieveCall"}), button("Busy", {"BusyCall"}),
-                                          button("Hint", {"ShowHint"}), button("Close", {"Close"}, {{"tag", "Back"}})})}};
+                {"children",
+                 json::array({button("Answer", {"RecieveCall"}), button("Busy", {"BusyCall"}),
+                              button("Hint", {"ShowHint"}), button("Close", {"Close"}, {{"tag", "Back"}})})}};
   json scene = {{"objects", json::array({panel, button("Exit", {"PlaySound", "Exit"})})}};
   completeScene(scene, "T.base.json", Fills{}, {});
   const json& kids = scene["objects"][0]["children"];
@@ -459,12 +460,15 @@ TEST(AssembleTest, ButtonsOfKeysAreTaggedAndConflictsNamed) {
     json object;
     const char* message;
   } bad[] = {
-      {button("Both", {"Resume", "Pause"}), "T.base.json/Both: the button calls operations of two keys ('Back' and 'Pause')"},
-      {button("Odd", {"SoundOn"}, {{"tag", "Player"}}), "T.base.json/Odd: tagged 'Player' but its button is for the key of 'Sound'"},
+      {button("Both", {"Resume", "Pause"}),
+       "T.base.json/Both: the button calls operations of two keys ('Back' and 'Pause')"},
+      {button("Odd", {"SoundOn"}, {{"tag", "Player"}}),
+       "T.base.json/Odd: tagged 'Player' but its button is for the key of 'Sound'"},
   };
   for (auto& b : bad) {
     json s = {{"objects", json::array({b.object})}};
-    EXPECT_NE(layoutError([&] { completeScene(s, "T.base.json", Fills{}, {}); }).find(b.message), std::string::npos)
+    EXPECT_NE(layoutError([&] { completeScene(s, "T.base.json", Fills{}, {}); }).find(b.message),
+              std::string::npos)
         << b.message;
   }
 }
