@@ -1,5 +1,7 @@
 #include "Assemble.hpp"
 
+#include "KeyTags.hpp"
+
 namespace scenegen {
 
 namespace {
@@ -107,6 +109,7 @@ void completeScene(json& scene, const std::string& file, const Fills& fills,
   }
   expandChildren(list, file + ": objects", fills);
   fieldsOf(list, file + ": objects", fills);
+  tagKeyButtons(list, file);
   scene["objects"] = std::move(list);
   json& a = scene["assets"];
   if (a.is_null()) a = json::object();

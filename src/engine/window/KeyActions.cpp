@@ -7,38 +7,14 @@
 
 namespace sc {
 
-std::string_view actionTag(KeyAction a) {
-  switch (a) {
-    case KeyAction::Back:
-      return "Back";
-    case KeyAction::Pause:
-      return "Pause";
-    case KeyAction::Answer:
-      return "Answer";
-    case KeyAction::Decline:
-      return "Decline";
-    case KeyAction::Camera:
-      return "Camera";
-    case KeyAction::Sound:
-      return "Sound";
-    case KeyAction::Recover:
-      return "Recover";
-  }
-  return "";
-}
-
-const std::vector<std::string_view>& actionMethods(KeyAction a) {
-  static const std::vector<std::string_view> back = {
-      "Resume",    "NoExit",          "BackRateUs",        "BackMode", "BackMode1",
-      "BackMode2", "BackLevelSelect", "BackCartSelection", "BackSpin", "Close",
-      "Back"};
+const std::vector<std::string_view>& actionTags(KeyAction a) {
+  static const std::vector<std::string_view> back = {"Back"};
   // With nothing to go back from, Esc pauses a level or, on the main menu, asks whether to leave.
-  static const std::vector<std::string_view> pause = {"Pause", "Exit"};
-  static const std::vector<std::string_view> answer = {"RecieveCall"};
-  static const std::vector<std::string_view> decline = {"BusyCall"};
-  static const std::vector<std::string_view> camera = {"NextView", "Camera"};
-  static const std::vector<std::string_view> sound = {"SoundOnButton", "SoundOffButton", "SoundOn",
-                                                      "SoundOff"};
+  static const std::vector<std::string_view> pause = {"Pause", "Leave"};
+  static const std::vector<std::string_view> answer = {"Answer"};
+  static const std::vector<std::string_view> decline = {"Decline"};
+  static const std::vector<std::string_view> camera = {"Camera"};
+  static const std::vector<std::string_view> sound = {"Sound"};
   static const std::vector<std::string_view> recover = {"Recover"};
   switch (a) {
     case KeyAction::Back:
@@ -91,29 +67,21 @@ std::vector<const UiElement*> focusableButtons(const UiLayout& layout) {
 
 namespace {
 
-// The topmost clickable button tagged `tag`, else the topmost bound to one of `methods`.
-PushButton* taggedOrBound(const UiLayout& layout, std::string_view tag,
-                          const std::vector<std::string_view>& methods) {
-  auto buttons = clickableButtons(layout);
-  for (const UiElement* e : buttons)
-    if (e->parts->object->tag() == tag) return e->parts->button;
-  for (const UiElement* e : buttons)
-    for (const Binding& b : e->parts->button->onClick)
-      if (b.method)
-        for (auto m : methods)
-          if (b.method->name == m) return e->parts->button;
+// The topmost clickable button tagged with one of `tags`.
+PushButton* topmostTagged(const UiLayout& layout, const std::vector<std::string_view>& tags) {
+  for (const UiElement* e : clickableButtons(layout))
+    for (auto t : tags)
+      if (e->parts->object->tag() == t) return e->parts->button;
   return nullptr;
 }
 
 }  // namespace
 
-PushButton* actionButton(const UiLayout& layout, KeyAction a) {
-  return taggedOrBound(layout, actionTag(a), actionMethods(a));
-}
+PushButton* actionButton(const UiLayout& layout, KeyAction a) { return topmostTagged(layout, actionTags(a)); }
 
 PushButton* levelPauseButton(const UiLayout& layout) {
   static const std::vector<std::string_view> pause = {"Pause"};
-  return taggedOrBound(layout, actionTag(KeyAction::Pause), pause);
+  return topmostTagged(layout, pause);
 }
 
 }  // namespace sc

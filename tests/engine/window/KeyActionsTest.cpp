@@ -35,9 +35,11 @@ class KeyActionsTest : public ::testing::Test {
     layout.build(index, nullptr, 1280, 720);
   }
   PushButton* button(const std::string& path) { return rt.findPath(path)->find<PushButton>(); }
-  void bind(const std::string& path, const MethodInfo& m) {
+  // Binds the button at `path` to `m` and gives it `tag`, as the scene generator does for a key's operation.
+  void bind(const std::string& path, const MethodInfo& m, const std::string& tag = "") {
     PushButton* b = button(path);
     b->onClick.push_back(Binding{b, &m, {}});
+    if (!tag.empty()) rt.findPath(path)->setTag(tag);
   }
 
   Runtime rt;
@@ -56,14 +58,14 @@ const char* kHud = R"({"objects": [
   {"name": "Other", "components": [{"type": "UiRect", "offset": [200, -200], "size": [200, 80]}, {"type": "PushButton"}]}
 ]})";
 
-TEST_F(KeyActionsTest, ButtonsAreFoundByTagOrElseByTheOperationTheyCall) {
+TEST_F(KeyActionsTest, ButtonsAreFoundByTheirTagNotByTheOperationTheyCall) {
   load(kHud);
-  bind("/PauseButton", pause);
-  bind("/PausePanel/Resume", resume);
+  bind("/PauseButton", pause, "Pause");
+  bind("/PausePanel/Resume", resume, "Back");
   bind("/Other", answer);
   EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/PauseButton"));
   EXPECT_EQ(actionButton(layout, KeyAction::Back), nullptr) << "nothing to go back from yet";
-  // A tagged button wins over one that merely calls the same operation.
+  // The tagged button, not the topmost one that merely calls the same operation.
   EXPECT_EQ(actionButton(layout, KeyAction::Answer), button("/CallAnswer"));
   EXPECT_EQ(actionButton(layout, KeyAction::Decline), nullptr);
 
@@ -78,10 +80,10 @@ TEST_F(KeyActionsTest, ButtonsAreFoundByTagOrElseByTheOperationTheyCall) {
 // Esc (the pause action) opens there.
 TEST_F(KeyActionsTest, TheLevelPauseButtonIsNeverTheMenusExit) {
   load(kHud);
-  bind("/Other", exit);
+  bind("/Other", exit, "Leave");
   EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/Other"));
   EXPECT_EQ(levelPauseButton(layout), nullptr);
-  bind("/PauseButton", pause);
+  bind("/PauseButton", pause, "Pause");
   EXPECT_EQ(levelPauseButton(layout), button("/PauseButton"));
   rt.findPath("/PauseButton")->hide();
   relayout();
@@ -164,9 +166,9 @@ TEST_F(KeyActionsTest, TabStepsThroughTheReachableButtonsInReadingOrderAndSkipsT
 
 TEST_F(KeyActionsTest, WithNothingToGoBackFromEscPausesALevelOrAsksToLeaveTheMenu) {
   load(kHud);
-  bind("/Other", exit);
+  bind("/Other", exit, "Leave");
   EXPECT_EQ(actionButton(layout, KeyAction::Pause), button("/Other"));
-  bind("/PauseButton", pause);
+  bind("/PauseButton", pause, "Pause");
   EXPECT_EQ(actionButton(layout, KeyAction::Back), nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "Assemble.hpp"
 #include "Carts.hpp"
 #include "Includes.hpp"
+#include "KeyTags.hpp"
 #include "Levels.hpp"
 #include "MenuLevels.hpp"
 #include "Town.hpp"
@@ -421,6 +422,46 @@ TEST(AssembleTest, MarkersInChildrenListsStandForGeneratedChildren) {
               completeScene(bad, "T.base.json", Fills{}, {});
             }).find("T.base.json: objects[0].children[0]: unknown marker '@nothing'"),
             std::string::npos);
+}
+
+// A button calling a key's operation gets that key's tag, in children too; one that calls
+// operations of two keys, or carries another tag, is named.
+TEST(AssembleTest, ButtonsOfKeysAreTaggedAndConflictsNamed) {
+  auto button = [](const std::string& name, json calls, json extra = json::object()) {
+    json onClick = json::array();
+    for (auto& c : calls) onClick.push_back({{"target", "/Ctl"}, {"call", c}});
+    json o = {{"name", name}, {"components", json::array({{{"type", "PushButton"}, {"onClick", onClick}}})}};
+    o.update(extra);
+    return o;
+  };
+  json panel = {{"name", "Call"},
+                {"children",
+                 json::array({button("Answer", {"RecieveCall"}), button("Busy", {"BusyCall"}),
+                              button("Hint", {"ShowHint"}), button("Close", {"Close"}, {{"tag", "Back"}})})}};
+  json scene = {{"objects", json::array({panel, button("Exit", {"PlaySound", "Exit"})})}};
+  completeScene(scene, "T.base.json", Fills{}, {});
+  const json& kids = scene["objects"][0]["children"];
+  EXPECT_EQ(kids[0]["tag"], "Answer");
+  EXPECT_EQ(kids[1]["tag"], "Decline");
+  EXPECT_FALSE(kids[2].contains("tag")) << "a button of no key stays untagged";
+  EXPECT_EQ(kids[3]["tag"], "Back");
+  EXPECT_EQ(scene["objects"][1]["tag"], "Leave");
+
+  struct Bad {
+    json object;
+    const char* message;
+  } bad[] = {
+      {button("Both", {"Resume", "Pause"}),
+       "T.base.json/Both: the button calls operations of two keys ('Back' and 'Pause')"},
+      {button("Odd", {"SoundOn"}, {{"tag", "Player"}}),
+       "T.base.json/Odd: tagged 'Player' but its button is for the key of 'Sound'"},
+  };
+  for (auto& b : bad) {
+    json s = {{"objects", json::array({b.object})}};
+    EXPECT_NE(layoutError([&] { completeScene(s, "T.base.json", Fills{}, {}); }).find(b.message),
+              std::string::npos)
+        << b.message;
+  }
 }
 
 // The variant places the carts for level index i (1..19) where Delivery level i starts, and Delivery
