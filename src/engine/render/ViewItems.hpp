@@ -9,7 +9,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/render/MeshBuffers.hpp"
+#include "engine/render/MeshInstance.hpp"
+#include "engine/render/MeshShapes.hpp"
 #include "engine/render/SightFade.hpp"
 #include "engine/render/Shaders.hpp"
 
