@@ -11,8 +11,8 @@
 
 #include "engine/render/MeshInstance.hpp"
 #include "engine/render/MeshShapes.hpp"
-#include "engine/render/SightFade.hpp"
 #include "engine/render/Shaders.hpp"
+#include "engine/render/SightFade.hpp"
 
 namespace sc {
 
