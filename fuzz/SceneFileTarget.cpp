@@ -79,7 +79,9 @@ class StayingScenes : public SceneLoader {
  public:
   explicit StayingScenes(Runtime& rt) : rt_(rt) {}
   void load(std::string_view) override {}
-  std::shared_ptr<SceneLoadOp> loadAsync(std::string_view) override { return std::make_shared<NeverLoad>(); }
+  std::shared_ptr<SceneLoadOp> loadAtNextFrame(std::string_view) override {
+    return std::make_shared<NeverLoad>();
+  }
   std::string current() const override { return rt_.current(); }
   SceneObject* findByTag(std::string_view tag) const override { return rt_.findByTag(tag); }
   std::vector<SceneObject*> findAllByTag(std::string_view tag) const override {

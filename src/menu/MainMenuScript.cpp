@@ -204,7 +204,7 @@ void MainMenuScript::OnClickNextLevel2() {
 
 sc::Routine MainMenuScript::loadLevelScene() {
   co_await sc::wait::seconds(2.0f);
-  std::shared_ptr<sc::SceneLoadOp> op = sc::scenes().loadAsync("Scene_1");
+  std::shared_ptr<sc::SceneLoadOp> op = sc::scenes().loadAtNextFrame("Scene_1");
   // Polled once per frame; the new scene ends this routine with the menu.
   while (!op->done()) co_await sc::wait::nextFrame();
 }

@@ -90,7 +90,7 @@ class MainMenuScript : public sc::Component {
   void OnClickNextLevel();
   void OnClickNextLevel2();
 
-  /// Load routines: 2 s of game time, then "Scene_1" asynchronously.
+  /// Load routines: 2 s of game time, then "Scene_1" at the next frame start, polled each frame.
   sc::Routine LoadLevel(int32_t levelToLoad);
   sc::Routine LoadLevel2(int32_t levelToLoad);
   sc::Routine Load();

@@ -8,7 +8,7 @@ namespace sc {
 
 class SceneObject;
 
-/// An asynchronous scene load, polled once per frame.
+/// A scene load asked for at the next frame start, polled once per frame.
 class SceneLoadOp {
  public:
   virtual ~SceneLoadOp() = default;
@@ -22,9 +22,9 @@ class SceneLoader {
   virtual ~SceneLoader() = default;
   /// Loads scene `name`; it replaces the current one at the end of this frame.
   virtual void load(std::string_view name) = 0;
-  /// Starts loading scene `name` in the background; it replaces the current one
-  /// at the frame start after loading finished.
-  virtual std::shared_ptr<SceneLoadOp> loadAsync(std::string_view name) = 0;
+  /// Loads scene `name` on the main thread at the next frame start, where it replaces the
+  /// current one; the caller keeps running this frame and polls the returned operation.
+  virtual std::shared_ptr<SceneLoadOp> loadAtNextFrame(std::string_view name) = 0;
   /// Name of the scene now loaded ("" when none).
   virtual std::string current() const = 0;
   /// First shown object with `tag`, in scene order; null when none.

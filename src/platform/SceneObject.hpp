@@ -140,14 +140,6 @@ class SceneObject : public Tracked {
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->state().destroyed) out.push_back(t);
     return out;
   }
-  /// First component of type T on this object or below it (depth first).
-  template <class T>
-  T* findBelow() const {
-    if (T* t = find<T>()) return t;
-    for (auto* ch : children_)
-      if (T* t = ch->findBelow<T>()) return t;
-    return nullptr;
-  }
   /// First component whose registered type is `typeName`, on this object.
   Component* findByType(std::string_view typeName) const;
   /// The same on this object or below it (depth first).

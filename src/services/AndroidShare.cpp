@@ -81,4 +81,13 @@ void sendPicture(const std::string& path, const std::string& message) {
   if (intent) startActivity(intent);
 }
 
+sc::Routine captureAndShare(bool& busy, const std::string& message, std::function<void()> done) {
+  busy = true;
+  co_await sc::wait::endOfFrame();
+  std::string path = saveScreenshot();
+  if (!path.empty() && !sc::app().inEditor()) sendPicture(path, message);
+  busy = false;
+  if (done) done();
+}
+
 }  // namespace share

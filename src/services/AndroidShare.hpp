@@ -2,11 +2,13 @@
 // Send intents and screenshots shared by the sharing components: the calls
 // through the bridge to Android classes, and the screenshot file.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/AndroidBridge.hpp"
 #include "platform/AppServices.hpp"
+#include "platform/Routine.hpp"
 
 namespace share {
 
@@ -35,5 +37,10 @@ std::string screenshotFileName(const sc::LocalTime& t);
 std::string saveScreenshot();
 /// Sends the picture at `path` with `message` as an image send intent.
 void sendPicture(const std::string& path, const std::string& message);
+/// The capture routine of both screenshot buttons: `busy` is true until the picture is sent; it
+/// waits for the end of the frame (the frame fully drawn), saves the screenshot and, outside the
+/// editor, sends it with `message` as it reads then; `done` runs last, in the editor too. Both
+/// references must outlive the routine (members of the component that runs it).
+sc::Routine captureAndShare(bool& busy, const std::string& message, std::function<void()> done = {});
 
 }  // namespace share

@@ -54,7 +54,7 @@ sc::Routine RewardedAdsScript::InitilizeAds() {
 }
 
 void RewardedAdsScript::ShowNormalAd() {
-  // The game shows no interstitials; readiness is only asked.
+  // The game shows no interstitials: the service is asked, and whatever it answers nothing is shown.
   (void)sc::ads().isReady("video");
   sc::log().line("Normal Video is not ready!");
 }
@@ -67,7 +67,8 @@ void RewardedAdsScript::ShowRewardedVideo(int32_t /*rewardNumber*/) {
   }
 }
 
-void RewardedAdsScript::onAdReady(std::string_view placement) { (void)(placement == myPlacementId); }
+// A ready video changes nothing: one is shown only when the player asks, and that asks the service.
+void RewardedAdsScript::onAdReady(std::string_view /*placement*/) {}
 
 void RewardedAdsScript::onAdError(std::string_view /*message*/) {}
 

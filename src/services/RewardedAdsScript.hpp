@@ -28,7 +28,7 @@ class RewardedAdsScript : public sc::Component, public sc::AdsListener {
 
   /// Routine run by name at first run: initializes the service once.
   sc::Routine InitilizeAds();
-  /// The interstitial hook; never shows an ad.
+  /// The interstitial hook; asks whether "video" is ready and, whatever the answer, shows nothing.
   void ShowNormalAd();
   /// Shows the rewarded placement if ready; `rewardNumber` is not used.
   void ShowRewardedVideo(int32_t rewardNumber);

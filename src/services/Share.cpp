@@ -2,7 +2,6 @@
 
 #include "platform/Picture.hpp"
 #include "platform/SceneObject.hpp"
-#include "platform/Services.hpp"
 #include "services/AndroidShare.hpp"
 
 void Share::setButtonsAlpha(float alpha) {
@@ -22,13 +21,11 @@ void Share::ButtonShare() {
 }
 
 sc::Routine Share::ShareScreenshot() {
-  isProcessing = true;
-  co_await sc::wait::endOfFrame();
-  std::string path = share::saveScreenshot();
-  if (!path.empty() && !sc::app().inEditor()) share::sendPicture(path, mensaje);
-  isProcessing = false;
-  if (buttonShare) buttonShare->setEnabled(true);
-  setButtonsAlpha(1);
+  // The buttons come back once the picture is out (or saved, in the editor).
+  return share::captureAndShare(isProcessing, mensaje, [this] {
+    if (buttonShare) buttonShare->setEnabled(true);
+    setButtonsAlpha(1);
+  });
 }
 
 SC_REGISTER(Share) {

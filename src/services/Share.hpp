@@ -27,7 +27,7 @@ class Share : public sc::Component {
 
   /// Hides the buttons, then captures and shares the screen.
   void ButtonShare();
-  /// Capture routine: end of frame, picture file, send intent, buttons back.
+  /// Capture routine (share::captureAndShare), then the buttons back.
   sc::Routine ShareScreenshot();
 
  private:

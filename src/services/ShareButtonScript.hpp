@@ -14,6 +14,6 @@ class ShareButtonScript : public sc::Component {
 
   /// Captures and shares the screen unless a capture is under way.
   void ButtonShare();
-  /// Capture routine: end of frame, picture file, send intent.
+  /// Capture routine (share::captureAndShare).
   sc::Routine ShareScreenshot();
 };

@@ -40,7 +40,9 @@ class RecordingScenes : public SceneLoader {
     loads.emplace_back(name);
     if (forward) rt_.load(name);
   }
-  std::shared_ptr<SceneLoadOp> loadAsync(std::string_view name) override { return rt_.loadAsync(name); }
+  std::shared_ptr<SceneLoadOp> loadAtNextFrame(std::string_view name) override {
+    return rt_.loadAtNextFrame(name);
+  }
   std::string current() const override { return rt_.current(); }
   SceneObject* findByTag(std::string_view tag) const override { return rt_.findByTag(tag); }
   std::vector<SceneObject*> findAllByTag(std::string_view tag) const override {

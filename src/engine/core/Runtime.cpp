@@ -14,9 +14,9 @@ namespace {
 Runtime* gRuntime = nullptr;
 }
 
-class Runtime::AsyncOp final : public SceneLoadOp {
+class Runtime::NextFrameLoad final : public SceneLoadOp {
  public:
-  explicit AsyncOp(std::string n) : name(std::move(n)) {}
+  explicit NextFrameLoad(std::string n) : name(std::move(n)) {}
   bool done() const override { return finished; }
   std::string name;
   bool finished = false;
@@ -47,10 +47,10 @@ void Runtime::load(std::string_view name) {
   hasPendingLoad_ = true;
 }
 
-std::shared_ptr<SceneLoadOp> Runtime::loadAsync(std::string_view name) {
-  auto op = std::make_shared<AsyncOp>(std::string(name));
+std::shared_ptr<SceneLoadOp> Runtime::loadAtNextFrame(std::string_view name) {
+  auto op = std::make_shared<NextFrameLoad>(std::string(name));
   op->requestedFrame = frameCount_;
-  asyncLoad_ = op;
+  nextFrameLoad_ = op;
   return op;
 }
 
@@ -497,10 +497,10 @@ void Runtime::frame(float dt) {
   frameTime_ = dt * timeScale_;
   ++frameCount_;
 
-  // 1. A finished background load replaces the scene.
-  if (asyncLoad_ && asyncLoad_->requestedFrame < frameCount_) {
-    auto op = std::move(asyncLoad_);
-    asyncLoad_.reset();
+  // 1. A load asked for in an earlier frame replaces the scene.
+  if (nextFrameLoad_ && nextFrameLoad_->requestedFrame < frameCount_) {
+    auto op = std::move(nextFrameLoad_);
+    nextFrameLoad_.reset();
     try {
       loadNow(op->name);
     } catch (const std::exception& e) {

@@ -48,7 +48,7 @@ class Runtime final : public SceneLoader, public Time {
 
   // ---- scenes -----------------------------------------------------------
   void load(std::string_view name) override;
-  std::shared_ptr<SceneLoadOp> loadAsync(std::string_view name) override;
+  std::shared_ptr<SceneLoadOp> loadAtNextFrame(std::string_view name) override;
   std::string current() const override;
   SceneObject* findByTag(std::string_view tag) const override;
   std::vector<SceneObject*> findAllByTag(std::string_view tag) const override;
@@ -125,7 +125,7 @@ class Runtime final : public SceneLoader, public Time {
     float interval;  // < 0: once
     bool cancelled = false;
   };
-  class AsyncOp;
+  class NextFrameLoad;
 
   /// Runs `f` on each pending call of `c` (cancelled ones included), dropping the ids of calls
   /// that have run from its list.
@@ -150,7 +150,7 @@ class Runtime final : public SceneLoader, public Time {
   std::unique_ptr<SceneFileLoader> loader_;
   std::string pendingLoad_;
   bool hasPendingLoad_ = false;
-  std::shared_ptr<AsyncOp> asyncLoad_;
+  std::shared_ptr<NextFrameLoad> nextFrameLoad_;
 
   float frameTime_ = 0, unscaledFrameTime_ = 0, timeScale_ = 1;
   double gameTime_ = 0, physicsAccumulator_ = 0;

@@ -8,18 +8,10 @@
 #include <array>
 #include <iterator>
 
+#include "engine/render/MeshInstance.hpp"
 #include "engine/render/MeshShapes.hpp"
 
 namespace sc {
-
-/// Per-instance data of a mesh draw: 33 floats (see the mesh shader's i* inputs).
-struct MeshInstance {
-  float model[16];
-  float normal[9];
-  float color[4];
-  float uv[4];      // offset x, offset y, repeat, emissive (0/1)
-  float detail[4];  // offset x, offset y, repeat, unused
-};
 
 class MeshBuffers {
  public:

@@ -61,9 +61,6 @@ class Renderer final : public System {
   /// Share of the window's width the 3D view is drawn at (0.25 to 1; below 0.5 only on a
   /// screen of more than two pixels per point).
   float viewScale() const;
-  /// Whether the 3D view's resolution follows the frame times (a CPU-shaded GL, or a screen of
-  /// more than one pixel per point).
-  bool dynamicResolution() const { return dynamic_; }
   /// Drawable pixels per window unit (a browser's device pixel ratio; 1 on most desktops).
   /// Above 1 the 3D view follows the frame times, as on a GL that shades on the CPU, down to
   /// one pixel per window unit (kept within 0.25..0.5 of the window); the UI stays sharp.
@@ -100,7 +97,7 @@ class Renderer final : public System {
   double worldMs_ = 0, uiMs_ = 0;
   std::function<void(const std::string&)> drawn_;
   // Dynamic resolution: frame times (ms) gathered between adjustments.
-  bool dynamic_ = false;
+  bool dynamic_ = false;  // follows the frame times: a CPU-shaded GL or more than one pixel per point
   bool fixedScale_ =
       false;         // SANTA_RENDER_SCALE was given: neither the frame times nor the player's share move it
   float share_ = 1;  // the player's picture quality: the view's largest share

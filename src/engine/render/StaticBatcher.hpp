@@ -70,8 +70,6 @@ class StaticBatcher {
   /// Light of `light` on a surface at `pos` facing `normal` (unit), as the mesh programme shades it.
   static glm::vec3 lightAt(glm::vec3 pos, glm::vec3 normal, const StaticLight& light);
 
-  float cellSize() const { return cellSize_; }
-
  private:
   float cellSize_;
 };

@@ -9,9 +9,10 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/render/MeshBuffers.hpp"
-#include "engine/render/SightFade.hpp"
+#include "engine/render/MeshInstance.hpp"
+#include "engine/render/MeshShapes.hpp"
 #include "engine/render/Shaders.hpp"
+#include "engine/render/SightFade.hpp"
 
 namespace sc {
 

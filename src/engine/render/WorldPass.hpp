@@ -49,7 +49,6 @@ class WorldPass {
   float scale() const { return scale_; }
   /// Whether still objects are merged and their lights baked (StaticTown); off, all is instanced.
   void setMergeStill(bool on) { mergeStill_ = on; }
-  bool mergeStill() const { return mergeStill_; }
   /// Whether what the big boxes in front hide is left out, and the sky drawn only where no box
   /// covers it (OcclusionGrid); off, everything in view is drawn (for comparisons).
   void setOcclusion(bool on) { occlusion_ = on; }
