@@ -62,16 +62,21 @@ void tagKeyButtons(json& objects, const std::string& where) {
   for (json& o : objects) {
     if (!o.is_object()) continue;
     const std::string path = where + "/" + o.value("name", std::string("?"));
+    // The tag is written once the components are read: a key added to the object moves them.
+    std::string tag;
     if (o.contains("components") && o["components"].is_array())
       for (const json& c : o["components"]) {
         if (!c.is_object() || c.value("type", std::string()) != "PushButton") continue;
-        std::string tag = keyTagOf(c, path);
-        if (tag.empty()) continue;
+        std::string t = keyTagOf(c, path);
+        if (t.empty()) continue;
         std::string mine = o.value("tag", std::string());
-        if (!mine.empty() && mine != tag)
-          throw LayoutError(path + ": tagged '" + mine + "' but its button is for the key of '" + tag + "'");
-        o["tag"] = tag;
+        if (!mine.empty() && mine != t)
+          throw LayoutError(path + ": tagged '" + mine + "' but its button is for the key of '" + t + "'");
+        if (!tag.empty() && tag != t)
+          throw LayoutError(path + ": the button calls operations of two keys ('" + tag + "' and '" + t + "')");
+        tag = t;
       }
+    if (!tag.empty()) o["tag"] = tag;
     if (o.contains("children")) tagKeyButtons(o["children"], path);
   }
 }

@@ -10,10 +10,21 @@ import { join } from 'node:path';
 
 let nextPort = Number(process.env.WEB_TEST_PORT || 8000 + Math.floor(Math.random() * 800));
 
+// Whether something answers on `port` of 127.0.0.1.
+function answers(port) {
+  return new Promise((resolve) => {
+    const s = connect(port, '127.0.0.1', () => { s.end(); resolve(true); });
+    s.on('error', () => resolve(false));
+  });
+}
+
 export class Site {
   /// Serves `dir` on a port of its own (started at once).
   static async serve(dir) {
-    const site = new Site(dir, nextPort++);
+    // A port another server already answers on would serve its files, not these.
+    let port = nextPort++;
+    while (await answers(port)) port = nextPort++;
+    const site = new Site(dir, port);
     await site.start();
     return site;
   }
@@ -36,12 +47,12 @@ export class Site {
   async start() {
     this.server = spawn('python3', ['-m', 'http.server', String(this.port), '--bind', '127.0.0.1', '--directory', this.dir],
       { stdio: 'ignore' });
-    // Ready once the port answers.
+    let exited = false;
+    this.server.on('exit', () => { exited = true; });
+    // Ready once the port answers; a server that ended first could not take the port.
     for (let i = 0; i < 100; ++i) {
-      const up = await new Promise((resolve) => {
-        const s = connect(this.port, '127.0.0.1', () => { s.end(); resolve(true); });
-        s.on('error', () => resolve(false));
-      });
+      const up = await answers(this.port);
+      if (exited) throw new Error(`the server of ${this.dir} could not take port ${this.port}`);
       if (up) return;
       await new Promise((r) => setTimeout(r, 50));
     }
