@@ -456,7 +456,8 @@ TEST_F(WindowedGameTest, TheGameGoesOnWhenTheScriptEndsWithoutQuit) {
 }
 
 // A start of the windowed game that is expected to stop: the environment changes in `env`
-// (arguments to env(1)), killed after 20 s should it run on; its exit status and what it printed
+// (arguments to env(1)), killed after 60 s should it run on (a sanitizer build on a few loaded
+// cores is slow to start); its exit status and what it printed
 // on standard error.
 struct FailedStart {
   bool exited = false;
@@ -465,7 +466,7 @@ struct FailedStart {
 };
 FailedStart startWith(const std::string& env, const TempDir& data) {
   std::string errFile = data / "err.txt";
-  std::string cmd = "timeout -s KILL 20 env " + env + " '" + std::string(SANTA_BINARY) + "' --data '" +
+  std::string cmd = "timeout -s KILL 60 env " + env + " '" + std::string(SANTA_BINARY) + "' --data '" +
                     data.path() + "' >/dev/null 2>'" + errFile + "'";
   int status = std::system(cmd.c_str());
   FailedStart r;
