@@ -315,7 +315,7 @@ void PhysicsWorld::Impl::syncBodies() {
 
 void PhysicsWorld::Impl::writeBack() {
   eachStirred([&](BodyRec& b) {
-    if (!awake(b) || b.kinematic) return;
+    if (!movesThisStep(b) || b.kinematic) return;
     const btTransform& xf = b.rb->getWorldTransform();
     Quat rot = fromBt(xf.getRotation());
     Vec3 pos = fromBt(xf.getOrigin()) - rot * b.com;

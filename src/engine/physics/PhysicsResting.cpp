@@ -78,7 +78,7 @@ void PhysicsWorld::Impl::wakeRestingNear(float dt) {
   std::vector<BodyRec*> wake;
   eachStirred([&](BodyRec& mover) {
     // Carts, and knocked pieces still on the move (two lying side by side would wake each other forever).
-    const bool moving = (mover.live && mover.cart) || (mover.resting && awake(mover) &&
+    const bool moving = (mover.live && mover.cart) || (mover.resting && movesThisStep(mover) &&
                                                        mover.rb->getLinearVelocity().length2() > kKnocksOn);
     if (!moving) return;
     btVector3 lo, hi;

@@ -380,7 +380,7 @@ void PhysicsWorld::physicsStep(float dt) {
   // The bodies' new places (static colliders noted here are synced at the next step).
   w.takeChanges();
   w.eachStirred([&](Impl::BodyRec& b) {
-    if (Impl::awake(b)) w.world->updateSingleAabb(b.rb.get());
+    if (Impl::movesThisStep(b)) w.world->updateSingleAabb(b.rb.get());
   });
   w.deliverTriggers();
   w.changedNow.clear();

@@ -180,7 +180,9 @@ struct PhysicsWorld::Impl {
   /// Records the object's place as what the world last wrote, so that the body is not put there again.
   void markWritten(BodyRec& b);
   /// Whether the body moves this step: a resting body asleep does not.
-  static bool awake(const BodyRec& b) { return b.live && (!b.resting || (!b.asStatic && b.rb->isActive())); }
+  static bool movesThisStep(const BodyRec& b) {
+    return b.live && (!b.resting || (!b.asStatic && b.rb->isActive()));
+  }
 
   // ---- each step ----------------------------------------------------------------
   /// Every static collider, as at a build.
